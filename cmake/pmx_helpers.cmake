@@ -1,0 +1,43 @@
+# Shared helpers for the per-folder CMakeLists.
+
+# pmx_warnings(target): our warning flags on a target of our own.
+function(pmx_warnings target)
+  target_compile_options(${target} PRIVATE ${PMX_WARNINGS})
+endfunction()
+
+# pmx_unit_test(NAME name SOURCES ... LIBS ...)
+# A GoogleTest binary that needs no display; ctest label "unit".
+function(pmx_unit_test)
+  cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS" ${ARGN})
+  add_executable(${T_NAME} ${T_SOURCES})
+  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
+  pmx_warnings(${T_NAME})
+  add_test(NAME ${T_NAME} COMMAND ${T_NAME})
+  set_tests_properties(${T_NAME} PROPERTIES LABELS unit TIMEOUT 600)
+endfunction()
+
+# pmx_gui_test(NAME name SOURCES ... LIBS ...)
+# A GoogleTest binary that needs an X display: each one gets its own Xvfb
+# through xvfb-run -a, so parallel tests never share a display. It links the
+# harness (tests/gui/harness), which supplies main(). Label "gui".
+function(pmx_gui_test)
+  cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS" ${ARGN})
+  add_executable(${T_NAME} ${T_SOURCES})
+  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} pmx_gui_harness)
+  pmx_warnings(${T_NAME})
+  add_test(NAME ${T_NAME}
+           COMMAND xvfb-run -a -s "-screen 0 1280x1024x24" $<TARGET_FILE:${T_NAME}>)
+  set_tests_properties(${T_NAME} PROPERTIES LABELS gui TIMEOUT 900)
+endfunction()
+
+# pmx_add_subdirectories(): add every direct subfolder that has a CMakeLists.txt,
+# so a new test area needs no edit of a shared file.
+function(pmx_add_subdirectories)
+  file(GLOB children LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  list(SORT children)
+  foreach(child ${children})
+    if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${child} AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${child}/CMakeLists.txt)
+      add_subdirectory(${child})
+    endif()
+  endforeach()
+endfunction()

@@ -1,0 +1,1 @@
+// The device library starts empty; PelkUSB arrives with the device link.

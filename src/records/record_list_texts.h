@@ -1,0 +1,26 @@
+#pragma once
+#include <array>
+#include <wx/string.h>
+
+class Storage;
+
+// The five column texts of one record-list row.
+struct RecordRowTexts {
+    wxString title;
+    wxString date;
+    wxString time;
+    wxString duration;
+    wxString volume;
+};
+
+RecordRowTexts RecordRow(const Storage& record);
+
+// Seconds as a clock time after midnight: "%H:%M:%S" from one hour on,
+// otherwise "%M:%S"; hours count modulo 24.
+wxString DurationText(long seconds);
+
+// Header of the volume column for the unit system and flow unit at start-up.
+wxString VolumeColumnTitle(int metricUnits, int flowUnit);
+
+// All five column titles.
+std::array<wxString, 5> RecordListColumnTitles(int metricUnits, int flowUnit);
