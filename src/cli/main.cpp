@@ -1,1 +1,57 @@
-int main() { return 1; }
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include <wx/init.h>
+
+#include "cli/cli_command.h"
+
+namespace {
+std::vector<const CliCommand*>& Registry() {
+    static std::vector<const CliCommand*> commands;
+    return commands;
+}
+
+void PrintHelp(std::FILE* out) {
+    std::fprintf(out, "usage: pmxflow-cli COMMAND [ARGS]\n\ncommands:\n");
+    for (const CliCommand* c : CliCommands()) std::fprintf(out, "  %s %s\n      %s\n", c->name, c->usage, c->summary);
+}
+} // namespace
+
+CliCommand::CliCommand(const char* name_, const char* usage_, const char* summary_, CliRun run_)
+    : name(name_), usage(usage_), summary(summary_), run(run_) {
+    Registry().push_back(this);
+}
+
+std::vector<const CliCommand*> CliCommands() {
+    std::vector<const CliCommand*> commands = Registry();
+    std::sort(commands.begin(), commands.end(),
+              [](const CliCommand* a, const CliCommand* b) { return std::strcmp(a->name, b->name) < 0; });
+    return commands;
+}
+
+int CliFail(const std::string& message) {
+    std::fprintf(stderr, "pmxflow-cli: %s\n", message.c_str());
+    return kCliFailure;
+}
+
+int CliUsage(const CliCommand& command) {
+    std::fprintf(stderr, "usage: pmxflow-cli %s %s\n", command.name, command.usage);
+    return kCliUsage;
+}
+
+int main(int argc, char** argv) {
+    if (argc < 2 || std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0) {
+        PrintHelp(argc < 2 ? stderr : stdout);
+        return argc < 2 ? kCliUsage : kCliOk;
+    }
+    // wxString, wxDateTime and friends need the base library initialised.
+    wxInitializer initializer;
+    if (!initializer.IsOk()) return CliFail("cannot initialise the wxWidgets base library");
+    for (const CliCommand* c : CliCommands()) {
+        if (std::strcmp(c->name, argv[1]) == 0) return c->run(std::vector<std::string>(argv + 2, argv + argc));
+    }
+    std::fprintf(stderr, "pmxflow-cli: unknown command \"%s\"\n", argv[1]);
+    PrintHelp(stderr);
+    return kCliUsage;
+}

@@ -1,0 +1,32 @@
+#pragma once
+#include <string>
+#include <vector>
+
+// pmxflow-cli subcommands. Each lives in its own file and registers itself:
+//
+//   static const CliCommand kInfo{"info", "info", "the meter's firmware and settings", RunInfo};
+//
+// A command returns the process exit code: 0 success, 1 bad usage, 2 failure
+// (with one line on stderr).
+using CliRun = int (*)(const std::vector<std::string>& args);
+
+struct CliCommand {
+    CliCommand(const char* name, const char* usage, const char* summary, CliRun run);
+    const char* name;
+    const char* usage;   // arguments after the name, for the help text
+    const char* summary; // one line
+    CliRun run;
+};
+
+// Every registered command, in name order.
+std::vector<const CliCommand*> CliCommands();
+
+// Exit codes.
+constexpr int kCliOk = 0;
+constexpr int kCliUsage = 1;
+constexpr int kCliFailure = 2;
+
+// Prints "pmxflow-cli: <message>" on stderr and returns kCliFailure.
+int CliFail(const std::string& message);
+// Prints the usage of one command on stderr and returns kCliUsage.
+int CliUsage(const CliCommand& command);
