@@ -1,6 +1,3 @@
-#include <wx/wx.h>
-class PlaceholderApp : public wxApp {
-public:
-    bool OnInit() override { return false; }
-};
-wxIMPLEMENT_APP(PlaceholderApp);
+#include "app/application.h"
+
+wxIMPLEMENT_APP(Application);

@@ -1,1 +1,32 @@
-// placeholder
+// Handlers of the main window itself: zoom, absolute time, deselection.
+#include <wx/button.h>
+#include <wx/listctrl.h>
+#include <wx/menu.h>
+
+#include "app/app_settings.h"
+#include "app/main_frame.h"
+#include "charts/mp_window.h"
+#include "mainwindow/command_ids.h"
+
+void MainFrame::OnZoomIn(wxCommandEvent&) { chart->ZoomIn(); }
+
+void MainFrame::OnZoomOut(wxCommandEvent&) { chart->ZoomOut(); }
+
+void MainFrame::OnAbsoluteTime(wxCommandEvent&) {
+    gAppSettings.absoluteTime = !gAppSettings.absoluteTime;
+    absoluteTimeItem->Check(gAppSettings.absoluteTime);
+    chart->SetAbsoluteTime(gAppSettings.absoluteTime);
+    chart->SetMarginBottom(gAppSettings.absoluteTime ? 45 : 35);
+    chart->UpdateAll();
+}
+
+void MainFrame::OnListDeselected(wxListEvent&) { SetListButtonsEnabled(false); }
+
+void MainFrame::SetListButtonsEnabled(bool enabled) {
+    deleteButton->Enable(enabled);
+    renameButton->Enable(enabled);
+    informationButton->Enable(enabled);
+    notesButton->Enable(enabled);
+    flowTargetButton->Enable(enabled);
+    dataMenu->Enable(ID_EXPORT_CSV, enabled);
+}

@@ -1,0 +1,149 @@
+#pragma once
+#include <vector>
+
+#include <wx/frame.h>
+#include <wx/timer.h>
+
+#include "records/storage.h"
+
+class wxBitmapButton;
+class wxButton;
+class wxGauge;
+class wxListCtrl;
+class wxListEvent;
+class wxMenu;
+class wxMenuItem;
+class wxPanel;
+class wxStaticText;
+class LcdClock;
+class LcdDisplay;
+class mpWindow;
+class wxPelkButton;
+
+// The one main window. Its member functions are defined in the folder of the
+// subsystem they belong to: app/ (start-up, preferences, close, flow units,
+// tips), mainwindow/ (layout, command table, zoom, absolute time), records/
+// (record list), and so on.
+class MainFrame : public wxFrame {
+public:
+    MainFrame(const wxString& title, const wxPoint& pos, const wxSize& size);
+    ~MainFrame() override;
+
+    // Records and the workspace they belong to.
+    std::vector<Storage> records;
+    bool workSaved = false;
+    int shownRecordIndex = -1;
+    wxString workspacePath;
+
+    // Rebuilds every row of the record list from records.
+    void RefreshRecordList();
+    // Puts record index on the chart; a negative index changes nothing.
+    void ShowRecord(int index);
+    // Exactly one row selected: the list's focused row; otherwise -1.
+    int ActionRecordIndex() const;
+    // Checks exactly the flow-unit menu item of gAppSettings.flowUnit.
+    void RefreshFlowUnitChecks();
+    // The path of the preferences file this frame reads and writes.
+    static wxString PreferencesFilePath();
+
+    // Controls other code addresses (created by BuildControls).
+    wxPanel* panel = nullptr;
+    mpWindow* chart = nullptr;
+    wxPelkButton* openButton = nullptr;
+    wxPelkButton* saveButton = nullptr;
+    wxPelkButton* printButton = nullptr;
+    wxPelkButton* pictureButton = nullptr;
+    wxPelkButton* versionButton = nullptr;
+    wxPelkButton* flowModeButton = nullptr;
+    wxPelkButton* volumeModeButton = nullptr;
+    wxPelkButton* pressureModeButton = nullptr;
+    wxPelkButton* zoomInButton = nullptr;
+    wxPelkButton* zoomOutButton = nullptr;
+    wxPelkButton* measurePrimaryButton = nullptr;
+    wxPelkButton* measureSecondaryButton = nullptr;
+    wxPelkButton* gridButton = nullptr;
+    wxPelkButton* thickLinesButton = nullptr;
+    wxPelkButton* filterButton = nullptr;
+    wxBitmapButton* liveStartButton = nullptr;
+    wxBitmapButton* liveStopButton = nullptr;
+    wxBitmapButton* deviceSettingsButton = nullptr;
+    wxBitmapButton* eraseButton = nullptr;
+    wxBitmapButton* downloadButton = nullptr;
+    LcdClock* lcdClock = nullptr;
+    LcdDisplay* flowLcd = nullptr;
+    LcdDisplay* pressureLcd = nullptr;
+    wxStaticText* flowUnitLabel = nullptr;
+    wxStaticText* pressureUnitLabel = nullptr;
+    wxListCtrl* recordList = nullptr;
+    wxButton* deleteButton = nullptr;
+    wxButton* renameButton = nullptr;
+    wxButton* informationButton = nullptr;
+    wxButton* notesButton = nullptr;
+    wxButton* flowTargetButton = nullptr;
+    wxGauge* batteryGauge = nullptr;
+    wxGauge* memoryGauge = nullptr;
+    wxStaticText* memoryText = nullptr;
+    // Menu items other code changes.
+    wxMenuItem* flowUnitItems[4] = {nullptr, nullptr, nullptr, nullptr};
+    wxMenuItem* absoluteTimeItem = nullptr;
+    wxMenu* dataMenu = nullptr;
+
+    wxTimer statusTimer;
+    wxTimer liveTimer;
+
+    // Command handlers (bound in the event table, command_table.cpp).
+    void OnExit(wxCommandEvent& event);
+    void OnClose(wxCloseEvent& event);
+    void OnFlowUnit(wxCommandEvent& event);
+    void OnShowTips(wxCommandEvent& event);
+    void OnShowTipsChanged(wxCommandEvent& event);
+    void OnZoomIn(wxCommandEvent& event);
+    void OnZoomOut(wxCommandEvent& event);
+    void OnAbsoluteTime(wxCommandEvent& event);
+    void OnListSelected(wxListEvent& event);
+    void OnListDeselected(wxListEvent& event);
+    void OnListActivated(wxListEvent& event);
+    void OnRename(wxCommandEvent& event);
+    void OnAdditionalInformation(wxCommandEvent& event);
+    void OnNotes(wxCommandEvent& event);
+    void OnDelete(wxCommandEvent& event);
+    // Commands whose behaviour arrives with later subsystems.
+    void OnLiveStart(wxCommandEvent& event);
+    void OnLiveStop(wxCommandEvent& event);
+    void OnDeviceSettings(wxCommandEvent& event);
+    void OnEraseMemory(wxCommandEvent& event);
+    void OnDownload(wxCommandEvent& event);
+    void OnSeriesColour(wxCommandEvent& event);
+    void OnLineWidth(wxCommandEvent& event);
+    void OnOpenWorkspace(wxCommandEvent& event);
+    void OnSaveWorkspace(wxCommandEvent& event);
+    void OnSaveWorkspaceAs(wxCommandEvent& event);
+    void OnStatusTimer(wxTimerEvent& event);
+    void OnLiveTimer(wxTimerEvent& event);
+    void OnMeasurePrimary(wxCommandEvent& event);
+    void OnMeasureSecondary(wxCommandEvent& event);
+    void OnThickLines(wxCommandEvent& event);
+    void OnGrid(wxCommandEvent& event);
+    void OnFlowMode(wxCommandEvent& event);
+    void OnVolumeMode(wxCommandEvent& event);
+    void OnPressureMode(wxCommandEvent& event);
+    void OnPrintPreview(wxCommandEvent& event);
+    void OnPrint(wxCommandEvent& event);
+    void OnSavePicture(wxCommandEvent& event);
+    void OnExportCsv(wxCommandEvent& event);
+    void OnFilter(wxCommandEvent& event);
+    void OnFilterSettings(wxCommandEvent& event);
+    void OnFlowTarget(wxCommandEvent& event);
+
+private:
+    void BuildMenuBar();
+    void BuildControls();
+    void SetInitialState();
+    void SetUpRecordListColumns();
+    void SetListButtonsEnabled(bool enabled);
+    void ReselectRow(int index);
+    bool EditRecordText(const wxString& caption, bool multiLine, wxString& text);
+    void ShowSplash();
+
+    wxDECLARE_EVENT_TABLE();
+};

@@ -1,0 +1,159 @@
+// Start-up, preferences at exit, flow units, closing.
+#include <wx/menu.h>
+#include <wx/stattext.h>
+#include <wx/statusbr.h>
+
+#include "app/app_settings.h"
+#include "app/tips_dialog.h"
+#include "charts/mp_window.h"
+#include "main_window_fixture.h"
+#include "mainwindow/command_ids.h"
+#include "mainwindow/pelk_button.h"
+
+namespace {
+
+TipsDialog* FindTips(wxWindow* parent) {
+    for (wxWindow* child : parent->GetChildren())
+        if (auto* tips = dynamic_cast<TipsDialog*>(child)) return tips;
+    return nullptr;
+}
+
+void SendMenu(wxFrame* frame, int id) {
+    wxCommandEvent event(wxEVT_MENU, id);
+    event.SetEventObject(frame);
+    frame->ProcessWindowEvent(event);
+}
+
+void Click(wxWindow* button) {
+    wxCommandEvent event(wxEVT_BUTTON, button->GetId());
+    event.SetEventObject(button);
+    button->ProcessWindowEvent(event);
+}
+
+using StartUpTest = MainWindowTest;
+
+TEST_F(StartUpTest, FirstRunShowsTipsAndWritesTheDefaultsAtExit) {
+    Start(nullptr);
+    TipsDialog* tips = FindTips(frame);
+    ASSERT_NE(tips, nullptr);
+    EXPECT_TRUE(tips->IsShown());
+    EXPECT_TRUE(tips->GetCheckBox()->GetValue());
+    EXPECT_TRUE(frame->flowUnitItems[0]->IsChecked());
+    EXPECT_FALSE(frame->flowUnitItems[3]->IsChecked());
+    EXPECT_FALSE(frame->absoluteTimeItem->IsChecked());
+    EXPECT_EQ(frame->pressureUnitLabel->GetLabel(), "Bar");
+    EXPECT_EQ(frame->GetTitle(), "Bez naslova");
+    EXPECT_EQ(frame->GetStatusBar()->GetStatusText(0), wxString(L"Dobrodošli u software PMX-4.8 Flow Monitoring"));
+    EXPECT_EQ(frame->GetStatusBar()->GetFieldsCount(), 2);
+    // The layout's minimum, not the 440 x 440 it was created with.
+    EXPECT_GT(frame->GetSize().x, 440);
+    EXPECT_EQ(frame->GetMinSize(), frame->GetSize());
+
+    SendMenu(frame, ID_EXIT); // no records: closes without a question
+    frame = nullptr;
+    gui::PumpEvents();
+    EXPECT_EQ(PreferencesText(), "1\n98\n0\n1\n0\n0\n0\n");
+    EXPECT_TRUE(gui::UnexpectedDialogs().empty());
+}
+
+TEST_F(StartUpTest, TipsOffInThePreferencesShowsNoTips) {
+    Start("1\n98\n0\n0\n0\n0\n0\n");
+    EXPECT_EQ(FindTips(frame), nullptr);
+}
+
+TEST_F(StartUpTest, PreferencesAreNormalisedWhenWrittenBack) {
+    Start("1\n354\n-5\n7\n0\n7\n7\n");
+    EXPECT_EQ(gAppSettings.pressureUnit, 98);
+    EXPECT_TRUE(frame->absoluteTimeItem->IsChecked());
+    DestroyFrame();
+    EXPECT_EQ(PreferencesText(), "1\n98\n-5\n1\n0\n1\n1\n");
+}
+
+TEST_F(StartUpTest, PressureUnitLabelFollowsTheCode) {
+    Start("1\n16\n0\n0\n0\n0\n0\n");
+    EXPECT_EQ(frame->pressureUnitLabel->GetLabel(), "KPa");
+    DestroyFrame();
+    Start("1\n0\n0\n0\n0\n0\n0\n");
+    EXPECT_EQ(frame->pressureUnitLabel->GetLabel(), "PSI");
+}
+
+TEST_F(StartUpTest, FlowUnitCommandsCheckOneItemAndAskForARestart) {
+    Start();
+    const char* restart = "Restart Application to effect flow units change";
+    wxTEST_DIALOG(SendMenu(frame, ID_FLOW_UNITS_GPM), ExpectMessage(wxID_OK, restart, "Message"));
+    wxTEST_DIALOG(SendMenu(frame, ID_FLOW_UNITS_GPM), ExpectMessage(wxID_OK, restart, "Message"));
+    EXPECT_EQ(gAppSettings.flowUnit, 3);
+    EXPECT_FALSE(frame->flowUnitItems[0]->IsChecked());
+    EXPECT_FALSE(frame->flowUnitItems[1]->IsChecked());
+    EXPECT_FALSE(frame->flowUnitItems[2]->IsChecked());
+    EXPECT_TRUE(frame->flowUnitItems[3]->IsChecked());
+    wxTEST_DIALOG(SendMenu(frame, ID_FLOW_UNITS_M3H), ExpectMessage(wxID_OK, restart));
+    EXPECT_EQ(gAppSettings.flowUnit, 2);
+    EXPECT_TRUE(frame->flowUnitItems[2]->IsChecked());
+    EXPECT_FALSE(frame->flowUnitItems[3]->IsChecked());
+    DestroyFrame();
+    EXPECT_EQ(PreferencesText(), "1\n98\n0\n0\n2\n0\n0\n");
+    // After a restart the live flow unit label follows the saved unit.
+    Start("1\n98\n0\n0\n3\n0\n0\n");
+    EXPECT_EQ(frame->flowUnitLabel->GetLabel(), "GPM ");
+    EXPECT_TRUE(frame->flowUnitItems[3]->IsChecked());
+}
+
+TEST_F(StartUpTest, UnknownFlowUnitLeavesTheChecksAlone) {
+    Start("1\n98\n0\n0\n9\n0\n0\n");
+    for (wxMenuItem* item : frame->flowUnitItems) EXPECT_FALSE(item->IsChecked());
+    EXPECT_EQ(frame->flowUnitLabel->GetLabel(), "l/min");
+}
+
+TEST_F(StartUpTest, ClosingWithUnsavedRecordsAsks) {
+    Start();
+    frame->records.push_back(MakeRecord("a", 3));
+    frame->workSaved = false;
+    const wchar_t* question = L"Želite li spremiti podatke prilikom zatvaranja?";
+    // Yes keeps the window open (the user saves next).
+    wxTEST_DIALOG(frame->Close(false), ExpectMessage(wxID_YES, question, "Prije zatvaranja"));
+    gui::PumpEvents();
+    EXPECT_TRUE(frame->IsShown());
+    EXPECT_FALSE(wxTheApp->IsScheduledForDestruction(frame));
+    // No closes.
+    wxTEST_DIALOG(SendMenu(frame, ID_EXIT), ExpectMessage(wxID_NO, question));
+    EXPECT_TRUE(wxTheApp->IsScheduledForDestruction(frame));
+    frame = nullptr;
+    gui::PumpEvents();
+}
+
+TEST_F(StartUpTest, ZoomInThenOutRestoresTheScale) {
+    Start();
+    const double sx = frame->chart->GetScaleX(), sy = frame->chart->GetScaleY();
+    Click(frame->zoomInButton);
+    EXPECT_NEAR(frame->chart->GetScaleX(), sx * 1.1, 1e-12);
+    EXPECT_NEAR(frame->chart->GetScaleY(), sy * 1.1, 1e-12);
+    Click(frame->zoomOutButton);
+    EXPECT_NEAR(frame->chart->GetScaleX(), sx, 1e-12);
+    EXPECT_NEAR(frame->chart->GetScaleY(), sy, 1e-12);
+}
+
+TEST_F(StartUpTest, AbsoluteTimeToggles) {
+    Start();
+    SendMenu(frame, ID_ABSOLUTE_TIME);
+    EXPECT_TRUE(gAppSettings.absoluteTime);
+    EXPECT_TRUE(frame->absoluteTimeItem->IsChecked());
+    EXPECT_TRUE(frame->chart->GetAbsoluteTime());
+    EXPECT_EQ(frame->chart->GetMarginBottom(), 45);
+    SendMenu(frame, ID_ABSOLUTE_TIME);
+    EXPECT_FALSE(frame->absoluteTimeItem->IsChecked());
+    EXPECT_FALSE(frame->chart->GetAbsoluteTime());
+    EXPECT_EQ(frame->chart->GetMarginBottom(), 35);
+    DestroyFrame();
+    EXPECT_EQ(PreferencesText(), "1\n98\n0\n0\n0\n0\n0\n");
+}
+
+TEST_F(StartUpTest, VersionButtonDoesNothing) {
+    Start();
+    Click(frame->versionButton);
+    gui::PumpEvents();
+    EXPECT_TRUE(gui::UnexpectedDialogs().empty());
+    EXPECT_EQ(frame->versionButton->GetId(), ID_VERSION_BUTTON);
+}
+
+} // namespace

@@ -1,0 +1,85 @@
+#include <wx/checkbox.h>
+#include <wx/dcmemory.h>
+
+#include "app/app_settings.h"
+#include "app/tips_dialog.h"
+#include "main_window_fixture.h"
+#include "mainwindow/command_ids.h"
+
+namespace {
+
+using TipsDialogTest = MainWindowTest;
+
+TipsDialog* LastTips(wxWindow* parent) {
+    TipsDialog* last = nullptr;
+    for (wxWindow* child : parent->GetChildren())
+        if (auto* tips = dynamic_cast<TipsDialog*>(child)) last = tips;
+    return last;
+}
+
+TEST_F(TipsDialogTest, UncheckingTurnsTheTipsOffForTheNextStart) {
+    Start(nullptr);
+    TipsDialog* tips = LastTips(frame);
+    ASSERT_NE(tips, nullptr);
+    EXPECT_EQ(tips->GetTitle(), wxString(L"Savjeti za pomoć"));
+    EXPECT_EQ(tips->GetBackgroundColour(), wxColour(236, 233, 216));
+    tips->GetCheckBox()->SetValue(false);
+    wxCommandEvent toggled(wxEVT_CHECKBOX, tips->GetCheckBox()->GetId());
+    toggled.SetEventObject(tips->GetCheckBox());
+    tips->GetCheckBox()->ProcessWindowEvent(toggled);
+    EXPECT_FALSE(gAppSettings.showTipsAtStartup);
+    DestroyFrame();
+    EXPECT_EQ(PreferencesText(), "1\n98\n0\n0\n0\n0\n0\n");
+    Start(PreferencesText().c_str());
+    EXPECT_EQ(LastTips(frame), nullptr);
+}
+
+TEST_F(TipsDialogTest, MenuOpensAnotherDialogWithTheCurrentChoice) {
+    Start("1\n98\n0\n0\n0\n0\n0\n");
+    wxCommandEvent menu(wxEVT_MENU, ID_SHOW_TIPS);
+    frame->ProcessWindowEvent(menu);
+    TipsDialog* tips = LastTips(frame);
+    ASSERT_NE(tips, nullptr);
+    EXPECT_TRUE(tips->IsShown());
+    EXPECT_FALSE(tips->GetCheckBox()->GetValue());
+    tips->GetCheckBox()->SetValue(true);
+    wxCommandEvent toggled(wxEVT_CHECKBOX, tips->GetCheckBox()->GetId());
+    toggled.SetEventObject(tips->GetCheckBox());
+    tips->GetCheckBox()->ProcessWindowEvent(toggled);
+    EXPECT_TRUE(gAppSettings.showTipsAtStartup);
+    frame->ProcessWindowEvent(menu);
+    EXPECT_NE(LastTips(frame), tips); // each use makes another dialog
+}
+
+TEST_F(TipsDialogTest, NextTipSevenTimesComesBack) {
+    Start(nullptr);
+    TipsDialog* tips = LastTips(frame);
+    ASSERT_NE(tips, nullptr);
+    ASSERT_EQ(tips->GetTips().size(), 7u);
+    const unsigned first = tips->GetCurrentTip();
+    wxWindow* next = tips->FindWindow(0);
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->GetLabel(), wxString(L"Idući savjet"));
+    for (int i = 1; i <= 7; ++i) {
+        wxCommandEvent click(wxEVT_BUTTON, 0);
+        click.SetEventObject(next);
+        next->ProcessWindowEvent(click);
+        EXPECT_EQ(tips->GetCurrentTip(), (first + i) % 7);
+    }
+    EXPECT_EQ(tips->GetCurrentTip(), first);
+    for (const Tip& tip : tips->GetTips()) EXPECT_TRUE(tip.picture.IsOk());
+}
+
+TEST_F(TipsDialogTest, OkHidesTheDialog) {
+    Start(nullptr);
+    TipsDialog* tips = LastTips(frame);
+    ASSERT_NE(tips, nullptr);
+    wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+    ok.SetEventObject(tips->FindWindow(wxID_OK));
+    tips->FindWindow(wxID_OK)->ProcessWindowEvent(ok);
+    gui::PumpEvents();
+    EXPECT_FALSE(tips->IsShown());
+    EXPECT_EQ(LastTips(frame), tips); // hidden, not destroyed
+}
+
+} // namespace
