@@ -1,5 +1,8 @@
 # Shared helpers for the per-folder CMakeLists.
 
+# Runs a command on its own Xvfb display.
+set(PMX_WITH_XVFB ${CMAKE_SOURCE_DIR}/tests/with-xvfb)
+
 # pmx_warnings(target): our warning flags on a target of our own.
 function(pmx_warnings target)
   target_compile_options(${target} PRIVATE ${PMX_WARNINGS})
@@ -18,7 +21,7 @@ endfunction()
 
 # pmx_gui_test(NAME name SOURCES ... LIBS ...)
 # A GoogleTest binary that needs an X display: each one gets its own Xvfb
-# through xvfb-run -a, so parallel tests never share a display. It links the
+# (tests/with-xvfb), so parallel tests never share a display. It links the
 # harness (tests/gui/harness), which supplies main(). Label "gui".
 function(pmx_gui_test)
   cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS" ${ARGN})
@@ -26,7 +29,7 @@ function(pmx_gui_test)
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} pmx_gui_harness)
   pmx_warnings(${T_NAME})
   add_test(NAME ${T_NAME}
-           COMMAND xvfb-run -a -s "-screen 0 1280x1024x24" $<TARGET_FILE:${T_NAME}>)
+           COMMAND ${PMX_WITH_XVFB} $<TARGET_FILE:${T_NAME}>)
   set_tests_properties(${T_NAME} PROPERTIES LABELS gui TIMEOUT 900)
 endfunction()
 
