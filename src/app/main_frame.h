@@ -39,6 +39,11 @@ public:
     void RefreshRecordList();
     // Puts record index on the chart; a negative index changes nothing.
     void ShowRecord(int index);
+    // Workspace files: save (asks for a name when there is none yet), save
+    // under a new name, open (replaces every record).
+    void SaveWorkspace();
+    void SaveWorkspaceAs();
+    void OpenWorkspace(const wxString& path);
     // Exactly one row selected: the list's focused row; otherwise -1.
     int ActionRecordIndex() const;
     // Checks exactly the flow-unit menu item of gAppSettings.flowUnit.
@@ -144,6 +149,7 @@ private:
     void ReselectRow(int index);
     bool EditRecordText(const wxString& caption, bool multiLine, wxString& text);
     void ShowSplash();
+    bool WriteWorkspaceFile();
 
     wxDECLARE_EVENT_TABLE();
 };

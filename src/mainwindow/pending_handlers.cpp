@@ -15,9 +15,6 @@ void MainFrame::OnEraseMemory(wxCommandEvent&) {}
 void MainFrame::OnDownload(wxCommandEvent&) {}
 void MainFrame::OnSeriesColour(wxCommandEvent&) {}
 void MainFrame::OnLineWidth(wxCommandEvent&) {}
-void MainFrame::OnOpenWorkspace(wxCommandEvent&) {}
-void MainFrame::OnSaveWorkspace(wxCommandEvent&) {}
-void MainFrame::OnSaveWorkspaceAs(wxCommandEvent&) {}
 void MainFrame::OnStatusTimer(wxTimerEvent&) {}
 void MainFrame::OnLiveTimer(wxTimerEvent&) {}
 void MainFrame::OnMeasurePrimary(wxCommandEvent&) {}
@@ -30,7 +27,6 @@ void MainFrame::OnPressureMode(wxCommandEvent&) {}
 void MainFrame::OnPrintPreview(wxCommandEvent&) {}
 void MainFrame::OnPrint(wxCommandEvent&) {}
 void MainFrame::OnSavePicture(wxCommandEvent&) {}
-void MainFrame::OnExportCsv(wxCommandEvent&) {}
 void MainFrame::OnFilter(wxCommandEvent&) {}
 void MainFrame::OnFilterSettings(wxCommandEvent&) {}
 void MainFrame::OnFlowTarget(wxCommandEvent&) {}
