@@ -1,0 +1,163 @@
+// Opening, saving and exporting through the main window's commands.
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <sys/stat.h>
+#include <wx/listctrl.h>
+#include <wx/menu.h>
+
+#include "app/app_settings.h"
+#include "main_window_fixture.h"
+#include "mainwindow/command_ids.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+class WorkspaceCommandsTest : public MainWindowTest {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("pmx-ws-" + std::to_string(getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        Start();
+    }
+    void TearDown() override {
+        MainWindowTest::TearDown();
+        fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add);
+        fs::remove_all(dir);
+    }
+    void Command(int id, wxEventType type = wxEVT_MENU) {
+        wxCommandEvent event(type, id);
+        frame->ProcessWindowEvent(event);
+    }
+    wxString Path(const char* name) const { return wxString((dir / name).string()); }
+
+    fs::path dir;
+};
+
+// A version 2 file: title, date/time, information, serial; one metric flag.
+const char* kVersion2 = "430000\n1\nStari\n5/03/2010 14:31:00\nPodrum\n77\n1000\n98\n1\n0\n2\n"
+                        "1.000000 10.000000 1.500000 0.166667\n2.000000 20.000000 1.600000 0.500000\n";
+
+TEST_F(WorkspaceCommandsTest, OpeningAVersion2FileListsItsRecordsAndResetsTheFlowUnit) {
+    gAppSettings.flowUnit = 3;
+    frame->RefreshFlowUnitChecks();
+    std::ofstream(dir / "stari.vqd") << kVersion2;
+    wxTEST_DIALOG(Command(ID_OPEN_WORKSPACE), ExpectFile(Path("stari.vqd")));
+    ASSERT_EQ(frame->records.size(), 1u);
+    EXPECT_EQ(frame->recordList->GetItemText(0, 0), "Stari");
+    EXPECT_EQ(frame->recordList->GetItemText(0, 3), "00:02");
+    EXPECT_EQ(frame->records[0].GetSerialNumber(), 77);
+    EXPECT_EQ(gAppSettings.flowUnit, 0);
+    EXPECT_TRUE(frame->flowUnitItems[0]->IsChecked());
+    EXPECT_FALSE(frame->flowUnitItems[3]->IsChecked());
+    EXPECT_TRUE(frame->workSaved);
+    EXPECT_EQ(frame->GetTitle(), "stari.vqd");
+    EXPECT_EQ(frame->workspacePath, Path("stari.vqd"));
+}
+
+TEST_F(WorkspaceCommandsTest, AFileThatCannotBeOpenedIsReported) {
+    frame->records.push_back(MakeRecord("a", 2));
+    frame->OpenWorkspace(Path("nema.vqd"));
+    ASSERT_EQ(gui::LoggedErrors().size(), 1u);
+    EXPECT_EQ(gui::LoggedErrors()[0], "Cannot open File for Reading");
+    EXPECT_TRUE(frame->records.empty());
+    EXPECT_EQ(frame->recordList->GetItemCount(), 0);
+    EXPECT_EQ(frame->workspacePath, Path("nema.vqd"));
+}
+
+TEST_F(WorkspaceCommandsTest, SaveAsAppendsTheExtensionAndReadsBack) {
+    frame->records.push_back(MakeRecord(L"Mjerenje č", 5));
+    frame->records[0].SetNotes(L"prvi red\nđak");
+    frame->RefreshRecordList();
+    wxTEST_DIALOG(Command(ID_SAVE_WORKSPACE_AS), ExpectFile(Path("test")));
+    EXPECT_TRUE(fs::exists(dir / "test.vqd"));
+    EXPECT_TRUE(frame->workSaved);
+    EXPECT_EQ(frame->workspacePath, Path("test.vqd"));
+    EXPECT_EQ(frame->GetTitle(), "test");
+    frame->OpenWorkspace(Path("test.vqd"));
+    ASSERT_EQ(frame->records.size(), 1u);
+    EXPECT_EQ(frame->records[0].GetTitle(), wxString(L"Mjerenje č"));
+    EXPECT_EQ(frame->records[0].GetNotes(), wxString(L"prvi red\nđak"));
+    EXPECT_EQ(frame->records[0].SampleCount(), 5);
+}
+
+TEST_F(WorkspaceCommandsTest, SaveWithoutAPathAndCancelLeavesTheWorkUnsaved) {
+    frame->records.push_back(MakeRecord("a", 2));
+    wxTEST_DIALOG(Command(ID_SAVE_WORKSPACE, wxEVT_BUTTON), ExpectFile("", wxID_CANCEL));
+    EXPECT_FALSE(frame->workSaved);
+    // So closing still asks.
+    wxTEST_DIALOG(frame->Close(false), ExpectMessage(wxID_YES, L"Želite li spremiti podatke prilikom zatvaranja?"));
+}
+
+TEST_F(WorkspaceCommandsTest, AFailedSaveKeepsTheOldFileAndSaysWhere) {
+    std::ofstream(dir / "stari.vqd") << kVersion2;
+    frame->OpenWorkspace(Path("stari.vqd"));
+    frame->records[0].SetTitle("promijenjeno");
+    frame->workSaved = false;
+    fs::permissions(dir, fs::perms::owner_write, fs::perm_options::remove);
+    gui::ClearLoggedErrors();
+    Command(ID_SAVE_WORKSPACE);
+    fs::permissions(dir, fs::perms::owner_write, fs::perm_options::add);
+    if (geteuid() == 0) GTEST_SKIP() << "root may write anywhere";
+    EXPECT_FALSE(frame->workSaved);
+    ASSERT_EQ(gui::LoggedErrors().size(), 1u);
+    EXPECT_NE(gui::LoggedErrors()[0].find(Path("stari.vqd")), wxNOT_FOUND);
+    EXPECT_EQ(ReadFile(dir / "stari.vqd"), kVersion2);
+}
+
+TEST_F(WorkspaceCommandsTest, AFolderInTheWayIsReported) {
+    fs::create_directories(dir / "mapa.vqd");
+    frame->records.push_back(MakeRecord("a", 2));
+    frame->workspacePath = Path("mapa.vqd");
+    gui::ClearLoggedErrors();
+    Command(ID_SAVE_WORKSPACE);
+    EXPECT_FALSE(frame->workSaved);
+    ASSERT_EQ(gui::LoggedErrors().size(), 1u);
+    EXPECT_NE(gui::LoggedErrors()[0].find(Path("mapa.vqd")), wxNOT_FOUND);
+    EXPECT_TRUE(fs::is_directory(dir / "mapa.vqd"));
+}
+
+TEST_F(WorkspaceCommandsTest, ExportWritesTheFocusedRecord) {
+    frame->records.push_back(MakeRecord("Izlaz, A", 2, "5/06/2011 9:07:03"));
+    frame->RefreshRecordList();
+    frame->recordList->SetItemState(0, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
+                                    wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+    gui::PumpEvents(1);
+    ASSERT_TRUE(frame->dataMenu->IsEnabled(ID_EXPORT_CSV));
+    wxTEST_DIALOG(Command(ID_EXPORT_CSV), ExpectDialog<wxFileDialog>([&](wxFileDialog* dlg) {
+                      EXPECT_EQ(dlg->GetFilename(), "5_06_2011 9_07_03");
+                      dlg->SetPath(Path("izvoz"));
+                      for (int i = 0; i < 100 && dlg->GetPath() != Path("izvoz"); ++i) gui::PumpEvents(1);
+                      return wxID_OK;
+                  }));
+    const std::string csv = ReadFile(dir / "izvoz.csv");
+    EXPECT_EQ(csv.substr(0, csv.find('\n')), "File Name," + (dir / "izvoz.csv").string());
+    EXPECT_NE(csv.find("Title,Izlaz, A 5/06/2011 9:07:03\n"), std::string::npos);
+    EXPECT_NE(csv.find("Vrijeme (s),Protok (L/min),Volumen (L),Tlak (Bar)\n"), std::string::npos);
+}
+
+TEST_F(WorkspaceCommandsTest, ExportThatCannotWriteSaysSo) {
+    fs::create_directories(dir / "zauzeto.csv");
+    frame->records.push_back(MakeRecord("a", 2));
+    frame->RefreshRecordList();
+    frame->recordList->SetItemState(0, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
+                                    wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+    gui::PumpEvents(1);
+    wxTEST_DIALOG(Command(ID_EXPORT_CSV), ExpectFile(Path("zauzeto.csv")),
+                  ExpectMessage(wxID_OK,
+                                L"Nije moguće otvoriti Excel dokument: Može biti korišten od strane druge aplikacije",
+                                "Message"));
+}
+
+} // namespace
