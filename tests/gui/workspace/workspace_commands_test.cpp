@@ -101,6 +101,7 @@ TEST_F(WorkspaceCommandsTest, SaveWithoutAPathAndCancelLeavesTheWorkUnsaved) {
 }
 
 TEST_F(WorkspaceCommandsTest, AFailedSaveKeepsTheOldFileAndSaysWhere) {
+    if (geteuid() == 0) GTEST_SKIP() << "root may write into a read-only folder";
     std::ofstream(dir / "stari.vqd") << kVersion2;
     frame->OpenWorkspace(Path("stari.vqd"));
     frame->records[0].SetTitle("promijenjeno");
@@ -109,7 +110,6 @@ TEST_F(WorkspaceCommandsTest, AFailedSaveKeepsTheOldFileAndSaysWhere) {
     gui::ClearLoggedErrors();
     Command(ID_SAVE_WORKSPACE);
     fs::permissions(dir, fs::perms::owner_write, fs::perm_options::add);
-    if (geteuid() == 0) GTEST_SKIP() << "root may write anywhere";
     EXPECT_FALSE(frame->workSaved);
     ASSERT_EQ(gui::LoggedErrors().size(), 1u);
     EXPECT_NE(gui::LoggedErrors()[0].find(Path("stari.vqd")), wxNOT_FOUND);
