@@ -1,8 +1,6 @@
 #include <algorithm>
 #include <cerrno>
-#include <charconv>
 #include <climits>
-#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -13,6 +11,7 @@
 #include <unistd.h>
 
 #include "records/file_text_encoding.h"
+#include "records/fixed_decimal.h"
 #include "records/workspace_file.h"
 
 namespace {
@@ -65,19 +64,10 @@ public:
     bool Float(float& value) {
         if (!SkipSpace()) return false;
         Ensure(kMaxToken);
-        const char* p = buffer.data() + pos;
         const char* end = buffer.data() + fill_end;
-        if (p < end && *p == '+' && p + 1 < end && p[1] != '-' && p[1] != '+') ++p;
-        const std::from_chars_result r = std::from_chars(p, end, value, std::chars_format::general);
-        if (r.ec == std::errc::result_out_of_range) {
-            // Too large or too small for a float: what strtof gives (infinity, 0).
-            const std::string token(p, r.ptr);
-            value = std::strtof(token.c_str(), nullptr);
-        } else if (r.ec != std::errc()) {
-            return false;
-        }
-        if (r.ptr == end && !atEnd) return false; // longer than any number
-        pos = static_cast<std::size_t>(r.ptr - buffer.data());
+        const char* next = ParseFloat(buffer.data() + pos, end, value);
+        if (!next || (next == end && !atEnd)) return false; // none, or longer than any number
+        pos = static_cast<std::size_t>(next - buffer.data());
         return true;
     }
 

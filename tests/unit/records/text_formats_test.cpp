@@ -3,6 +3,8 @@
 #include <cstring>
 #include <limits>
 #include <random>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -45,6 +47,46 @@ TEST(AppendFixed, MatchesPrintfOnRandomFloats) {
         ASSERT_EQ(Fixed(v, 6), Printf(v, 6)) << bits;
         ASSERT_EQ(Fixed(v, 2), Printf(v, 2)) << bits;
     }
+}
+
+// Reading must give exactly the float strtof gives, as fscanf's "%f" does.
+TEST(ParseFloat, MatchesStrtof) {
+    std::mt19937 random(99);
+    std::vector<std::string> texts = {"0", "-0.000000", "+1.5", ".5", "5.", "1e3", "1.5E-3", "inf", "-nan",
+                                      "0.0000000000000000000000000000000000000000000014", "3.4028236e38",
+                                      "123456789012345678901234567890", "0.100000001490116119384765625",
+                                      "16777217", "1e-50", "1e50", "00000000000000000000000012.5"};
+    for (int i = 0; i < 300000; ++i) {
+        std::uint32_t bits = random();
+        float any;
+        std::memcpy(&any, &bits, sizeof any);
+        char text[400];
+        std::snprintf(text, sizeof text, i % 3 == 0 ? "%f" : i % 3 == 1 ? "%.9g" : "%.7f",
+                      static_cast<double>(i % 2 ? any : static_cast<float>(random() % 100000000) / 1024.0f));
+        texts.push_back(text);
+        // Digit runs of every length around the eight read at once.
+        const std::string digits = std::to_string(random()) + std::to_string(random()) + std::to_string(random());
+        const std::size_t whole = random() % 21, fraction = random() % 21;
+        texts.push_back(digits.substr(0, whole) + "." + digits.substr(whole, fraction) + (i % 2 ? " 1" : "x"));
+    }
+    for (const std::string& t : texts) {
+        float value = 0;
+        const char* end = ParseFloat(t.data(), t.data() + t.size(), value);
+        char* expectedEnd = nullptr;
+        const float expected = std::strtof(t.c_str(), &expectedEnd);
+        if (expectedEnd == t.c_str()) {
+            ASSERT_EQ(end, nullptr) << t;
+            continue;
+        }
+        ASSERT_EQ(end, t.data() + (expectedEnd - t.c_str())) << t;
+        if (std::isnan(expected)) {
+            EXPECT_TRUE(std::isnan(value)) << t;
+        } else {
+            ASSERT_EQ(std::memcmp(&value, &expected, sizeof value), 0) << t << " " << value << " " << expected;
+        }
+    }
+    float v;
+    for (const char* bad : {"", "-", "+", ".", "x1", "+-1", " 1"}) EXPECT_EQ(ParseFloat(bad, bad + std::strlen(bad), v), nullptr) << bad;
 }
 
 TEST(AppendInt, MatchesPrintf) {
