@@ -1,0 +1,65 @@
+#include <wx/filefn.h>
+
+#include "cli/cli_command.h"
+#include "records/csv_export.h"
+#include "records/workspace_file.h"
+
+namespace {
+
+int RunExportCsv(const std::vector<std::string>& args);
+
+const CliCommand kExportCsv{"export-csv", "WS.vqd ROW OUT.csv [--flow-unit 0|1|2|3]",
+                            "the record in list row ROW (1 is the top row) as \"Izvoz u Excel\" writes it after "
+                            "opening WS.vqd; \".csv\" is appended to OUT when its name lacks it",
+                            RunExportCsv};
+
+// A whole number in [low, high], nothing else.
+bool ParseNumber(const std::string& text, long low, long high, long& value) {
+    if (text.empty() || text.size() > 10) return false;
+    value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9') return false;
+        value = value * 10 + (c - '0');
+    }
+    return value >= low && value <= high;
+}
+
+int RunExportCsv(const std::vector<std::string>& args) {
+    std::vector<std::string> positional;
+    long flowUnit = -1;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--flow-unit") {
+            if (i + 1 == args.size() || !ParseNumber(args[i + 1], 0, 3, flowUnit)) return CliUsage(kExportCsv);
+            ++i;
+        } else {
+            positional.push_back(args[i]);
+        }
+    }
+    long row = 0;
+    if (positional.size() != 3 || !ParseNumber(positional[1], 1, 2147483647L, row)) return CliUsage(kExportCsv);
+
+    const WorkspaceReadResult read = ReadWorkspace(wxString(positional[0].c_str(), *wxConvFileName));
+    if (read.status == WorkspaceReadStatus::CannotOpen)
+        return CliFail(read.message.utf8_string() + ": " + positional[0]);
+    if (!read.ok()) return CliFail(read.message.utf8_string());
+    if (static_cast<std::size_t>(row) > read.records.size())
+        return CliFail("row " + std::to_string(row) + " does not exist: the workspace has " +
+                       std::to_string(read.records.size()) + " records");
+
+    AppSettings settings = DefaultAppSettings();
+    ApplyWorkspaceUnits(settings, read.units);
+    if (flowUnit >= 0) settings.flowUnit = static_cast<std::uint8_t>(flowUnit);
+
+    // Line 1 holds the full path, as the save dialog would give it.
+    wxString out = CsvPathForSave(wxString(positional[2].c_str(), *wxConvFileName));
+    if (!out.StartsWith("/")) out = wxGetCwd() + "/" + out;
+    const CsvWriteResult written = WriteCsv(out, read.records[static_cast<std::size_t>(row - 1)], settings);
+    if (!written.ok) {
+        // The message box text does not name the file; the other failures do.
+        if (written.message == CsvCannotOpenMessage()) return CliFail(written.message.utf8_string() + ": " + out.utf8_string());
+        return CliFail(written.message.utf8_string());
+    }
+    return kCliOk;
+}
+
+} // namespace

@@ -1,0 +1,107 @@
+#include "records/csv_export.h"
+
+#include <wx/filefn.h>
+
+#include "records/atomic_file_writer.h"
+#include "records/file_extension_rule.h"
+#include "records/file_text_encoding.h"
+#include "records/fixed_decimal.h"
+
+CsvUnitTexts CsvUnits(const Storage& record, int flowUnitSelection) {
+    CsvUnitTexts units;
+    switch (record.GetPressureUnit()) {
+    case kPressureBar: units.pressure = "Bar"; break;
+    case kPressureMetresOfWater: units.pressure = "MtrH"; break;
+    case kPressureKiloPascal: units.pressure = "KPa"; break;
+    default: units.pressure = "PSI"; break;
+    }
+    if (record.GetMetricUnits() != 1) {
+        units.flow = "G/min";
+        units.volume = "G";
+        return units;
+    }
+    switch (flowUnitSelection) {
+    case kFlowLitresPerSecond:
+        units.flow = "L/s";
+        units.volume = "L";
+        break;
+    case kFlowCubicMetresPerHour:
+        units.flow = L"M\u00b3/h";
+        units.volume = L"M\u00b3";
+        break;
+    case kFlowGallonsPerMinute:
+        // Flows in gallons per minute, volumes still accumulated in litres.
+        units.flow = "G/min";
+        units.volume = "L";
+        break;
+    default:
+        units.flow = "L/min";
+        units.volume = "L";
+        break;
+    }
+    return units;
+}
+
+wxString CsvDefaultFileName(const Storage& record) {
+    wxString name = record.GetDateTimeText();
+    for (wxString::iterator it = name.begin(); it != name.end(); ++it) {
+        const wxUniChar c = *it;
+        if (c == ':' || c == '/' || c == '.' || c == ',' || c == '\'') *it = '_';
+    }
+    return name;
+}
+
+wxString CsvPathForSave(const wxString& chosenPath) { return PathWithExtension(chosenPath, ".csv"); }
+
+wxString CsvCannotOpenMessage() {
+    return wxString(L"Nije mogu\u0107e otvoriti Excel dokument: Mo\u017ee biti kori\u0161ten od strane druge aplikacije");
+}
+
+std::string CsvBytes(const wxString& path, const Storage& record, int flowUnitSelection) {
+    const CsvUnitTexts units = CsvUnits(record, flowUnitSelection);
+    wxString header;
+    header << "File Name," << path << "\n";
+    header << "Title," << record.GetTitle() << " " << record.GetDateTimeText() << "\n";
+    header << "Information," << record.GetInformation() << "\n";
+    header << "Flow Measurement," << record.GetFlowDescription() << "," << units.flow << "\n";
+    header << "Pressure Measurement," << record.GetPressureDescription() << "," << units.pressure << "\n";
+    header << "Vrijeme (s),Protok (" << units.flow << "),Volumen (" << units.volume << "),Tlak (" << units.pressure
+           << ")\n";
+    std::string out = FitsLatin1(header) ? ToLatin1(header) : "\xEF\xBB\xBF" + ToUtf8(header);
+
+    const std::vector<float>& times = record.GetTimes();
+    const std::vector<float>& flows = record.GetFlows();
+    const std::vector<float>& volumes = record.GetVolumes();
+    const std::vector<float>& pressures = record.GetPressures();
+    out.reserve(out.size() + times.size() * 28);
+    for (std::size_t i = 0; i < times.size(); ++i) {
+        AppendFixed(out, times[i], 2);
+        out += ',';
+        AppendFixed(out, flows[i], 2);
+        out += ',';
+        AppendFixed(out, volumes[i], 2);
+        out += ',';
+        AppendFixed(out, pressures[i], 2);
+        out += '\n';
+    }
+    return out;
+}
+
+CsvWriteResult WriteCsv(const wxString& path, const Storage& record, const AppSettings& settings) {
+    CsvWriteResult result;
+    AtomicFileWriter file(path);
+    if (!file.IsOpen()) {
+        result.message = CsvCannotOpenMessage();
+        return result;
+    }
+    if (file.Write(CsvBytes(path, record, settings.flowUnit)) && file.Commit()) {
+        result.ok = true;
+        return result;
+    }
+    if (file.FailedStage() == AtomicFileWriter::Stage::Replace) {
+        result.message = CsvCannotOpenMessage();
+    } else {
+        result.message = wxString(L"Nije mogu\u0107e zapisati Excel dokument ") + path + L": " + file.ErrorText() + L".";
+    }
+    return result;
+}

@@ -1,0 +1,42 @@
+#pragma once
+#include <string>
+#include <wx/string.h>
+
+#include "app/app_settings.h"
+#include "records/storage.h"
+
+// Export of one record as comma-separated text for spreadsheet programs
+// ("Izvoz u Excel"): six header lines, then time, flow, volume, pressure per sample.
+
+struct CsvUnitTexts {
+    wxString flow;
+    wxString volume;
+    wxString pressure;
+};
+
+// Unit texts of a record under the flow-unit selection in force.
+CsvUnitTexts CsvUnits(const Storage& record, int flowUnitSelection);
+
+// The name the save dialog proposes: the date/time text with ":", "/", ".",
+// "," and "'" replaced by "_".
+wxString CsvDefaultFileName(const Storage& record);
+
+// ".csv" is appended when the chosen file name does not contain it.
+wxString CsvPathForSave(const wxString& chosenPath);
+
+// The text the message box shows when the file cannot be created.
+wxString CsvCannotOpenMessage();
+
+struct CsvWriteResult {
+    bool ok = false;
+    wxString message; // empty when ok; the message box text otherwise
+};
+
+// Writes the record to path (line 1 names path as given). An existing file
+// is replaced only once the new one is complete.
+CsvWriteResult WriteCsv(const wxString& path, const Storage& record, const AppSettings& settings);
+
+// The bytes WriteCsv writes. ISO 8859-1 as long as every text fits it; a
+// file with other letters is written whole as UTF-8 with a byte order mark,
+// which spreadsheet programs recognise.
+std::string CsvBytes(const wxString& path, const Storage& record, int flowUnitSelection);

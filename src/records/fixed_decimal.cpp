@@ -1,0 +1,137 @@
+#include "records/fixed_decimal.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cfloat>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+constexpr double kScale[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6};
+constexpr std::uint64_t kDivisor[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
+
+void AppendSlow(std::string& out, double value, int decimals) {
+    char text[400];
+    const int n = std::snprintf(text, sizeof text, "%.*f", decimals, value);
+    if (n > 0) out.append(text, static_cast<std::size_t>(n) < sizeof text ? static_cast<std::size_t>(n) : sizeof text - 1);
+}
+} // namespace
+
+void AppendFixed(std::string& out, float value, int decimals) {
+    const double v = value;
+    if (decimals < 0 || decimals > 6 || !std::isfinite(v)) return AppendSlow(out, v, decimals);
+    // A float has 24 significant bits and 10^6 is 5^6 (14 bits) times a power
+    // of two, so the product below is exact in a double: rounding it once to
+    // an integer gives the same digits as printf, which rounds the exact
+    // binary value, ties to even.
+    const double scaled = std::fabs(v) * kScale[decimals];
+    if (scaled >= 9.0e18) return AppendSlow(out, v, decimals);
+    const auto n = static_cast<std::uint64_t>(std::nearbyint(scaled));
+    char text[48];
+    char* p = text;
+    if (std::signbit(v)) *p++ = '-';
+    p = std::to_chars(p, text + sizeof text, n / kDivisor[decimals]).ptr;
+    if (decimals > 0) {
+        *p++ = '.';
+        std::uint64_t fraction = n % kDivisor[decimals];
+        for (int i = decimals - 1; i >= 0; --i) {
+            p[i] = static_cast<char>('0' + fraction % 10);
+            fraction /= 10;
+        }
+        p += decimals;
+    }
+    out.append(text, static_cast<std::size_t>(p - text));
+}
+
+void AppendInt(std::string& out, long long value) {
+    char text[24];
+    const char* end = std::to_chars(text, text + sizeof text, value).ptr;
+    out.append(text, static_cast<std::size_t>(end - text));
+}
+
+namespace {
+
+constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                              1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+const char* ParseFloatSlow(const char* begin, const char* end, float& value) {
+    const char* p = begin;
+    if (p < end && *p == '+' && p + 1 < end && p[1] != '-' && p[1] != '+') ++p;
+    const std::from_chars_result r = std::from_chars(p, end, value, std::chars_format::general);
+    if (r.ec == std::errc::result_out_of_range) {
+        // Beyond a float: what strtof gives (infinity or zero).
+        const std::string token(p, r.ptr);
+        value = std::strtof(token.c_str(), nullptr);
+    } else if (r.ec != std::errc()) {
+        return nullptr;
+    }
+    return r.ptr;
+}
+
+} // namespace
+
+namespace {
+
+constexpr std::uint64_t kPowersOfTen[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
+
+// Appends the decimal digits at p to mantissa (which wraps when there are
+// more than 19; the caller counts them) and returns their end. Eight
+// characters are tested and converted at once where the input allows.
+const char* Digits(const char* p, const char* end, std::uint64_t& mantissa) {
+    while (end - p >= 8) {
+        std::uint64_t chunk;
+        std::memcpy(&chunk, p, sizeof chunk);
+        // Bit 7 of each byte that is not '0'..'9'; the first such byte is exact.
+        const std::uint64_t other =
+            ((chunk + 0x4646464646464646ULL) | (chunk - 0x3030303030303030ULL)) & 0x8080808080808080ULL;
+        const int n = other ? __builtin_ctzll(other) / 8 : 8;
+        if (n == 0) return p;
+        // The n digits become the low end of an eight-digit number with leading zeros.
+        std::uint64_t v = (chunk - 0x3030303030303030ULL) << (8 * (8 - n));
+        v = v * 10 + (v >> 8);
+        v = (((v & 0x000000FF000000FFULL) * (100 + (1000000ULL << 32))) +
+             (((v >> 16) & 0x000000FF000000FFULL) * (1 + (10000ULL << 32)))) >>
+            32;
+        mantissa = mantissa * kPowersOfTen[n] + (v & 0xFFFFFFFFULL);
+        p += n;
+        if (n < 8) return p;
+    }
+    for (unsigned d; p < end && (d = static_cast<unsigned char>(*p) - '0') < 10; ++p) mantissa = mantissa * 10 + d;
+    return p;
+}
+
+} // namespace
+
+const char* ParseFloat(const char* begin, const char* end, float& value) {
+    const char* p = begin;
+    bool negative = false;
+    if (p < end && (*p == '-' || *p == '+')) negative = *p++ == '-';
+    std::uint64_t mantissa = 0;
+    const char* digits = p;
+    p = Digits(p, end, mantissa);
+    const long whole = p - digits;
+    long decimals = 0;
+    if (p < end && *p == '.') {
+        const char* first = ++p;
+        p = Digits(p, end, mantissa);
+        decimals = p - first;
+    }
+    // Long digit strings (the mantissa may have wrapped), exponents and words
+    // such as "inf" go the slow way.
+    if (whole + decimals == 0 || whole + decimals > 19 || decimals > 22 || (p < end && (*p | 0x20) == 'e') ||
+        mantissa > (1ULL << 53))
+        return ParseFloatSlow(begin, end, value);
+    // Both operands are exact, so the quotient is the correctly rounded double
+    // (and within a float's range: at most 2^53, at least 10^-22 unless 0).
+    const double d = static_cast<double>(mantissa) / kPowers[decimals];
+    // Rounding that double to a float again is exact unless it lies exactly
+    // half way between two floats; those rare cases take the slow path.
+    std::uint64_t bits;
+    std::memcpy(&bits, &d, sizeof bits);
+    if ((bits & 0x1FFFFFFFULL) == 0x10000000ULL) return ParseFloatSlow(begin, end, value);
+    value = static_cast<float>(negative ? -d : d);
+    return p;
+}

@@ -1,0 +1,63 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+#include <wx/string.h>
+
+#include "app/app_settings.h"
+#include "records/storage.h"
+
+// The workspace file (".vqd"): every record of the record list in one text
+// file. Versions 0 to 4 are read; version 4 is written.
+
+constexpr int kWorkspaceVersionMark = 480000;
+
+// The unit settings that opening a workspace leaves in AppSettings: those of
+// its last record. Returned by the reader, applied by the caller.
+struct WorkspaceUnits {
+    bool present = false; // false when the file held no record: nothing to apply
+    std::uint8_t flowUnit = 0;
+    std::uint8_t pressureUnit = 0;
+    std::uint8_t metricUnits = 0;
+};
+
+void ApplyWorkspaceUnits(AppSettings& settings, const WorkspaceUnits& units);
+
+enum class WorkspaceReadStatus {
+    Ok,
+    CannotOpen, // nothing read; message is "Cannot open File for Reading"
+    Damaged,    // short or malformed; records holds what was read before the damage
+};
+
+struct WorkspaceReadResult {
+    WorkspaceReadStatus status = WorkspaceReadStatus::Ok;
+    std::vector<Storage> records; // in list order, index 0 the top row
+    WorkspaceUnits units;         // of the last record in records
+    int version = 0;              // 0..4, the version the file was read as
+    wxString message;             // empty when Ok; otherwise the text for the error log
+
+    bool ok() const { return status == WorkspaceReadStatus::Ok; }
+};
+
+WorkspaceReadResult ReadWorkspace(const wxString& path);
+// The same from bytes in memory; name stands for the file in messages. The
+// reader never needs more than chunkSize bytes of the input at once.
+WorkspaceReadResult ReadWorkspaceBytes(std::string_view bytes, const wxString& name,
+                                       std::size_t chunkSize = 1 << 20);
+
+struct WorkspaceWriteResult {
+    bool ok = false;
+    wxString message; // empty when ok; names the path and the reason otherwise
+};
+
+// Writes a version 4 file with the flow-unit selection of settings. The old
+// file at path is replaced only when the new one is complete on disk.
+WorkspaceWriteResult WriteWorkspace(const wxString& path, const std::vector<Storage>& records,
+                                    const AppSettings& settings);
+// The bytes WriteWorkspace writes.
+std::string WorkspaceBytes(const std::vector<Storage>& records, int flowUnitSelection);
+
+// The path a workspace chosen in the save dialog is written to: ".vqd" is
+// appended when the file name does not contain it.
+wxString WorkspacePathForSave(const wxString& chosenPath);

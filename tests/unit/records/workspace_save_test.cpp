@@ -1,0 +1,102 @@
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include "records/workspace_file.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class WorkspaceSave : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("pmx_save_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        Storage s("5/03/2010 14:31:00", 1000, 1, 0, 0, 1);
+        for (int i = 0; i < 20000; ++i) s.AddSample(i, 1, 2, 3);
+        records.push_back(s);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    wxString Path(const std::string& name) const { return wxString::FromUTF8((dir / name).string()); }
+    static std::string ReadAll(const fs::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        return ss.str();
+    }
+    // Only the given names are left in the folder: no temporary file stays behind.
+    void ExpectOnly(std::initializer_list<std::string> names) const {
+        std::set<std::string> found;
+        for (const auto& e : fs::directory_iterator(dir)) found.insert(e.path().filename().string());
+        EXPECT_EQ(found, std::set<std::string>(names));
+    }
+    fs::path dir;
+    std::vector<Storage> records;
+};
+
+TEST_F(WorkspaceSave, ReplacesTheOldFileAndKeepsItsPermissions) {
+    const fs::path file = dir / "w.vqd";
+    std::ofstream(file) << "old";
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    const WorkspaceWriteResult r = WriteWorkspace(Path("w.vqd"), records, DefaultAppSettings());
+    ASSERT_TRUE(r.ok) << r.message;
+    EXPECT_TRUE(r.message.empty());
+    EXPECT_EQ(ReadAll(file), WorkspaceBytes(records, 0));
+    EXPECT_EQ(fs::status(file).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    ExpectOnly({"w.vqd"});
+}
+
+TEST_F(WorkspaceSave, ThroughASymbolicLinkTheTargetIsReplaced) {
+    std::ofstream(dir / "real.vqd") << "old";
+    fs::create_symlink(dir / "real.vqd", dir / "link.vqd");
+    ASSERT_TRUE(WriteWorkspace(Path("link.vqd"), records, DefaultAppSettings()).ok);
+    EXPECT_TRUE(fs::is_symlink(dir / "link.vqd"));
+    EXPECT_EQ(ReadAll(dir / "real.vqd"), WorkspaceBytes(records, 0));
+}
+
+TEST_F(WorkspaceSave, FailuresNameThePathAndLeaveNoFile) {
+    fs::create_directories(dir / "folder.vqd");
+    std::ofstream(dir / "plain") << "x";
+    for (const std::string name : {"folder.vqd", "missing/w.vqd", "plain/w.vqd"}) {
+        const WorkspaceWriteResult r = WriteWorkspace(Path(name), records, DefaultAppSettings());
+        EXPECT_FALSE(r.ok) << name;
+        EXPECT_NE(r.message.Find(Path(name)), wxNOT_FOUND) << r.message;
+        EXPECT_TRUE(r.message.StartsWith(wxString(L"Nije mogu\u0107e spremiti radni prostor"))) << r.message;
+    }
+    EXPECT_TRUE(fs::is_directory(dir / "folder.vqd"));
+    EXPECT_FALSE(WriteWorkspace("", records, DefaultAppSettings()).ok);
+    ExpectOnly({"folder.vqd", "plain"});
+}
+
+// A disk that fills up half way (here a file size limit): the old file stays
+// as it was and the half-written temporary file is removed.
+TEST_F(WorkspaceSave, DiskFullLeavesTheOldFileIntact) {
+    const fs::path file = dir / "w.vqd";
+    std::ofstream(file) << "the old workspace";
+    rlimit old;
+    getrlimit(RLIMIT_FSIZE, &old);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = old;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const WorkspaceWriteResult r = WriteWorkspace(Path("w.vqd"), records, DefaultAppSettings());
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, previousHandler);
+    EXPECT_FALSE(r.ok);
+    EXPECT_NE(r.message.Find(Path("w.vqd")), wxNOT_FOUND);
+    EXPECT_NE(r.message.Find("Prethodna datoteka nije promijenjena"), wxNOT_FOUND) << r.message;
+    EXPECT_EQ(ReadAll(file), "the old workspace");
+    ExpectOnly({"w.vqd"});
+}
+
+} // namespace
