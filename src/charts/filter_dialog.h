@@ -11,7 +11,7 @@ public:
     FilterDialog(wxWindow* parent, int halfWidth);
     int GetHalfWidth() const { return m_halfWidth; }
     wxSlider* GetSlider() const { return m_slider; }
-    wxStaticText* GetLabel() const { return m_label; }
+    wxStaticText* GetWidthLabel() const { return m_label; }
 
     // "%d point Moving average Filter" for 2k + 1 points.
     static wxString LabelFor(int halfWidth);

@@ -37,6 +37,9 @@ namespace gui {
 std::vector<wxString> LoggedErrors();
 void ClearLoggedErrors();
 
+// Sets the path of a GTK file dialog and waits until GetPath() reports it.
+void SetFileDialogPath(wxFileDialog* dlg, const wxString& path);
+
 // Processes pending events (including idle events) a few times.
 void PumpEvents(int rounds = 5);
 

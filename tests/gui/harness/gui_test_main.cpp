@@ -14,7 +14,7 @@ std::vector<wxString> gUnexpected;
 
 class CaptureLog : public wxLog {
 protected:
-    void DoLogTextAtLevel(wxLogLevel level, const wxString& msg) override {
+    void DoLogRecord(wxLogLevel level, const wxString& msg, const wxLogRecordInfo&) override {
         if (level <= wxLOG_Warning) gLogged.push_back(msg);
         fprintf(stderr, "[wxLog %lu] %s\n", static_cast<unsigned long>(level), msg.utf8_str().data());
     }

@@ -137,8 +137,7 @@ TEST_F(WorkspaceCommandsTest, ExportWritesTheFocusedRecord) {
     ASSERT_TRUE(frame->dataMenu->IsEnabled(ID_EXPORT_CSV));
     wxTEST_DIALOG(Command(ID_EXPORT_CSV), ExpectDialog<wxFileDialog>([&](wxFileDialog* dlg) {
                       EXPECT_EQ(dlg->GetFilename(), "5_06_2011 9_07_03");
-                      dlg->SetPath(Path("izvoz"));
-                      for (int i = 0; i < 100 && dlg->GetPath() != Path("izvoz"); ++i) gui::PumpEvents(1);
+                      gui::SetFileDialogPath(dlg, Path("izvoz"));
                       return wxID_OK;
                   }));
     const std::string csv = ReadFile(dir / "izvoz.csv");
