@@ -2,6 +2,15 @@
 
 #include <cmath>
 
+namespace {
+// Pan and wheel steps are rounded to float before they are added. Kept out of
+// line: GCC 12's vectoriser drops the float rounding of the two pan steps.
+[[gnu::noinline]] double RoundedToFloat(double v) {
+    volatile float f = static_cast<float>(v);
+    return f;
+}
+} // namespace
+
 int ToPixel(double v) {
     constexpr double limit = 4194304.0; // 2^22
     if (std::isnan(v)) return 0;
@@ -49,8 +58,8 @@ ViewMapping CentreView(const ViewMapping& m, int clickX, int clickY, int width, 
 
 ViewMapping PanView(const ViewMapping& m, int fromX, int fromY, int toX, int toY) {
     ViewMapping r = m;
-    r.posX += static_cast<float>((fromX - toX) / m.scaleX);
-    r.posY += static_cast<float>((toY - fromY) / m.scaleY);
+    r.posX += RoundedToFloat((fromX - toX) / m.scaleX);
+    r.posY += RoundedToFloat((toY - fromY) / m.scaleY);
     r.posY2 -= (fromY - toY) / m.scaleY2;
     return r;
 }
@@ -58,9 +67,9 @@ ViewMapping PanView(const ViewMapping& m, int fromX, int fromY, int toX, int toY
 ViewMapping WheelScroll(const ViewMapping& m, int rotation, bool shift) {
     ViewMapping r = m;
     if (shift)
-        r.posX += static_cast<float>(-rotation / m.scaleX);
+        r.posX += RoundedToFloat(-rotation / m.scaleX);
     else
-        r.posY -= static_cast<float>(-rotation / m.scaleY);
+        r.posY -= RoundedToFloat(-rotation / m.scaleY);
     return r;
 }
 
