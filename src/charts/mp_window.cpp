@@ -43,6 +43,11 @@ bool mpWindow::DelLayer(int slot) {
     return removed;
 }
 
+void mpWindow::DelAllLayers() {
+    m_layers.clear();
+    Refresh(false);
+}
+
 mpLayer* mpWindow::GetLayer(int slot) const {
     auto it = m_layers.find(slot);
     return it == m_layers.end() ? nullptr : it->second;

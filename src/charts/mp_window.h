@@ -28,6 +28,8 @@ public:
     // Layers, in slot order. AddLayer refuses a null layer.
     bool AddLayer(mpLayer* layer);
     bool DelLayer(int slot);
+    // Detaches every layer without reading any of them.
+    void DelAllLayers();
     mpLayer* GetLayer(int slot) const;
     int CountLayers() const { return static_cast<int>(m_layers.size()); }
     const std::map<int, mpLayer*>& GetLayers() const { return m_layers; }
