@@ -62,7 +62,7 @@ void ChartScene::SetSampleData(double intervalSeconds) {
 wxBitmap ChartScene::Render(const wxSize& size, int pointerX) {
     window->SetOffscreenSize(size);
     window->Fit();
-    notes.SetPosition(wxPoint(size.x / 2 - 340, size.y / 2 - 150), *window);
+    notes.SetPosition(wxPoint(-size.x / 2 + 130, size.y / 2 - 150), *window);
     legend.SetPosition(wxPoint(-size.x / 2 + 80, -size.y / 2 + 50));
     window->SetPointer(pointerX, size.y / 2);
     wxBitmap bitmap(size);

@@ -2,6 +2,9 @@
 // events, the note box event and dragging, and mouse navigation.
 #include <vector>
 
+#include <wx/evtloop.h>
+#include <wx/timer.h>
+
 #include "chart_fixture.h"
 #include "charts/chart_events.h"
 #include "charts/mp_fxy_vector.h"
@@ -303,6 +306,31 @@ TEST_F(ChartWindowTest, MouseNavigation) {
     wheel.SetControlDown(true);
     h->ProcessEvent(wheel);
     EXPECT_DOUBLE_EQ(window->GetScaleX(), scale);
+}
+
+TEST_F(ChartWindowTest, PaintsOnScreenThroughItsBuffer) {
+    window->SetOffscreenSize(wxDefaultSize);
+    frame->SetClientSize(640, 360);
+    window->SetSize(frame->GetClientSize());
+    frame->Show();
+    window->AddLayer(&timeAxis);
+    window->AddLayer(&flow);
+    window->Fit();
+    window->SetPrimaryMeasuring(true);
+    // A real event loop for a moment: GTK draws from its frame clock.
+    for (int i = 0; i < 10 && measured.empty(); ++i) {
+        window->Refresh();
+        wxEventLoop loop;
+        wxTimer stop;
+        stop.Bind(wxEVT_TIMER, [&loop](wxTimerEvent&) { loop.Exit(); });
+        stop.StartOnce(100);
+        loop.Run();
+    }
+    // The paint handler ran the layers at the client size.
+    ASSERT_FALSE(measured.empty());
+    EXPECT_EQ(window->GetScrX(), window->GetClientSize().x);
+    EXPECT_EQ(window->GetScrY(), window->GetClientSize().y);
+    EXPECT_GT(window->GetScrX(), 500);
 }
 
 // The static event-table entries compile and reach a handler.
