@@ -6,6 +6,7 @@
 #include "charts/mp_scale_x.h"
 #include "charts/mp_scale_y.h"
 #include "charts/mp_scale_y_pelk.h"
+#include "tools/chart_scene.h"
 
 namespace {
 
@@ -218,6 +219,31 @@ TEST_F(ChartDrawingTest, DrawsOntoAScaledDeviceContextAsWhenPrinting) {
     EXPECT_TRUE(IsBlue(at(2 * 65, 2 * 22 - 1)));
     EXPECT_TRUE(IsWhite(at(5, 5)));                       // the whole page area is background
     EXPECT_TRUE(IsWhite(at(2 * size.x - 5, 2 * size.y - 5)));
+}
+
+TEST_F(ChartDrawingTest, DualAxisSceneShowsBothCurvesTheTargetLegendAndNotes) {
+    ChartScene scene(frame);
+    scene.SetSampleData();
+    const wxImage img = scene.Render(size, size.x * 2 / 3).ConvertToImage();
+    const int halfW = size.x / 2, halfH = size.y / 2;
+    auto count = [&](const std::function<bool(const wxColour&)>& pred) {
+        return Count(img, -halfW, -halfH, halfW - 1, halfH - 1, pred);
+    };
+    EXPECT_GT(count(IsBlue), 1500);  // flow curve
+    EXPECT_GT(count(IsRed), 1500);   // pressure curve
+    EXPECT_GT(count(IsGreen), 800);  // target line
+    // The secondary series ends where the data end: 50 pixels in from the
+    // right edge, left of the right axis labels.
+    const ViewMapping& v = scene.window->GetView();
+    EXPECT_EQ(PixelX(v, 3600.5), halfW - 50);
+    // Legend (three rows: flow, volume, pressure) and the note box were drawn.
+    EXPECT_TRUE(scene.flow.IsMarkerShown());
+    EXPECT_TRUE(scene.pressure.IsMarkerShown());
+    EXPECT_GT(scene.legend.GetSize().y, 3 * 12);
+    EXPECT_GT(scene.notes.GetSize().x, 100);
+    const wxPoint n = scene.notes.GetPosition();
+    EXPECT_TRUE(IsGreyish(At(img, n.x + 2, n.y + 2)));
+    scene.window->DelAllLayers();
 }
 
 } // namespace
