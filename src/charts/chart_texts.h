@@ -1,0 +1,26 @@
+#pragma once
+#include <wx/string.h>
+
+// Number texts of the axes, the legend and the measuring events, and the
+// rules that keep axis labels from crowding.
+
+// Left value axis: no decimals for steps of 5 and more (exponent >= 1), one otherwise.
+wxString LeftAxisLabel(double value, int tickExponent);
+// Right value axis: always one decimal.
+wxString RightAxisLabel(double value);
+// Legend value: " %.2f " below 30, " %.0f " from 30 on.
+wxString LegendValueText(double value);
+// EVT_SERIES_MEASURED texts: "x y" for a primary-axis series, "y " for the secondary one.
+wxString PrimaryMeasuredText(double x, double y);
+wxString SecondaryMeasuredText(double y);
+// The text before the first blank (all of it when there is none).
+wxString FirstWord(const wxString& text);
+
+// Time-axis labels: a label fits when its left end is more than 10 pixels
+// right of the right end of the last label drawn.
+constexpr int kNoLabelRightEnd = -65535;
+inline bool TimeLabelFits(int left, int lastRight) { return left > lastRight + 10; }
+// Value-axis labels (drawn bottom up): a label fits when its top is more than
+// 32 pixels above the top of the last label drawn.
+constexpr int kNoLabelTop = 65536;
+inline bool ValueLabelFits(int top, int lastTop) { return top < lastTop - 32; }

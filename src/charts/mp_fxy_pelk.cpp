@@ -1,0 +1,47 @@
+#include "charts/mp_fxy_pelk.h"
+
+#include "charts/chart_texts.h"
+#include "charts/curve_painter.h"
+#include "charts/mp_window.h"
+#include "charts/series_marking.h"
+
+wxIMPLEMENT_ABSTRACT_CLASS(mpFXYPelk, mpLayer);
+
+mpFXYPelk::mpFXYPelk(const wxString& name, int flags) : m_flags(flags) {
+    m_name = name;
+    m_type = mpLAYER_PLOT_PELK;
+}
+
+bool mpFXYPelk::FindNearestX(double xValue, double& x, double& y, double& z) {
+    return FindNearestByIteration(
+        GetCount(), [this](double& a, double& b) { return GetNextXY(a, b); },
+        [this](std::size_t i, double& a, double& b, double& c) { return GetXYZ(i, a, b, c); }, xValue, x, y, z);
+}
+
+void mpFXYPelk::Plot(wxDC& dc, mpWindow& w) {
+    dc.SetPen(m_pen);
+    const CurvePixelMapping mapping = SecondaryCurveMapping(w);
+    Rewind();
+    if (const SeriesStore* store = GetStore())
+        DrawStoredCurve(dc, *store, mapping, w.GetScrX(), m_continuous);
+    else
+        DrawIteratedCurve(dc, [this](double& x, double& y) { return GetNextXY(x, y); }, mapping, m_continuous);
+    if (m_continuous) DrawKeyLine(dc, w, 35);
+
+    if (w.GetSecondaryMeasuring()) {
+        Rewind();
+        const int column = PointerColumn(w);
+        const double xValue = ValueAtPixelX(w.GetView(), column);
+        double x = 0, y = 0, z = 0;
+        if (FindNearestX(xValue, x, y, z)) {
+            const int row = PixelY2(w.GetView(), y);
+            DrawCrossHair(dc, w, column, row);
+            m_measuredValue = y;
+            m_markX = column;
+            m_markY = row;
+            m_markerShown = true;
+            RaiseSeriesMeasured(w, *this, SecondaryMeasuredText(y), 2);
+        }
+    }
+    if (m_markerShown) DrawMarkerSquare(dc, w, m_markX, m_markY);
+}

@@ -1,0 +1,118 @@
+// Tick steps, first ticks, label texts and the label-crowding rules.
+#include <cmath>
+#include <limits>
+
+#include <gtest/gtest.h>
+
+#include "charts/chart_texts.h"
+#include "charts/tick_step.h"
+#include "charts/time_labels.h"
+
+namespace {
+
+TEST(TickStep, PowerOfFiveAtOrBelow128PixelsPerStep) {
+    struct Row {
+        double scale;
+        int exponent;
+        double step;
+    };
+    const Row rows[] = {
+        {1, 3, 125},   {10, 1, 5},       {100, 0, 1},      {0.1, 4, 625},   {200, -1, 0.2},
+        {1.024, 3, 125}, // 128/125: exactly on a power of five stays on it
+        {128, 0, 1},   {129, -1, 0.2},   {25.6, 1, 5},     {25.7, 0, 1},    {0.0001, 8, 390625},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.scale);
+        EXPECT_EQ(TickExponent(r.scale), r.exponent);
+        EXPECT_DOUBLE_EQ(TickStep(TickExponent(r.scale)), r.step);
+    }
+}
+
+TEST(TickStep, ScalesThatAreNotPositiveNumbersGiveExponentZero) {
+    for (double s : {0.0, -3.0, std::nan(""), std::numeric_limits<double>::infinity()})
+        EXPECT_EQ(TickExponent(s), 0) << s;
+}
+
+TEST(TickStep, WholeSecondStepsAreExact) {
+    // Multiples of the step must print as the whole seconds they stand for.
+    EXPECT_EQ(TickStep(3), 125.0);
+    EXPECT_EQ(29 * TickStep(3), 3625.0);
+}
+
+TEST(TickStep, FirstTickAndTickValues) {
+    EXPECT_DOUBLE_EQ(FirstTick(3725, 125), 3625);
+    EXPECT_DOUBLE_EQ(FirstTick(-11, 5), -15);
+    EXPECT_DOUBLE_EQ(FirstTick(-10, 5), -10);
+    EXPECT_EQ(TickValues(10, 500, 125), (std::vector<double>{0, 125, 250, 375}));
+    EXPECT_EQ(TickValues(0, 500, 125), (std::vector<double>{0, 125, 250, 375}));
+    EXPECT_TRUE(TickValues(0, 10, 0).empty());
+    EXPECT_TRUE(TickValues(0, 10, std::nan("")).empty());
+    EXPECT_EQ(TickValues(0, 1e9, 1).size(), 10000u); // bounded
+}
+
+TEST(TimeLabels, RelativeLabelsCountFromMidnight) {
+    struct Row {
+        double seconds;
+        const char* text;
+    };
+    const Row rows[] = {
+        {3725, "01:02:05"}, {65, "01:05"},     {0, "00:00"},          {59.9, "00:59"},
+        {3600, "01:00:00"}, {86400 + 65, "01:05"}, {90061, "01:01:01"}, {3 * 0.2 * 5, "00:03"},
+        {0.6000000000000001, "00:00"}, {-5, "23:59:55"},
+    };
+    for (const Row& r : rows) EXPECT_EQ(RelativeTimeLabel(r.seconds), r.text) << r.seconds;
+}
+
+TEST(TimeLabels, AbsoluteLabelsGiveClockTimeAndDate) {
+    const wxDateTime start(5, wxDateTime::Mar, 2010, 14, 30, 0);
+    AbsoluteTimeLabel label = AbsoluteTimeLabelFor(start, 60);
+    EXPECT_EQ(label.time, "14:31:00");
+    EXPECT_EQ(label.date, "05\\03\\10");
+    label = AbsoluteTimeLabelFor(start, 9.5 * 3600 + 1);
+    EXPECT_EQ(label.time, "00:00:01");
+    EXPECT_EQ(label.date, "06\\03\\10");
+    EXPECT_TRUE(AbsoluteTimeLabelFor(wxDateTime(), 60).time.empty());
+}
+
+TEST(ChartTexts, NumberFormats) {
+    EXPECT_EQ(LeftAxisLabel(25, 1), "25");
+    EXPECT_EQ(LeftAxisLabel(2.5, 0), "2.5");
+    EXPECT_EQ(LeftAxisLabel(-0.0, 1), "0");
+    EXPECT_EQ(LeftAxisLabel(0.4, -1), "0.4");
+    EXPECT_EQ(RightAxisLabel(4), "4.0");
+    EXPECT_EQ(LegendValueText(2.5), " 2.50 ");
+    EXPECT_EQ(LegendValueText(29.994), " 29.99 ");
+    EXPECT_EQ(LegendValueText(30), " 30 ");
+    EXPECT_EQ(LegendValueText(1234.6), " 1235 ");
+    EXPECT_EQ(PrimaryMeasuredText(65, 12.5), "65.000000 12.500000");
+    EXPECT_EQ(SecondaryMeasuredText(3.25), "3.250000 ");
+    EXPECT_EQ(FirstWord("Tlak (bar)"), "Tlak");
+    EXPECT_EQ(FirstWord("Tlak"), "Tlak");
+}
+
+TEST(ChartTexts, CrowdedLabelsAreSkipped) {
+    // Time axis: 60-pixel labels on ticks 40 pixels apart: every other one.
+    int lastRight = kNoLabelRightEnd;
+    std::vector<int> drawn;
+    for (int px = 0; px <= 400; px += 40) {
+        if (!TimeLabelFits(px - 30, lastRight)) continue;
+        drawn.push_back(px);
+        lastRight = px + 30;
+    }
+    EXPECT_EQ(drawn, (std::vector<int>{0, 80, 160, 240, 320, 400}));
+    EXPECT_FALSE(TimeLabelFits(10, 0));
+    EXPECT_TRUE(TimeLabelFits(11, 0));
+    // Value axis, drawn bottom up: tops 30 pixels apart keep every other label.
+    int lastTop = kNoLabelTop;
+    drawn.clear();
+    for (int top = 300; top >= 0; top -= 30) {
+        if (!ValueLabelFits(top, lastTop)) continue;
+        drawn.push_back(top);
+        lastTop = top;
+    }
+    EXPECT_EQ(drawn, (std::vector<int>{300, 240, 180, 120, 60, 0}));
+    EXPECT_FALSE(ValueLabelFits(68, 100));
+    EXPECT_TRUE(ValueLabelFits(67, 100));
+}
+
+} // namespace
