@@ -44,6 +44,8 @@ MainFrame::MainFrame(const wxString& title, const wxPoint& pos, const wxSize& si
 MainFrame::~MainFrame() {
     // Nothing to report if it cannot be written: the values of this run are lost.
     WritePreferences(std::string(PreferencesFilePath().fn_str()), gAppSettings);
+    // The layers go with this frame; the chart window must not keep them.
+    chart->DelAllLayers();
     statusTimer.Stop();
     liveTimer.Stop();
 }
@@ -51,7 +53,14 @@ MainFrame::~MainFrame() {
 wxString MainFrame::PreferencesFilePath() { return wxString(PreferencesPath()); }
 
 void MainFrame::SetInitialState() {
-    ShowRecord(-1);
+    // The chart opens in flow mode, without the pressure overlay, with
+    // ticks, thin lines and no measuring tool.
+    chartState = ChartState{};
+    wxCommandEvent flow;
+    OnFlowMode(flow);
+    chartState.volumeMode = false;
+    chartState.pressure = false;
+    RebuildChart();
     SetUpRecordListColumns();
     SetListButtonsEnabled(false);
     liveStartButton->Enable(true);

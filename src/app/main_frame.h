@@ -1,9 +1,11 @@
 #pragma once
+#include <memory>
 #include <vector>
 
 #include <wx/frame.h>
 #include <wx/timer.h>
 
+#include "charts/chart_layers.h"
 #include "records/storage.h"
 
 class wxBitmapButton;
@@ -44,6 +46,15 @@ public:
     void SaveWorkspace();
     void SaveWorkspaceAs();
     void OpenWorkspace(const wxString& path);
+    // The chart: layers of the current mode, units from a record (-1: from
+    // the settings), and the layers created once at start-up.
+    void RebuildChart();
+    void ApplyUnits(int index);
+    void SetUpChart();
+    ChartLayers layers;
+    ChartState chartState;
+    wxColour lastChosenColour;
+
     // Exactly one row selected: the list's focused row; otherwise -1.
     int ActionRecordIndex() const;
     // Checks exactly the flow-unit menu item of gAppSettings.flowUnit.
@@ -139,6 +150,8 @@ public:
     void OnFilter(wxCommandEvent& event);
     void OnFilterSettings(wxCommandEvent& event);
     void OnFlowTarget(wxCommandEvent& event);
+    void OnSeriesMeasured(wxCommandEvent& event);
+    void OnTextBoxPlotted(wxCommandEvent& event);
 
 private:
     void BuildMenuBar();
@@ -149,6 +162,7 @@ private:
     void ReselectRow(int index);
     bool EditRecordText(const wxString& caption, bool multiLine, wxString& text);
     void ShowSplash();
+    void ShowModeButtons();
     bool WriteWorkspaceFile();
 
     wxDECLARE_EVENT_TABLE();

@@ -1,5 +1,7 @@
 #include "charts/display_units.h"
 
+#include "records/storage.h"
+
 FlowVolumeUnits FlowVolumeUnitsFor(int metricUnits, int flowUnit) {
     if (metricUnits == 0) return {"Protok (galon/min)", "GPM", "Galon", "Galon"};
     switch (flowUnit) {
@@ -25,3 +27,29 @@ wxString FormatFlowReadout(double value, int flowUnit) {
 }
 
 wxString FormatPressureReadout(double value) { return wxString::Format("%.2f", value); }
+
+MeasuredText ParseMeasuredText(const wxString& text) {
+    MeasuredText m;
+    const wxString trimmed = wxString(text).Trim(false);
+    const int blank = trimmed.Find(' ');
+    const wxString first = blank == wxNOT_FOUND ? trimmed : trimmed.Left(blank);
+    const wxString second = blank == wxNOT_FOUND ? wxString() : trimmed.Mid(blank + 1).Trim();
+    if (!first.ToCDouble(&m.x)) m.x = 0;
+    if (!second.ToCDouble(&m.y)) m.y = 0;
+    return m;
+}
+
+bool ParseNumber(const wxString& text, double& value) {
+    wxString t = wxString(text).Trim().Trim(false);
+    if (t.empty()) return false;
+    if (t.ToCDouble(&value)) return true;
+    t.Replace(",", ".");
+    return t.ToCDouble(&value);
+}
+
+std::vector<float> DisplayedVolumes(const Storage& record, int flowUnit) {
+    if (!(record.GetMetricUnits() == 1 && flowUnit == 3 && record.GetFlowUnit() != 2)) return record.GetVolumes();
+    std::vector<float> gallons(record.GetVolumes());
+    for (float& v : gallons) v = static_cast<float>(v * 0.264172);
+    return gallons;
+}

@@ -25,3 +25,21 @@ PressureUnits PressureUnitsFor(int pressureUnit);
 // (GPM included); pressure always "%.2f".
 wxString FormatFlowReadout(double value, int flowUnit);
 wxString FormatPressureReadout(double value);
+
+// The text of a measured point: for the primary series "x y", for the
+// secondary series "y " (then x holds y). Missing numbers read as 0.
+struct MeasuredText {
+    double x = 0;
+    double y = 0;
+};
+MeasuredText ParseMeasuredText(const wxString& text);
+
+// A number typed by the user; a decimal comma is accepted too. False when
+// the text is not a number.
+bool ParseNumber(const wxString& text, double& value);
+
+// The volumes a chart shows for a record: litres of a metric record are
+// shown in gallons when the flow unit is GPM (its axis says "Galon").
+#include <vector>
+class Storage;
+std::vector<float> DisplayedVolumes(const Storage& record, int flowUnit);

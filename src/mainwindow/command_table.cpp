@@ -3,6 +3,7 @@
 
 #include "app/main_frame.h"
 #include "app/tips_dialog.h"
+#include "charts/chart_events.h"
 #include "mainwindow/command_ids.h"
 
 // clang-format off
@@ -40,6 +41,8 @@ wxBEGIN_EVENT_TABLE(MainFrame, wxFrame)
     EVT_BUTTON(ID_SAVE_WORKSPACE, MainFrame::OnSaveWorkspace)
     EVT_BUTTON(ID_PRINT_PREVIEW_BUTTON, MainFrame::OnPrintPreview)
     EVT_BUTTON(ID_SAVE_PICTURE, MainFrame::OnSavePicture)
+    EVT_SERIES_MEASURED(wxID_ANY, MainFrame::OnSeriesMeasured)
+    EVT_TEXTBOX_PLOTTED(wxID_ANY, MainFrame::OnTextBoxPlotted)
     EVT_MENU(ID_WIDTH_FLOW, MainFrame::OnLineWidth)
     EVT_MENU(ID_WIDTH_VOLUME, MainFrame::OnLineWidth)
     EVT_MENU(ID_WIDTH_PRESSURE, MainFrame::OnLineWidth)

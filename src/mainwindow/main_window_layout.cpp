@@ -40,6 +40,7 @@ wxPelkButton* MakePictureButton(wxWindow* parent, int id, const std::string& bas
     if (disabled == DisabledLook::Pressed) button->SetBitmapDisabled(StatePicture(base, "pressed", size));
     if (disabled == DisabledLook::Normal) button->SetBitmapDisabled(StatePicture(base, "normal", size));
     if (!tooltip.empty()) button->SetToolTip(tooltip);
+    button->SetOnBitmap(StatePicture(base, "pressed", size));
     return button;
 }
 
@@ -161,6 +162,7 @@ void MainFrame::BuildControls() {
                                      "Primijeniti filtar usrednjavanja na dijagram s podacima", tool, true, P);
     // Chart.
     chart = new mpWindow(panel, wxID_ANY, wxDefaultPosition, wxSize(600, 300), wxBORDER_SUNKEN);
+    SetUpChart();
     // Meter row.
     liveStartButton = MakeMeterButton(panel, ID_LIVE_START, "record", L"Snimati podatke uživo", meter);
     liveStopButton = MakeMeterButton(panel, ID_LIVE_STOP, "stop", L"Zaustaviti primanje podataka uživo", meter);

@@ -34,6 +34,13 @@ void wxPelkButton::SetBitmapLabel(const wxBitmap& bitmap) {
     Refresh();
 }
 
+void wxPelkButton::ShowOn(bool on) {
+    if (!m_offBitmap.IsOk()) m_offBitmap = m_normalBitmap;
+    m_shownOn = on;
+    m_normalBitmap = on && m_onBitmap.IsOk() ? m_onBitmap : m_offBitmap;
+    Refresh();
+}
+
 void wxPelkButton::SetPelkLabel(const wxString& label) {
     m_pelkLabel = label;
     Refresh();

@@ -23,6 +23,12 @@ public:
     const wxBitmap& GetBitmapCurrent() const { return m_hoverBitmap; }
     const wxBitmap& GetBitmapDisabled() const { return m_disabledBitmap; }
 
+    // Toggle buttons: the picture shown while on (the off picture is the
+    // normal one given at construction).
+    void SetOnBitmap(const wxBitmap& bitmap) { m_onBitmap = bitmap; }
+    void ShowOn(bool on);
+    bool IsShownOn() const { return m_shownOn; }
+
     // The label drawn over the picture.
     const wxString& GetPelkLabel() const { return m_pelkLabel; }
     void SetPelkLabel(const wxString& label);
@@ -62,6 +68,9 @@ private:
     wxBitmap m_hoverBitmap;
     wxBitmap m_focusBitmap;
     wxBitmap m_disabledBitmap;
+    wxBitmap m_offBitmap;
+    wxBitmap m_onBitmap;
+    bool m_shownOn = false;
     wxSize m_initialSize;
     bool m_pressed = false;
     bool m_hover = false;

@@ -5,6 +5,7 @@
 
 #include "app/app_settings.h"
 #include "app/main_frame.h"
+#include "mainwindow/pelk_button.h"
 #include "records/record_list_texts.h"
 
 void MainFrame::SetUpRecordListColumns() {
@@ -36,7 +37,9 @@ int MainFrame::ActionRecordIndex() const {
 void MainFrame::OnListSelected(wxListEvent& event) {
     const long index = event.GetIndex();
     if (recordList->GetSelectedItemCount() == 1 && index >= 0 && index < static_cast<long>(records.size())) {
-        records[index].ApplyFilter(false, 0);
+        records[index].ApplyFilter(false, chartState.filterHalfWidth);
+        chartState.filterOn = false;
+        filterButton->ShowOn(false);
         ShowRecord(static_cast<int>(index));
     }
     SetListButtonsEnabled(true);

@@ -1,0 +1,335 @@
+// What the main window's chart shows: layers per mode, units, the shown
+// record, and the mode and tool buttons.
+#include <wx/listctrl.h>
+#include <wx/stattext.h>
+#include <wx/textdlg.h>
+
+#include "app/app_settings.h"
+#include "app/main_frame.h"
+#include "charts/chart_events.h"
+#include "charts/display_units.h"
+#include "charts/mp_window.h"
+#include "mainwindow/lcd_display.h"
+#include "mainwindow/pelk_button.h"
+
+namespace {
+
+// The record whose markers were last kept: showing it again keeps them.
+int gLastMarkedRecord = -1;
+
+wxFont LayerFont() { return wxFont(9, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_BOLD); }
+
+template <class Series> void SetUpSeries(Series& series, const wxColour& colour) {
+    series.SetFont(LayerFont());
+    series.SetContinuity(true);
+    series.SetVisible(true);
+    series.SetPen(wxPen(colour, 2, wxPENSTYLE_SOLID));
+}
+
+template <class Axis> void SetUpAxis(Axis& axis) {
+    axis.SetFont(LayerFont());
+    axis.SetPen(*wxGREY_PEN);
+}
+
+} // namespace
+
+void MainFrame::SetUpChart() {
+    layers.timeAxis = std::make_unique<mpScaleX>("Vrijeme (h:m:s)", 2, true, false);
+    layers.flowAxis = std::make_unique<mpScaleY>("Protok", 2, true, false);
+    layers.volumeAxis = std::make_unique<mpScaleY>("Volumen", 2, true, false);
+    layers.pressureAxisRight = std::make_unique<mpScaleYPelk>("Tlak", 5, true);
+    layers.pressureAxisLeft = std::make_unique<mpScaleY>("Tlak", 2, true, false);
+    for (mpLayer* axis : {static_cast<mpLayer*>(layers.timeAxis.get()), static_cast<mpLayer*>(layers.flowAxis.get()),
+                          static_cast<mpLayer*>(layers.volumeAxis.get()),
+                          static_cast<mpLayer*>(layers.pressureAxisRight.get()),
+                          static_cast<mpLayer*>(layers.pressureAxisLeft.get())})
+        SetUpAxis(*axis);
+
+    layers.flowSeries = std::make_unique<mpFXYVector>();
+    layers.volumeSeries = std::make_unique<mpFXYVector>();
+    layers.pressureSeries = std::make_unique<mpFXYVector>();
+    layers.pressureSeries2 = std::make_unique<mpFXYVectorPelk>();
+    SetUpSeries(*layers.flowSeries, wxColour(0, 0, 255));
+    SetUpSeries(*layers.volumeSeries, wxColour(0, 0, 255));
+    SetUpSeries(*layers.pressureSeries, wxColour(255, 0, 0));
+    SetUpSeries(*layers.pressureSeries2, wxColour(255, 0, 0));
+
+    const wxRect box(200, 20, 40, 40);
+    const wxFont boxFont(12, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_BOLD);
+    layers.legend = std::make_unique<mpInfoLegend>(box, wxTRANSPARENT_BRUSH);
+    layers.legend->SetFont(boxFont);
+    layers.noteBox = std::make_unique<mpInfoTextBox>(box, wxTRANSPARENT_BRUSH);
+    layers.noteBox->SetFont(boxFont);
+
+    layers.targetLine = std::make_unique<mpFXYVector>();
+    SetUpSeries(*layers.targetLine, *wxGREEN);
+    layers.targetLine->SetPen(wxPen(*wxGREEN, 3, wxPENSTYLE_LONG_DASH));
+    layers.targetLine->SetAuxiliary(true);
+    layers.targetLine->SetHideKey(true);
+
+    layers.flowAxis->SetUpperNote(wxEmptyString);
+    chart->SetMarginBottom(45);
+    chart->SetAbsoluteTime(true);
+    chart->AddLayer(layers.timeAxis.get());
+}
+
+void MainFrame::RebuildChart() {
+    for (int slot = 0; slot <= 8; ++slot) chart->DelLayer(slot);
+    const bool ticks = !chartState.grid;
+    layers.timeAxis->SetTicks(ticks);
+    layers.flowAxis->SetTicks(ticks);
+    layers.volumeAxis->SetTicks(ticks);
+    layers.pressureAxisLeft->SetTicks(ticks);
+
+    if (chartState.flowMode || chartState.volumeMode) {
+        const bool flow = chartState.flowMode;
+        mpScaleY* axis = flow ? layers.flowAxis.get() : layers.volumeAxis.get();
+        mpFXYVector* series = flow ? layers.flowSeries.get() : layers.volumeSeries.get();
+        chart->AddLayer(layers.timeAxis.get());
+        chart->AddLayer(axis);
+        chart->AddLayer(series);
+        if (flow) chart->AddLayer(layers.targetLine.get());
+        layers.timeAxis->SetRightAxisPresent(false);
+        layers.flowAxis->SetRightAxisPresent(false);
+        axis->SetRightAxisPresent(false);
+        series->SetValueLabel(flow ? "Protok" : "Volumen");
+        series->SetSecondValueLabel(flow ? "Volumen" : "Protok");
+        if (chartState.pressure) {
+            layers.timeAxis->SetRightAxisPresent(true);
+            axis->SetRightAxisPresent(true);
+            chart->AddLayer(layers.pressureAxisRight.get());
+            chart->AddLayer(layers.pressureSeries2.get());
+            layers.pressureSeries2->SetValueLabel("Tlak");
+        }
+        chart->AddLayer(layers.legend.get());
+        chart->AddLayer(layers.noteBox.get());
+    } else if (chartState.pressure) {
+        chart->AddLayer(layers.timeAxis.get());
+        layers.timeAxis->SetRightAxisPresent(false);
+        layers.flowAxis->SetRightAxisPresent(false);
+        layers.pressureAxisLeft->SetRightAxisPresent(false);
+        layers.pressureAxisLeft->SetVisible(true);
+        chart->AddLayer(layers.pressureAxisLeft.get());
+        chart->AddLayer(layers.pressureSeries.get());
+        layers.pressureAxisLeft->SetLowerNote("Tlak");
+        chart->AddLayer(layers.legend.get());
+        layers.pressureSeries->SetValueLabel("Tlak");
+        chart->AddLayer(layers.noteBox.get());
+    }
+    chart->UpdateAll();
+}
+
+void MainFrame::ApplyUnits(int index) {
+    const bool fromRecord = index >= 0 && index < static_cast<int>(records.size());
+    const int metric = fromRecord ? records[index].GetMetricUnits() : gAppSettings.metricUnits;
+    const int pressureUnit = fromRecord ? records[index].GetPressureUnit() : gAppSettings.pressureUnit;
+    // Titles always follow the flow unit chosen in the menu.
+    const FlowVolumeUnits units = FlowVolumeUnitsFor(metric == 0 ? 0 : 1, gAppSettings.flowUnit);
+
+    layers.flowAxis->SetName(units.flowAxisTitle);
+    layers.volumeAxis->SetName(units.volumeAxisTitle);
+    if (chartState.flowMode) flowUnitLabel->SetLabel(units.flowUnitText);
+    if (chartState.volumeMode) {
+        flowUnitLabel->SetLabel(units.volumeUnitText);
+        layers.volumeSeries->SetValueUnit(units.volumeUnitText);
+        layers.volumeSeries->SetSecondValueUnit(units.flowUnitText);
+    }
+    layers.flowSeries->SetValueUnit(units.flowUnitText);
+    layers.flowSeries->SetSecondValueUnit(units.volumeUnitText);
+
+    const PressureUnits pressure = PressureUnitsFor(pressureUnit);
+    if (pressure.known) {
+        layers.pressureAxisRight->SetName(pressure.axisTitle);
+        layers.pressureAxisLeft->SetName(pressure.axisTitle);
+        pressureUnitLabel->SetLabel(pressure.unitText);
+        layers.pressureSeries->SetValueUnit(pressure.unitText);
+        layers.pressureSeries2->SetValueUnit(pressure.unitText);
+    }
+    panel->Layout();
+}
+
+void MainFrame::ShowRecord(int index) {
+    if (index < 0 || index >= static_cast<int>(records.size())) return;
+    shownRecordIndex = index;
+    const Storage& record = records[index];
+
+    // Volumes of a GPM record are kept in litres; show them in the gallons
+    // their axis names.
+    const std::vector<float> volumes = DisplayedVolumes(record, gAppSettings.flowUnit);
+    layers.flowSeries->SetData(record.GetTimes(), record.GetFlows(), volumes, record.GetFlowTarget());
+    layers.volumeSeries->SetData(record.GetTimes(), volumes, record.GetFlows(), 0.0);
+    layers.pressureSeries->SetData(record.GetTimes(), record.GetPressures(), 0.0);
+    layers.pressureSeries2->SetData(record.GetTimes(), record.GetPressures());
+
+    const wxString title = record.GetTitle() + " " + record.GetDateTimeText();
+    // A record without a serial number must not show the previous one's.
+    const wxString footer =
+        record.GetSerialNumber() != 0 ? wxString::Format("Aquivector Serial No. %d", record.GetSerialNumber()) : "";
+    for (mpLayer* series : {static_cast<mpLayer*>(layers.flowSeries.get()),
+                            static_cast<mpLayer*>(layers.volumeSeries.get()),
+                            static_cast<mpLayer*>(layers.pressureSeries.get()),
+                            static_cast<mpLayer*>(layers.pressureSeries2.get())}) {
+        series->SetName(title);
+        series->SetSubtitle(record.GetInformation());
+        series->SetFooter(footer);
+    }
+
+    const std::vector<double> span = record.TimeSpan(), target = record.FlowTargetLine();
+    layers.targetLine->SetData(std::vector<float>(span.begin(), span.end()),
+                               std::vector<float>(target.begin(), target.end()), 0.0);
+    layers.targetLine->SetName(wxEmptyString);
+    if (record.HasFlowTarget()) {
+        layers.targetLine->SetAuxiliary(true);
+        layers.targetLine->SetHideKey(false);
+        layers.flowAxis->SetUpperNote("Cilj protoka");
+    } else {
+        layers.targetLine->SetAuxiliary(false);
+        layers.targetLine->SetHideKey(true);
+        layers.flowAxis->SetUpperNote(wxEmptyString);
+    }
+
+    if (index != gLastMarkedRecord) {
+        layers.flowSeries->SetMarkerShown(false);
+        layers.volumeSeries->SetMarkerShown(false);
+        layers.pressureSeries->SetMarkerShown(false);
+        layers.pressureSeries2->SetMarkerShown(false);
+        gLastMarkedRecord = index;
+    }
+
+    ApplyUnits(index);
+    layers.noteBox->SetText(record.GetNotes());
+    layers.noteBox->SetPosition(wxPoint(record.GetNotesX(), record.GetNotesY()), *chart);
+
+    chart->SetRecordStartTime(record.GetStartTime());
+    chart->SetAbsoluteTime(gAppSettings.absoluteTime);
+    chart->SetMarginBottom(gAppSettings.absoluteTime ? 45 : 35);
+    chart->UpdateAll();
+    chart->Fit();
+}
+
+void MainFrame::OnFlowMode(wxCommandEvent&) {
+    if (chartState.flowMode) {
+        chartState.flowMode = false;
+        chartState.volumeMode = false;
+    } else {
+        chartState.flowMode = true;
+        chartState.volumeMode = false;
+        measurePrimaryButton->SetPelkLabel("Mjeriti F");
+    }
+    ShowModeButtons();
+    ApplyUnits(-1);
+    RebuildChart();
+    chart->Fit();
+}
+
+void MainFrame::OnVolumeMode(wxCommandEvent&) {
+    if (!chartState.volumeMode) {
+        chartState.volumeMode = true;
+        chartState.flowMode = false;
+        measurePrimaryButton->SetPelkLabel("Izmjeriti volumena");
+    }
+    ShowModeButtons();
+    ApplyUnits(-1);
+    RebuildChart();
+    chart->Fit();
+}
+
+void MainFrame::OnPressureMode(wxCommandEvent&) {
+    chartState.pressure = !chartState.pressure;
+    ShowModeButtons();
+    ApplyUnits(-1);
+    RebuildChart();
+    chart->Fit();
+}
+
+void MainFrame::ShowModeButtons() {
+    flowModeButton->ShowOn(chartState.flowMode);
+    volumeModeButton->ShowOn(chartState.volumeMode);
+    pressureModeButton->ShowOn(chartState.pressure);
+}
+
+void MainFrame::OnMeasurePrimary(wxCommandEvent&) {
+    chartState.primaryMeasuring = !chartState.primaryMeasuring;
+    if (chartState.primaryMeasuring && chartState.secondaryMeasuring) {
+        chartState.secondaryMeasuring = false;
+        chart->SetSecondaryMeasuring(false);
+    }
+    chart->SetPrimaryMeasuring(chartState.primaryMeasuring);
+    RebuildChart();
+}
+
+void MainFrame::OnMeasureSecondary(wxCommandEvent&) {
+    chartState.secondaryMeasuring = !chartState.secondaryMeasuring;
+    if (chartState.secondaryMeasuring && chartState.primaryMeasuring) {
+        chartState.primaryMeasuring = false;
+        chart->SetPrimaryMeasuring(false);
+    }
+    chart->SetSecondaryMeasuring(chartState.secondaryMeasuring);
+    RebuildChart();
+}
+
+void MainFrame::OnGrid(wxCommandEvent&) {
+    chartState.grid = !chartState.grid;
+    RebuildChart();
+}
+
+void MainFrame::OnThickLines(wxCommandEvent&) {
+    chartState.thickLines = !chartState.thickLines;
+    const int width = chartState.thickLines ? chartState.thickWidth : chartState.thinWidth;
+    for (mpLayer* series : {static_cast<mpLayer*>(layers.flowSeries.get()),
+                            static_cast<mpLayer*>(layers.volumeSeries.get()),
+                            static_cast<mpLayer*>(layers.pressureSeries.get()),
+                            static_cast<mpLayer*>(layers.pressureSeries2.get())}) {
+        wxPen pen = series->GetPen();
+        pen.SetWidth(width);
+        series->SetPen(pen);
+    }
+    RebuildChart();
+}
+
+void MainFrame::OnSeriesMeasured(wxCommandEvent& event) {
+    const bool validRecord = shownRecordIndex >= 0 && shownRecordIndex < static_cast<int>(records.size());
+    const MeasuredText measured = ParseMeasuredText(event.GetString());
+    if (event.GetInt() == 1) {
+        if (chartState.flowMode) {
+            const wxString text = FormatFlowReadout(measured.y, gAppSettings.flowUnit);
+            flowLcd->SetValue(text);
+            lcdClock->SetSeconds(static_cast<long>(measured.x));
+            if (validRecord) records[shownRecordIndex].SetFlowDescription(text);
+        } else if (chartState.pressure && !chartState.volumeMode) {
+            const wxString text = FormatPressureReadout(measured.y);
+            pressureLcd->SetValue(text);
+            lcdClock->SetSeconds(static_cast<long>(measured.x));
+            if (validRecord) records[shownRecordIndex].SetPressureDescription(text);
+        } else if (chartState.volumeMode) {
+            flowLcd->SetValue(FormatFlowReadout(measured.y, gAppSettings.flowUnit));
+            lcdClock->SetSeconds(static_cast<long>(measured.x));
+        }
+    } else if (event.GetInt() == 2) {
+        const wxString text = FormatPressureReadout(measured.x);
+        pressureLcd->SetValue(text);
+        if (validRecord) records[shownRecordIndex].SetPressureDescription(text);
+    }
+}
+
+void MainFrame::OnTextBoxPlotted(wxCommandEvent&) {
+    const long row = recordList->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
+    if (row < 0 || row >= static_cast<long>(records.size())) return;
+    const wxPoint at = layers.noteBox->GetPosition();
+    records[row].SetNotesPosition(at.x, at.y);
+}
+
+void MainFrame::OnFlowTarget(wxCommandEvent&) {
+    const int index = ActionRecordIndex();
+    if (index < 0) return;
+    const wxString current = wxString::Format("%f", records[index].GetFlowTarget());
+    wxTextEntryDialog dialog(this, current, "Cilj protoka", current, wxOK | wxCANCEL | wxCENTRE);
+    double value = 0;
+    if (dialog.ShowModal() == wxID_OK && ParseNumber(dialog.GetValue(), value)) {
+        records[index].SetFlowTarget(static_cast<float>(value));
+        RefreshRecordList();
+        ShowRecord(index);
+        workSaved = false;
+    }
+    ReselectRow(index);
+}

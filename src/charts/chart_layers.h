@@ -1,0 +1,42 @@
+#pragma once
+#include <memory>
+
+#include "charts/mp_fxy_vector.h"
+#include "charts/mp_fxy_vector_pelk.h"
+#include "charts/mp_info_legend.h"
+#include "charts/mp_info_text_box.h"
+#include "charts/mp_scale_x.h"
+#include "charts/mp_scale_y.h"
+#include "charts/mp_scale_y_pelk.h"
+
+// The fixed set of layers the main window's chart is composed of. Created
+// once; the chart window only borrows them.
+struct ChartLayers {
+    std::unique_ptr<mpScaleX> timeAxis;
+    std::unique_ptr<mpScaleY> flowAxis;
+    std::unique_ptr<mpScaleY> volumeAxis;
+    std::unique_ptr<mpScaleYPelk> pressureAxisRight;
+    std::unique_ptr<mpScaleY> pressureAxisLeft;
+    std::unique_ptr<mpFXYVector> flowSeries;
+    std::unique_ptr<mpFXYVector> volumeSeries;
+    std::unique_ptr<mpFXYVector> pressureSeries;
+    std::unique_ptr<mpFXYVectorPelk> pressureSeries2;
+    std::unique_ptr<mpInfoLegend> legend;
+    std::unique_ptr<mpInfoTextBox> noteBox;
+    std::unique_ptr<mpFXYVector> targetLine;
+};
+
+// What the chart shows and how.
+struct ChartState {
+    bool flowMode = false;
+    bool volumeMode = false;
+    bool pressure = false;
+    bool grid = false;
+    bool thickLines = false;
+    int thickWidth = 6;
+    int thinWidth = 2;
+    bool primaryMeasuring = false;
+    bool secondaryMeasuring = false;
+    bool filterOn = false;
+    int filterHalfWidth = 2;
+};
