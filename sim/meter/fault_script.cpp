@@ -72,7 +72,8 @@ std::optional<FaultScript> FaultScript::Parse(const std::string& text, std::stri
             rule.kind = FaultKind::Unplug, needsArgument = false, rule.argument = -1;
         else
             return fail("unknown action \"" + action + "\"");
-        if (i < words.size()) {
+        const bool takesArgument = rule.kind != FaultKind::Stall && rule.kind != FaultKind::Garbage;
+        if (i < words.size() && takesArgument) {
             if (!ParseNumber(words[i], rule.argument)) return fail("expected a number after " + action);
             ++i;
         } else if (needsArgument) {
