@@ -17,7 +17,8 @@ constexpr std::size_t kMemory = 0x20000;
 constexpr int kTransfers = kMemory / 128;
 
 struct Setup {
-    explicit Setup(bool recording) : meter(clock, *BuildImage(DemoImageSpec(), nullptr), SimulatedMeter::Options{}) {
+    explicit Setup(bool recording)
+        : meter(clock, *BuildImage(DemoImageSpec(), nullptr), SimulatedMeter::Options{}) {
         standin::Bus::Get().Reset();
         standin::Bus::Get().SetRecording(recording);
         standin::Bus::Get().AttachMeter(1, meter);
@@ -57,17 +58,23 @@ void BareLoop(benchmark::State& state) {
     for (auto _ : state) {
         usb_dev_handle* h = usb_open(dev);
         for (std::uint32_t at = 0; at < kMemory; at += 128)
-            usb_control_msg(h, 0xC0, 23, at & 0xFFFF, 0x8000 | (at >> 16), reinterpret_cast<char*>(out.data() + at),
-                            128, 1000);
+            usb_control_msg(h, 0xC0, 23, at & 0xFFFF, 0x8000 | (at >> 16),
+                            reinterpret_cast<char*>(out.data() + at), 128, 1000);
         usb_close(h);
         benchmark::ClobberMemory();
     }
     PerTransfer(state);
 }
 
-void BM_ReadMemory(benchmark::State& state) { OurReadMemory(state, false); }
-void BM_ReadMemoryRecorded(benchmark::State& state) { OurReadMemory(state, true); }
-void BM_BareControlLoop(benchmark::State& state) { BareLoop(state); }
+void BM_ReadMemory(benchmark::State& state) {
+    OurReadMemory(state, false);
+}
+void BM_ReadMemoryRecorded(benchmark::State& state) {
+    OurReadMemory(state, true);
+}
+void BM_BareControlLoop(benchmark::State& state) {
+    BareLoop(state);
+}
 } // namespace
 
 BENCHMARK(BM_BareControlLoop)->Unit(benchmark::kMicrosecond);

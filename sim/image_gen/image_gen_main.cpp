@@ -61,11 +61,14 @@ int main(int argc, char** argv) {
         } else if (arg == "--model" || arg == "--flow-unit-code") {
             const char* v = next();
             if (!v || !Number(v, 0xFF, n)) return Usage(arg + " needs a number from 0 to 255");
-            if (arg == "--model") spec.settings.modelCode = static_cast<std::uint8_t>(n);
-            else spec.settings.flowUnitCode = static_cast<std::uint8_t>(n);
+            if (arg == "--model")
+                spec.settings.modelCode = static_cast<std::uint8_t>(n);
+            else
+                spec.settings.flowUnitCode = static_cast<std::uint8_t>(n);
         } else if (arg == "--pressure-unit") {
             const char* v = next();
-            if (!v || (std::strcmp(v, "p") != 0 && std::strcmp(v, "b") != 0)) return Usage("--pressure-unit takes p or b");
+            if (!v || (std::strcmp(v, "p") != 0 && std::strcmp(v, "b") != 0))
+                return Usage("--pressure-unit takes p or b");
             spec.settings.pressureUnit = static_cast<std::uint8_t>(v[0]);
         } else if (arg == "--gallons") {
             spec.settings.litres = false;

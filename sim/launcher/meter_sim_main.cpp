@@ -179,7 +179,8 @@ int main(int argc, char** argv) {
     MeterMemory memory;
     if (imagePath != nullptr) {
         std::string content;
-        if (!ReadFile(imagePath, content)) return Fail(std::string("cannot read ") + imagePath + ": " + std::strerror(errno));
+        if (!ReadFile(imagePath, content))
+            return Fail(std::string("cannot read ") + imagePath + ": " + std::strerror(errno));
         if (content.size() != kMeterMemorySize)
             return Fail(std::string(imagePath) + " has " + std::to_string(content.size()) +
                         " bytes; a memory image has 131072");
@@ -192,7 +193,8 @@ int main(int argc, char** argv) {
     FaultScript faults;
     if (faultsPath != nullptr) {
         std::string text, error;
-        if (!ReadFile(faultsPath, text)) return Fail(std::string("cannot read ") + faultsPath + ": " + std::strerror(errno));
+        if (!ReadFile(faultsPath, text))
+            return Fail(std::string("cannot read ") + faultsPath + ": " + std::strerror(errno));
         auto parsed = FaultScript::Parse(text, &error);
         if (!parsed) return Fail(std::string(faultsPath) + ": " + error);
         faults = std::move(*parsed);

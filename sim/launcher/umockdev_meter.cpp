@@ -141,10 +141,12 @@ gboolean OnIoctl(UMockdevIoctlBase*, UMockdevIoctlClient* client, gpointer data)
         return TRUE;
     }
     const auto* ct = reinterpret_cast<const usbdevfs_ctrltransfer*>(transfer->data);
-    const ControlSetup setup{ct->bRequestType, ct->bRequest, ct->wValue, ct->wIndex, ct->wLength, ct->timeout};
+    const ControlSetup setup{ct->bRequestType, ct->bRequest, ct->wValue,
+                             ct->wIndex,       ct->wLength,  ct->timeout};
     UMockdevIoctlData* payload = nullptr;
     if (setup.length > 0) {
-        payload = umockdev_ioctl_data_resolve(transfer, offsetof(usbdevfs_ctrltransfer, data), setup.length, nullptr);
+        payload = umockdev_ioctl_data_resolve(transfer, offsetof(usbdevfs_ctrltransfer, data), setup.length,
+                                              nullptr);
         if (payload == nullptr) {
             umockdev_ioctl_client_complete(client, -1, EFAULT);
             g_object_unref(transfer);
@@ -175,10 +177,10 @@ Node* UmockdevMeter::Impl::AddNode(unsigned plugCount, std::string* error) {
     node->devPath = std::string("/dev/bus/usb/001/") + number;
     const std::string dev = "189:" + std::to_string((kBus - 1) * 128 + node->devnum - 1);
     gchar* sys = umockdev_testbed_add_device(
-        testbed, "usb", "usb1/1-1", nullptr, "idVendor", "04d8", "idProduct", "fffd", "bcdDevice", "0100", "busnum",
-        "1", "devnum", std::to_string(node->devnum).c_str(), "speed", "12", "dev", dev.c_str(), nullptr, "DEVNAME",
-        node->devPath.c_str(), "DEVTYPE", "usb_device", "BUSNUM", "001", "DEVNUM", number, "PRODUCT", "4d8/fffd/100",
-        nullptr);
+        testbed, "usb", "usb1/1-1", nullptr, "idVendor", "04d8", "idProduct", "fffd", "bcdDevice", "0100",
+        "busnum", "1", "devnum", std::to_string(node->devnum).c_str(), "speed", "12", "dev", dev.c_str(),
+        nullptr, "DEVNAME", node->devPath.c_str(), "DEVTYPE", "usb_device", "BUSNUM", "001", "DEVNUM", number,
+        "PRODUCT", "4d8/fffd/100", nullptr);
     if (sys == nullptr) {
         if (error) *error = "umockdev could not add the meter's device";
         return nullptr;
@@ -213,7 +215,8 @@ Node* UmockdevMeter::Impl::AddNode(unsigned plugCount, std::string* error) {
     return nodes.back().get();
 }
 
-UmockdevMeter::UmockdevMeter(SimulatedMeter& meter, std::FILE* trace) : impl(std::make_unique<Impl>(meter, trace)) {}
+UmockdevMeter::UmockdevMeter(SimulatedMeter& meter, std::FILE* trace)
+    : impl(std::make_unique<Impl>(meter, trace)) {}
 
 UmockdevMeter::~UmockdevMeter() {
     if (impl->testbed == nullptr) return;
@@ -267,4 +270,6 @@ void UmockdevMeter::Drain(int timeoutMs) {
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
 }
 
-std::string UmockdevMeter::DeviceNode() { return impl->current ? impl->current->devPath : std::string(); }
+std::string UmockdevMeter::DeviceNode() {
+    return impl->current ? impl->current->devPath : std::string();
+}

@@ -42,7 +42,8 @@ CivilTime CivilFromSeconds(std::int64_t seconds) {
 }
 
 int Weekday(const CivilTime& t) {
-    const std::int64_t days = DaysFromCivil(t.year, static_cast<unsigned>(t.month), static_cast<unsigned>(t.day));
+    const std::int64_t days =
+        DaysFromCivil(t.year, static_cast<unsigned>(t.month), static_cast<unsigned>(t.day));
     return static_cast<int>(((days % 7) + 11) % 7); // 1970-01-01 was a Thursday
 }
 
@@ -50,12 +51,12 @@ std::optional<CivilTime> ParseCivilTime(const std::string& text) {
     CivilTime t;
     char sep = 0;
     int used = 0;
-    if (std::sscanf(text.c_str(), "%4d-%2d-%2d%c%2d:%2d:%2d%n", &t.year, &t.month, &t.day, &sep, &t.hour, &t.minute,
-                    &t.second, &used) != 7 ||
+    if (std::sscanf(text.c_str(), "%4d-%2d-%2d%c%2d:%2d:%2d%n", &t.year, &t.month, &t.day, &sep, &t.hour,
+                    &t.minute, &t.second, &used) != 7 ||
         static_cast<std::size_t>(used) != text.size() || (sep != ' ' && sep != 'T'))
         return std::nullopt;
-    if (t.year < 2000 || t.year > 2099 || t.month < 1 || t.month > 12 || t.day < 1 || t.day > 31 || t.hour > 23 ||
-        t.minute > 59 || t.second > 59 || t.hour < 0 || t.minute < 0 || t.second < 0)
+    if (t.year < 2000 || t.year > 2099 || t.month < 1 || t.month > 12 || t.day < 1 || t.day > 31 ||
+        t.hour > 23 || t.minute > 59 || t.second > 59 || t.hour < 0 || t.minute < 0 || t.second < 0)
         return std::nullopt;
     // Reject 31 February and the like.
     if (CivilFromSeconds(SecondsFromCivil(t)).day != t.day) return std::nullopt;

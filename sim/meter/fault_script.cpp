@@ -30,7 +30,8 @@ std::optional<FaultScript> FaultScript::Parse(const std::string& text, std::stri
         if (const auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
         std::istringstream in(line);
         std::vector<std::string> words;
-        for (std::string w; in >> w;) words.push_back(w);
+        for (std::string w; in >> w;)
+            words.push_back(w);
         if (words.empty()) continue;
         FaultRule rule;
         std::size_t i = 0;
@@ -42,9 +43,11 @@ std::optional<FaultScript> FaultScript::Parse(const std::string& text, std::stri
             rule.trigger = FaultRule::Trigger::After;
         else
             return fail("expected at, on or after, found \"" + words[i] + "\"");
-        if (++i >= words.size() || !ParseNumber(words[i], rule.when)) return fail("expected a number after " + words[0]);
+        if (++i >= words.size() || !ParseNumber(words[i], rule.when))
+            return fail("expected a number after " + words[0]);
         if (rule.trigger == FaultRule::Trigger::At && rule.when < 1) return fail("transfers count from 1");
-        if (rule.trigger == FaultRule::Trigger::On && rule.when > 255) return fail("request numbers go up to 255");
+        if (rule.trigger == FaultRule::Trigger::On && rule.when > 255)
+            return fail("request numbers go up to 255");
         ++i;
         if (i < words.size() && words[i] == "times") {
             std::int64_t times = 0;
@@ -96,8 +99,12 @@ std::optional<FaultRule> FaultScript::Take(std::uint64_t transfer, std::uint8_t 
             hit = transfer >= static_cast<std::uint64_t>(rule.when) &&
                   transfer < static_cast<std::uint64_t>(rule.when) + static_cast<std::uint64_t>(rule.times);
             break;
-        case FaultRule::Trigger::On: hit = request == rule.when; break;
-        case FaultRule::Trigger::After: hit = nowMs >= rule.when; break;
+        case FaultRule::Trigger::On:
+            hit = request == rule.when;
+            break;
+        case FaultRule::Trigger::After:
+            hit = nowMs >= rule.when;
+            break;
         }
         if (!hit) continue;
         ++rule.used;

@@ -34,7 +34,7 @@ struct FaultRule {
 };
 
 class FaultScript {
-public:
+  public:
     // The rules, or none with "line N: ..." in *error.
     static std::optional<FaultScript> Parse(const std::string& text, std::string* error);
 
@@ -46,6 +46,6 @@ public:
 
     bool Empty() const { return rules.empty(); }
 
-private:
+  private:
     std::vector<FaultRule> rules;
 };

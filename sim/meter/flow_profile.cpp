@@ -34,5 +34,6 @@ std::array<std::uint8_t, 3> ProfileSample(std::uint64_t index, double intervalSe
     psi = std::max(psi, 0.0);
     const double countsPerPsi = c.scale + c.fineScale / 100.0;
     const double pressure = std::clamp(c.zero + psi * countsPerPsi, 0.0, 1023.0);
-    return PackSample(static_cast<std::uint16_t>(std::lround(flow)), static_cast<std::uint16_t>(std::lround(pressure)));
+    return PackSample(static_cast<std::uint16_t>(std::lround(flow)),
+                      static_cast<std::uint16_t>(std::lround(pressure)));
 }

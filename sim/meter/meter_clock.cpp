@@ -3,7 +3,8 @@
 #include <thread>
 
 std::int64_t SystemClock::NowMs() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start)
+        .count();
 }
 
 void SystemClock::Wait(std::int64_t ms) {

@@ -5,11 +5,13 @@
 std::optional<MeterMemory> BuildImage(const ImageSpec& spec, std::string* error) {
     const std::uint32_t block = BlockLengthFor(spec.firmware);
     std::uint64_t bytes = 0;
-    for (const ImageEventSpec& e : spec.events) bytes += 3ull * e.samples;
+    for (const ImageEventSpec& e : spec.events)
+        bytes += 3ull * e.samples;
     const std::uint64_t room = TableStart(static_cast<std::uint32_t>(spec.events.size())) - block;
     if (spec.events.size() > 0xFFFF || bytes > room) {
-        if (error) *error = "the events need " + std::to_string(bytes) + " sample bytes; the memory holds " +
-                            std::to_string(room) + " with this many events";
+        if (error)
+            *error = "the events need " + std::to_string(bytes) + " sample bytes; the memory holds " +
+                     std::to_string(room) + " with this many events";
         return std::nullopt;
     }
     MeterMemory m = ErasedMemory(spec.settings, spec.firmware);
@@ -20,7 +22,8 @@ std::optional<MeterMemory> BuildImage(const ImageSpec& spec, std::string* error)
     for (std::size_t i = 0; i < spec.events.size(); ++i) {
         const ImageEventSpec& e = spec.events[i];
         for (std::uint32_t s = 0; s < e.samples; ++s) {
-            const auto bytes3 = ProfileSample(s, interval, spec.seed + static_cast<std::uint32_t>(i) * 7919, calibration);
+            const auto bytes3 =
+                ProfileSample(s, interval, spec.seed + static_cast<std::uint32_t>(i) * 7919, calibration);
             m[at++] = bytes3[0];
             m[at++] = bytes3[1];
             m[at++] = bytes3[2];

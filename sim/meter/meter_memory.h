@@ -78,7 +78,9 @@ std::uint32_t SampleAreaEnd(const MeterMemory& m, std::uint32_t blockLength);
 // Adds a newest event whose samples end at endAddress.
 void AppendEvent(MeterMemory& m, const TableEntry& entry);
 // Lowest address of the table once it holds `events` entries.
-constexpr std::uint32_t TableStart(std::uint32_t events) { return kTableTop - kTableEntrySize * events; }
+constexpr std::uint32_t TableStart(std::uint32_t events) {
+    return kTableTop - kTableEntrySize * events;
+}
 
 std::uint8_t ToBcd(int value);
 int FromBcd(std::uint8_t bcd);

@@ -43,8 +43,10 @@ bool IsIn(std::uint8_t request) {
     case kReadMemory:
     case kReadClock:
     case kReadStatus:
-    case kReadFirmware: return true;
-    default: return false;
+    case kReadFirmware:
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -72,10 +74,11 @@ SimulatedMeter::SimulatedMeter(MeterClock& clock_, MeterMemory memory_, const Op
 
 const std::vector<std::uint8_t>& SimulatedMeter::Descriptors() {
     static const std::vector<std::uint8_t> descriptors = {
-        // device: USB 2.0, vendor class, 8-byte endpoint 0, 04d8:fffd, one configuration
+        // device: USB 2.0, class per interface, 8-byte endpoint 0, 04d8:fffd, one configuration
         18, 1, 0x00, 0x02, 0, 0, 0, 8, 0xD8, 0x04, 0xFD, 0xFF, 0x00, 0x01, 0, 0, 0, 1,
-        // configuration 1: bus powered, 100 mA, one interface without endpoints
+        // configuration 1: bus powered, 100 mA, one interface
         9, 2, 18, 0, 1, 1, 0, 0x80, 50,
+        // interface 0: vendor class, no endpoints besides endpoint 0
         9, 4, 0, 0, 0, 0xFF, 0, 0, 0};
     return descriptors;
 }
@@ -108,9 +111,13 @@ const MeterMemory& SimulatedMeter::Memory() {
     return memory;
 }
 
-std::int64_t SimulatedMeter::RtcSeconds() { return rtcBaseSeconds + (clock.NowMs() - rtcBaseMs) / 1000; }
+std::int64_t SimulatedMeter::RtcSeconds() {
+    return rtcBaseSeconds + (clock.NowMs() - rtcBaseMs) / 1000;
+}
 
-CivilTime SimulatedMeter::ClockNow() { return CivilFromSeconds(RtcSeconds()); }
+CivilTime SimulatedMeter::ClockNow() {
+    return CivilFromSeconds(RtcSeconds());
+}
 
 int SimulatedMeter::Control(const ControlSetup& setup, std::uint8_t* data) {
     ++transfers;
@@ -119,10 +126,16 @@ int SimulatedMeter::Control(const ControlSetup& setup, std::uint8_t* data) {
     std::optional<FaultRule> fault = faults.Take(transfers, setup.request, clock.NowMs() - startMs);
     if (fault) {
         switch (fault->kind) {
-        case FaultKind::Unplug: Unplug(fault->argument); return -ENODEV;
-        case FaultKind::Fail: return -static_cast<int>(fault->argument);
-        case FaultKind::Stall: return -EPIPE;
-        case FaultKind::Refuse: errorCode = static_cast<std::uint8_t>(fault->argument); return -EPIPE;
+        case FaultKind::Unplug:
+            Unplug(fault->argument);
+            return -ENODEV;
+        case FaultKind::Fail:
+            return -static_cast<int>(fault->argument);
+        case FaultKind::Stall:
+            return -EPIPE;
+        case FaultKind::Refuse:
+            errorCode = static_cast<std::uint8_t>(fault->argument);
+            return -EPIPE;
         case FaultKind::Slow:
             if (fault->argument >= setup.timeoutMs) {
                 clock.Wait(setup.timeoutMs);
@@ -140,15 +153,16 @@ int SimulatedMeter::Control(const ControlSetup& setup, std::uint8_t* data) {
                 if (setup.request == kReadLiveSamples && setup.length > 0) data[0] = 255;
             }
             return setup.length;
-        case FaultKind::Short: break;
+        case FaultKind::Short:
+            break;
         }
     }
     // IN answers go to a scratch buffer first so that only the bytes moved
     // reach the caller, as on a real bus.
     std::uint8_t scratch[256];
     const std::uint16_t room = std::min<std::uint16_t>(setup.length, sizeof scratch);
-    int moved = Handle({setup.requestType, setup.request, setup.value, setup.index, room, setup.timeoutMs}, data,
-                       scratch);
+    int moved = Handle({setup.requestType, setup.request, setup.value, setup.index, room, setup.timeoutMs},
+                       data, scratch);
     if (moved >= 0 && fault && fault->kind == FaultKind::Short)
         moved = static_cast<int>(std::min<std::int64_t>(moved, fault->argument));
     if (in && moved > 0) std::memcpy(data, scratch, static_cast<std::size_t>(moved));
@@ -172,20 +186,30 @@ int SimulatedMeter::Handle(const ControlSetup& s, const std::uint8_t* out, std::
         in[0] = errorCode;
         return 1;
     case kSetAutoLogging:
-        memory[kOffsetState] = static_cast<std::uint8_t>((memory[kOffsetState] & ~0x02) | (s.value == 2 ? 0x02 : 0));
+        memory[kOffsetState] =
+            static_cast<std::uint8_t>((memory[kOffsetState] & ~0x02) | (s.value == 2 ? 0x02 : 0));
         return s.length;
-    case kSetSampleRate: WriteWord(memory, kOffsetSampleRate, s.value); return s.length;
+    case kSetSampleRate:
+        WriteWord(memory, kOffsetSampleRate, s.value);
+        return s.length;
     case kSetLogging:
         if (s.value == 1)
             StartLogging();
         else
             StopLogging();
         return s.length;
-    case kSetPressureUnit: memory[kOffsetPressureUnit] = static_cast<std::uint8_t>(s.value); return s.length;
-    case kEraseMemory: Erase(); return s.length;
-    case kReadLiveSamples: return std::min<int>(LiveSamples(in), s.length);
-    case kReadMemory: return ReadMemoryChunk(s, in);
-    case kReadClock: return std::min<int>(Clock(in), s.length);
+    case kSetPressureUnit:
+        memory[kOffsetPressureUnit] = static_cast<std::uint8_t>(s.value);
+        return s.length;
+    case kEraseMemory:
+        Erase();
+        return s.length;
+    case kReadLiveSamples:
+        return std::min<int>(LiveSamples(in), s.length);
+    case kReadMemory:
+        return ReadMemoryChunk(s, in);
+    case kReadClock:
+        return std::min<int>(Clock(in), s.length);
     case kSetClockTime:
     case kSetClockDate:
         if (!SetClock(s)) {
@@ -193,7 +217,8 @@ int SimulatedMeter::Handle(const ControlSetup& s, const std::uint8_t* out, std::
             return -EPIPE;
         }
         return s.length;
-    case kConfigureClock: return s.length;
+    case kConfigureClock:
+        return s.length;
     case kSetFlowOn:
         WriteWord(memory, kOffsetFlowOn, s.value);
         WriteWord(memory, kOffsetDelayOn, s.index);
@@ -202,13 +227,16 @@ int SimulatedMeter::Handle(const ControlSetup& s, const std::uint8_t* out, std::
         WriteWord(memory, kOffsetFlowOff, s.value);
         WriteWord(memory, kOffsetDelayOff, s.index);
         return s.length;
-    case kReadStatus: return std::min<int>(Status(in), s.length);
+    case kReadStatus:
+        return std::min<int>(Status(in), s.length);
     case kReadFirmware:
         if (s.length < 2) return -EOVERFLOW;
         in[0] = static_cast<std::uint8_t>(options.firmware & 0xFF);
         in[1] = static_cast<std::uint8_t>(options.firmware >> 8);
         return 2;
-    default: errorCode = kErrorUnknownRequest; return -EPIPE;
+    default:
+        errorCode = kErrorUnknownRequest;
+        return -EPIPE;
     }
 }
 
@@ -218,9 +246,12 @@ int SimulatedMeter::Standard(const ControlSetup& s, std::uint8_t* in) {
         const auto& d = Descriptors();
         const std::uint8_t kind = static_cast<std::uint8_t>(s.value >> 8);
         std::size_t from = 0, size = 0;
-        if (kind == 1) size = 18;
-        else if (kind == 2 && (s.value & 0xFF) == 0) from = 18, size = d.size() - 18;
-        else return -EPIPE;
+        if (kind == 1)
+            size = 18;
+        else if (kind == 2 && (s.value & 0xFF) == 0)
+            from = 18, size = d.size() - 18;
+        else
+            return -EPIPE;
         const std::size_t n = std::min<std::size_t>(size, s.length);
         std::memcpy(in, d.data() + from, n);
         return static_cast<int>(n);
@@ -328,7 +359,8 @@ void SimulatedMeter::CatchUp() {
     const double intervalMs = (65536 - code) * 1000.0 / 4096.0;
     const auto due = static_cast<std::uint64_t>((clock.NowMs() - loggingStartMs) / intervalMs);
     if (due <= loggedSamples) return;
-    if (due - loggedSamples > kCatchUpLimit) loggedSamples = due - kCatchUpLimit; // a long sleep loses samples
+    if (due - loggedSamples > kCatchUpLimit)
+        loggedSamples = due - kCatchUpLimit; // a long sleep loses samples
     const Calibration calibration{memory[kOffsetPressureScale], memory[kOffsetPressureZero],
                                   memory[kOffsetPressureFine]};
     const std::uint32_t limit = TableStart(EventCount(memory) + 1u);

@@ -30,7 +30,7 @@ struct Device {
 
 struct State {
     std::vector<Device> devices;
-    std::unordered_map<int, int> nextDevnum; // per bus
+    std::unordered_map<int, int> nextDevnum;                                   // per bus
     std::unordered_map<const struct usb_device*, std::pair<int, int>> records; // record -> device id, devnum
 };
 
@@ -45,7 +45,9 @@ Device* Find(int id) {
     return nullptr;
 }
 
-bool Present(Device& d) { return d.meter == nullptr || d.meter->Plugged(); }
+bool Present(Device& d) {
+    return d.meter == nullptr || d.meter->Plugged();
+}
 
 int CurrentDevnum(Device& d) {
     if (d.meter != nullptr && d.meter->PlugCount() != d.seenPlugCount) {
@@ -101,7 +103,9 @@ void Bus::Reset() {
     recording = true;
 }
 
-int Bus::AttachMeter(int busNumber, SimulatedMeter& meter) { return Attach(busNumber, &meter, 0x04D8, 0xFFFD); }
+int Bus::AttachMeter(int busNumber, SimulatedMeter& meter) {
+    return Attach(busNumber, &meter, 0x04D8, 0xFFFD);
+}
 
 int Bus::AttachOther(int busNumber, std::uint16_t vendorId, std::uint16_t productId) {
     return Attach(busNumber, nullptr, vendorId, productId);
@@ -111,10 +115,18 @@ std::string Bus::Trace() const {
     std::string text;
     for (const BusEvent& e : events) {
         switch (e.kind) {
-        case BusEvent::Open: text += "open\n"; break;
-        case BusEvent::OpenFailed: text += "open failed\n"; break;
-        case BusEvent::Close: text += "close\n"; break;
-        case BusEvent::Control: text += TraceControl(e.setup, e.result) + "\n"; break;
+        case BusEvent::Open:
+            text += "open\n";
+            break;
+        case BusEvent::OpenFailed:
+            text += "open failed\n";
+            break;
+        case BusEvent::Close:
+            text += "close\n";
+            break;
+        case BusEvent::Control:
+            text += TraceControl(e.setup, e.result) + "\n";
+            break;
         }
     }
     return text;
@@ -130,18 +142,21 @@ void usb_set_debug(int) {}
 
 int usb_find_busses(void) {
     std::vector<usb_bus*> busses;
-    for (usb_bus* bus = usb_busses; bus != nullptr; bus = bus->next) busses.push_back(bus);
+    for (usb_bus* bus = usb_busses; bus != nullptr; bus = bus->next)
+        busses.push_back(bus);
     int changes = 0;
     for (const Device& d : S().devices) {
         const auto n = static_cast<std::uint32_t>(d.bus);
-        if (std::any_of(busses.begin(), busses.end(), [n](const usb_bus* b) { return b->location == n; })) continue;
+        if (std::any_of(busses.begin(), busses.end(), [n](const usb_bus* b) { return b->location == n; }))
+            continue;
         auto* bus = new usb_bus{};
         std::snprintf(bus->dirname, sizeof bus->dirname, "%03u", n);
         bus->location = n;
         busses.push_back(bus);
         ++changes;
     }
-    std::sort(busses.begin(), busses.end(), [](const usb_bus* a, const usb_bus* b) { return a->location < b->location; });
+    std::sort(busses.begin(), busses.end(),
+              [](const usb_bus* a, const usb_bus* b) { return a->location < b->location; });
     usb_busses = busses.empty() ? nullptr : busses.front();
     for (std::size_t i = 0; i < busses.size(); ++i) {
         busses[i]->prev = i > 0 ? busses[i - 1] : nullptr;
@@ -156,7 +171,8 @@ int usb_find_devices(void) {
     for (usb_bus* bus = usb_busses; bus != nullptr; bus = bus->next) {
         std::vector<std::pair<int, int>> wanted; // id, devnum
         for (Device& d : s.devices)
-            if (d.bus == static_cast<int>(bus->location) && Present(d)) wanted.emplace_back(d.id, CurrentDevnum(d));
+            if (d.bus == static_cast<int>(bus->location) && Present(d))
+                wanted.emplace_back(d.id, CurrentDevnum(d));
         // Records of devices that are gone are freed, as libusb-0.1 does.
         struct usb_device** link = &bus->devices;
         while (*link != nullptr) {
@@ -204,7 +220,9 @@ int usb_find_devices(void) {
     return changes;
 }
 
-struct usb_bus* usb_get_busses(void) { return usb_busses; }
+struct usb_bus* usb_get_busses(void) {
+    return usb_busses;
+}
 
 usb_dev_handle* usb_open(struct usb_device* dev) {
     standin::Bus& bus = standin::Bus::Get();
@@ -228,8 +246,8 @@ int usb_close(usb_dev_handle* handle) {
 int usb_control_msg(usb_dev_handle* handle, int requesttype, int request, int value, int index, char* bytes,
                     int size, int timeout) {
     const ControlSetup setup{static_cast<std::uint8_t>(requesttype), static_cast<std::uint8_t>(request),
-                             static_cast<std::uint16_t>(value), static_cast<std::uint16_t>(index),
-                             static_cast<std::uint16_t>(size), static_cast<std::uint32_t>(timeout)};
+                             static_cast<std::uint16_t>(value),      static_cast<std::uint16_t>(index),
+                             static_cast<std::uint16_t>(size),       static_cast<std::uint32_t>(timeout)};
     int result = -EINVAL;
     Device* d = handle ? Find(handle->device) : nullptr;
     if (d != nullptr && size >= 0 && size <= 0xFFFF && (size == 0 || bytes != nullptr)) {

@@ -11,7 +11,8 @@
 
 namespace {
 int RunInfo(const std::vector<std::string>& args);
-const CliCommand kInfo{"info", "", "the meter's firmware word and settings block, one name: value a line", RunInfo};
+const CliCommand kInfo{"info", "", "the meter's firmware word and settings block, one name: value a line",
+                       RunInfo};
 
 std::string DateText(const BcdDate& d) {
     char text[16];
@@ -32,9 +33,11 @@ int RunInfo(const std::vector<std::string>& args) {
     const PelkUSB::TransferBuffer* version = usb.ReadFirmwareVersion();
     // As the program does: a failed version read counts as 0 (the short block).
     const std::uint16_t word = version ? DecodeFirmwareVersion(*version).value_or(0) : 0;
-    if (version == nullptr) std::fprintf(stderr, "pmxflow-cli: reading the firmware version failed; taking 0\n");
+    if (version == nullptr)
+        std::fprintf(stderr, "pmxflow-cli: reading the firmware version failed; taking 0\n");
     std::vector<std::uint8_t> raw(SettingsBlockLength(word));
-    if (!usb.ReadMemory(0, raw.size(), raw.data())) return CliFail("reading the meter's settings block failed");
+    if (!usb.ReadMemory(0, raw.size(), raw.data()))
+        return CliFail("reading the meter's settings block failed");
     const SettingsBlock b = *DecodeSettingsBlock(raw);
     const int tenths = SampleRateCodeToTenths(b.sampleRateCode);
 

@@ -10,7 +10,8 @@
 
 namespace {
 int RunStatus(const std::vector<std::string>& args);
-const CliCommand kStatus{"status", "", "free memory, battery and sample rate, and the read-outs they give", RunStatus};
+const CliCommand kStatus{"status", "", "free memory, battery and sample rate, and the read-outs they give",
+                         RunStatus};
 
 const char* ColourName(const RgbColour& c) {
     if (c == kBatteryGreen) return "green";

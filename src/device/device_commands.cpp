@@ -13,7 +13,8 @@ bool PelkUSB::SetAutoLogging(bool on) {
 }
 
 bool PelkUSB::DownloadSettings(std::uint16_t sampleRateCode, std::uint8_t pressureUnit) {
-    if (ControlWrite(kRequestSetSampleRate, sampleRateCode, 0, 1, kCommandTimeoutMs) != kUsbDone) return false;
+    if (ControlWrite(kRequestSetSampleRate, sampleRateCode, 0, 1, kCommandTimeoutMs) != kUsbDone)
+        return false;
     return ControlWrite(kRequestSetPressureUnit, pressureUnit, 0, 1, kCommandTimeoutMs) == kUsbDone;
 }
 
@@ -21,7 +22,9 @@ bool PelkUSB::SetLogging(bool start) {
     return ControlWrite(kRequestSetLogging, start ? 1 : 0, 0, 1, kCommandTimeoutMs) == kUsbDone;
 }
 
-bool PelkUSB::EraseMemory() { return ControlWrite(kRequestEraseMemory, 0, 0, 1, kCommandTimeoutMs) == kUsbDone; }
+bool PelkUSB::EraseMemory() {
+    return ControlWrite(kRequestEraseMemory, 0, 0, 1, kCommandTimeoutMs) == kUsbDone;
+}
 
 const PelkUSB::TransferBuffer* PelkUSB::ReadClock() {
     return ControlRead(kRequestReadClock, 0, 0, 8, kCommandTimeoutMs) == kUsbDone ? &transferBuffer : nullptr;
@@ -52,15 +55,18 @@ bool PelkUSB::ConfigureClock(std::uint8_t low, std::uint8_t high) {
 }
 
 bool PelkUSB::SetFlowOnThreshold(std::uint16_t threshold, std::uint16_t delaySamples) {
-    return ControlWrite(kRequestSetFlowOnThreshold, threshold, delaySamples, 4, kCommandTimeoutMs) == kUsbDone;
+    return ControlWrite(kRequestSetFlowOnThreshold, threshold, delaySamples, 4, kCommandTimeoutMs) ==
+           kUsbDone;
 }
 
 bool PelkUSB::SetFlowOffThreshold(std::uint16_t threshold, std::uint16_t delaySamples) {
-    return ControlWrite(kRequestSetFlowOffThreshold, threshold, delaySamples, 4, kCommandTimeoutMs) == kUsbDone;
+    return ControlWrite(kRequestSetFlowOffThreshold, threshold, delaySamples, 4, kCommandTimeoutMs) ==
+           kUsbDone;
 }
 
 const PelkUSB::TransferBuffer* PelkUSB::ReadStatus() {
-    return ControlRead(kRequestReadStatus, 0, 0, 7, kCommandTimeoutMs) == kUsbDone ? &transferBuffer : nullptr;
+    return ControlRead(kRequestReadStatus, 0, 0, 7, kCommandTimeoutMs) == kUsbDone ? &transferBuffer
+                                                                                   : nullptr;
 }
 
 const PelkUSB::TransferBuffer* PelkUSB::ReadFirmwareVersion() {
@@ -68,5 +74,5 @@ const PelkUSB::TransferBuffer* PelkUSB::ReadFirmwareVersion() {
     transferBuffer[0] = 0;
     transferBuffer[1] = 0;
     return ControlRead(kRequestReadFirmwareVersion, 0, 0, 2, kCommandTimeoutMs) == kUsbDone ? &transferBuffer
-                                                                                           : nullptr;
+                                                                                            : nullptr;
 }

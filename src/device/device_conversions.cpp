@@ -36,7 +36,8 @@ int BcdToBinary(std::uint8_t bcd) {
     char text[4];
     std::snprintf(text, sizeof text, "%x", bcd);
     int value = 0;
-    for (const char* p = text; *p >= '0' && *p <= '9'; ++p) value = value * 10 + (*p - '0');
+    for (const char* p = text; *p >= '0' && *p <= '9'; ++p)
+        value = value * 10 + (*p - '0');
     return value;
 }
 

@@ -3,7 +3,8 @@
 #include <algorithm>
 
 RawSample DecodeRawSample(std::uint8_t a, std::uint8_t b, std::uint8_t c) {
-    return {static_cast<std::uint16_t>(((b & 0x3F) << 8) | a), static_cast<std::uint16_t>(((b >> 6) << 8) | c)};
+    return {static_cast<std::uint16_t>(((b & 0x3F) << 8) | a),
+            static_cast<std::uint16_t>(((b >> 6) << 8) | c)};
 }
 
 std::vector<RawSample> DecodeLiveReply(std::span<const std::uint8_t> reply) {

@@ -17,7 +17,8 @@ bool PelkUSB::FindDevice() {
     usb_find_devices();
     for (usb_bus* bus = usb_get_busses(); bus != nullptr; bus = bus->next) {
         for (struct usb_device* dev = bus->devices; dev != nullptr; dev = dev->next) {
-            if (dev->descriptor.idVendor != kMeterVendorId || dev->descriptor.idProduct != kMeterProductId) continue;
+            if (dev->descriptor.idVendor != kMeterVendorId || dev->descriptor.idProduct != kMeterProductId)
+                continue;
             rememberedDevice = dev;
             deviceHandle = usb_open(dev);
             // A meter that cannot be opened stays remembered: the next
@@ -34,7 +35,8 @@ bool PelkUSB::FindDevice() {
 
 bool PelkUSB::ResetConfiguration() {
     if (deviceHandle == nullptr) return false;
-    return usb_control_msg(deviceHandle, kStandardOut, kSetConfiguration, 1, 0, nullptr, 0, kShortTimeoutMs) >= 0;
+    return usb_control_msg(deviceHandle, kStandardOut, kSetConfiguration, 1, 0, nullptr, 0,
+                           kShortTimeoutMs) >= 0;
 }
 
 bool PelkUSB::OpenRemembered() {
@@ -44,7 +46,8 @@ bool PelkUSB::OpenRemembered() {
     for (usb_bus* bus = usb_get_busses(); bus != nullptr && !listed; bus = bus->next) {
         for (struct usb_device* dev = bus->devices; dev != nullptr; dev = dev->next) {
             if (dev == rememberedDevice) {
-                listed = dev->descriptor.idVendor == kMeterVendorId && dev->descriptor.idProduct == kMeterProductId;
+                listed = dev->descriptor.idVendor == kMeterVendorId &&
+                         dev->descriptor.idProduct == kMeterProductId;
                 break;
             }
         }
@@ -62,15 +65,15 @@ void PelkUSB::Close() {
     deviceHandle = nullptr;
 }
 
-bool PelkUSB::Transfer(std::uint8_t requestType, std::uint8_t request, std::uint16_t value, std::uint16_t index,
-                       std::uint16_t length, int timeoutMs) {
+bool PelkUSB::Transfer(std::uint8_t requestType, std::uint8_t request, std::uint16_t value,
+                       std::uint16_t index, std::uint16_t length, int timeoutMs) {
     const int moved = usb_control_msg(deviceHandle, requestType, request, value, index,
                                       reinterpret_cast<char*>(transferBuffer.data()), length, timeoutMs);
     return moved > 0;
 }
 
-int PelkUSB::Transaction(std::uint8_t requestType, std::uint8_t request, std::uint16_t value, std::uint16_t index,
-                         std::uint16_t length, int timeoutMs) {
+int PelkUSB::Transaction(std::uint8_t requestType, std::uint8_t request, std::uint16_t value,
+                         std::uint16_t index, std::uint16_t length, int timeoutMs) {
     if (length > kTransferBufferSize) return kUsbBadLength;
     if (rememberedDevice == nullptr && !FindDevice()) return kUsbNoDevice;
     if (!OpenRemembered()) return kUsbOpenFailed;
@@ -90,8 +93,8 @@ int PelkUSB::ControlRead(std::uint8_t request, std::uint16_t value, std::uint16_
     return Transaction(kVendorIn, request, value, index, length, timeoutMs);
 }
 
-int PelkUSB::ControlWrite(std::uint8_t request, std::uint16_t value, std::uint16_t index, std::uint16_t length,
-                          int timeoutMs) {
+int PelkUSB::ControlWrite(std::uint8_t request, std::uint16_t value, std::uint16_t index,
+                          std::uint16_t length, int timeoutMs) {
     return Transaction(kVendorOut, request, value, index, length, timeoutMs);
 }
 
@@ -105,8 +108,8 @@ bool PelkUSB::ReadMemory(std::uint32_t address, std::size_t length, std::uint8_t
         const int chunk = remaining < kMemoryChunk ? static_cast<int>(remaining) : kMemoryChunk;
         const int value = static_cast<int>(address & 0xFFFF);
         const int index = (chunk << 8) | static_cast<int>((address >> 16) & 0xFF);
-        const int moved =
-            usb_control_msg(deviceHandle, kVendorIn, kRequestReadMemory, value, index, buffer, chunk, kMemoryTimeoutMs);
+        const int moved = usb_control_msg(deviceHandle, kVendorIn, kRequestReadMemory, value, index, buffer,
+                                          chunk, kMemoryTimeoutMs);
         // A short chunk would leave bytes of the previous chunk in the buffer;
         // it fails the read like an error does.
         if (moved < chunk) {
@@ -124,9 +127,9 @@ bool PelkUSB::ReadMemory(std::uint32_t address, std::size_t length, std::uint8_t
 const PelkUSB::TransferBuffer* PelkUSB::ReadLiveSamples() {
     if (rememberedDevice == nullptr && !FindDevice()) return nullptr;
     if (!OpenRemembered()) return nullptr;
-    const int moved = usb_control_msg(deviceHandle, kVendorIn, kRequestReadLiveSamples, 0, 0,
-                                      reinterpret_cast<char*>(transferBuffer.data()), kTransferBufferSize,
-                                      kShortTimeoutMs);
+    const int moved =
+        usb_control_msg(deviceHandle, kVendorIn, kRequestReadLiveSamples, 0, 0,
+                        reinterpret_cast<char*>(transferBuffer.data()), kTransferBufferSize, kShortTimeoutMs);
     Close();
     if (moved < 0) return nullptr;
     // The count byte may only claim bytes that really arrived; anything past

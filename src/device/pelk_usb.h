@@ -9,9 +9,9 @@ struct usb_dev_handle;
 // Result codes of ControlRead and ControlWrite. Callers compare with
 // kUsbDone only.
 enum UsbResult : int {
-    kUsbOpenFailed = 0,   // opening the remembered meter failed; it is forgotten
-    kUsbBadLength = 1,    // longer than the transfer buffer; nothing was sent
-    kUsbNoDevice = 3,     // no meter on any bus
+    kUsbOpenFailed = 0, // opening the remembered meter failed; it is forgotten
+    kUsbBadLength = 1,  // longer than the transfer buffer; nothing was sent
+    kUsbNoDevice = 3,   // no meter on any bus
     kUsbDone = 4,
     kUsbResetFailed = 5,  // transfer failed, selecting configuration 1 failed too
     kUsbRepeatFailed = 6, // transfer failed, configuration 1 selected, the repeat failed
@@ -21,7 +21,7 @@ enum UsbResult : int {
 // the default endpoint. The device is opened and closed around every
 // operation, so the meter may come and go at any time.
 class PelkUSB {
-public:
+  public:
     static constexpr std::size_t kTransferBufferSize = 223;
     using TransferBuffer = std::array<std::uint8_t, kTransferBufferSize>;
 
@@ -66,7 +66,7 @@ public:
 
     const TransferBuffer& Buffer() const { return transferBuffer; }
 
-private:
+  private:
     int Transaction(std::uint8_t requestType, std::uint8_t request, std::uint16_t value, std::uint16_t index,
                     std::uint16_t length, int timeoutMs);
     bool Transfer(std::uint8_t requestType, std::uint8_t request, std::uint16_t value, std::uint16_t index,

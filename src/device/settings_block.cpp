@@ -8,7 +8,9 @@ void PutWord(std::vector<std::uint8_t>& b, std::size_t at, std::uint16_t v) {
     b[at] = static_cast<std::uint8_t>(v & 0xFF);
     b[at + 1] = static_cast<std::uint8_t>(v >> 8);
 }
-BcdDate Date(std::span<const std::uint8_t> b, std::size_t at) { return {b[at], b[at + 1], b[at + 2]}; }
+BcdDate Date(std::span<const std::uint8_t> b, std::size_t at) {
+    return {b[at], b[at + 1], b[at + 2]};
+}
 void PutDate(std::vector<std::uint8_t>& b, std::size_t at, const BcdDate& d) {
     b[at] = d.day;
     b[at + 1] = d.month;
@@ -85,11 +87,20 @@ AppSettings ApplySettingsBlock(AppSettings settings, std::uint16_t firmwareWord,
     if (block.isLong && block.modelCode == kRinquetModelCode) {
         settings.rinquetModel = true;
         switch (block.flowUnitCode) {
-        case 1: settings.flowUnit = kFlowLitresPerMinute; break;
-        case 2: settings.flowUnit = kFlowLitresPerSecond; break;
-        case 4: settings.flowUnit = kFlowCubicMetresPerHour; break;
-        case 8: settings.flowUnit = kFlowGallonsPerMinute; break;
-        default: break; // unknown code: the selection stays
+        case 1:
+            settings.flowUnit = kFlowLitresPerMinute;
+            break;
+        case 2:
+            settings.flowUnit = kFlowLitresPerSecond;
+            break;
+        case 4:
+            settings.flowUnit = kFlowCubicMetresPerHour;
+            break;
+        case 8:
+            settings.flowUnit = kFlowGallonsPerMinute;
+            break;
+        default:
+            break; // unknown code: the selection stays
         }
     } else {
         settings.rinquetModel = false;

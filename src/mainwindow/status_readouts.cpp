@@ -31,7 +31,8 @@ wxString MemoryText(std::uint32_t freeMemory, std::uint16_t sampleRateCode) {
     const int hours = static_cast<int>(seconds % 86400 / 3600);
     const int minutes = static_cast<int>(seconds % 3600 / 60);
     const wxString clock = wxString::Format("%02d:%02d", hours, minutes);
-    if (days >= 1) return wxString::Format("%d Days, ", days) + clock + " Dostupne minute memorije zapisivanja";
+    if (days >= 1)
+        return wxString::Format("%d Days, ", days) + clock + " Dostupne minute memorije zapisivanja";
     if (hours >= 1) return clock + " Dostupni sati memorije zapisivanja";
     return clock + " Dostupne minute memorije zapisivanja";
 }
@@ -42,7 +43,9 @@ int MemoryGaugeValue(std::uint32_t freeMemory, int range) {
     return std::clamp(static_cast<int>(range * used / kLogMemoryBytes), 0, range);
 }
 
-int BatteryGaugeValue(std::uint16_t battery, int range) { return std::clamp(3 * static_cast<int>(battery), 0, range); }
+int BatteryGaugeValue(std::uint16_t battery, int range) {
+    return std::clamp(3 * static_cast<int>(battery), 0, range);
+}
 
 RgbColour BatteryBarColour(std::uint16_t battery) {
     const int value = 3 * static_cast<int>(battery);

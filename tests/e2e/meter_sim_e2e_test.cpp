@@ -27,16 +27,19 @@ std::string ReadFile(const std::string& path) {
     return s.str();
 }
 
-void WriteFile(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+void WriteFile(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
 
 int CountLines(const std::string& text, const std::string& line) {
     int n = 0;
-    for (std::size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1)) ++n;
+    for (std::size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1))
+        ++n;
     return n;
 }
 
 class MeterSim : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir = ::testing::TempDir() + "pmx-e2e-" + std::to_string(getpid()) + "-" +
               ::testing::UnitTest::GetInstance()->current_test_info()->name();
@@ -53,7 +56,8 @@ protected:
         posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         std::vector<char*> argv;
-        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        for (const std::string& a : args)
+            argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
         Result r;
         pid_t pid = 0;
@@ -90,15 +94,17 @@ protected:
 } // namespace
 
 TEST_F(MeterSim, InfoDecodesTheImagesBlock) {
-    const std::string image = Image({"--serial", "4321", "--rate", "0xF800", "--pressure-unit", "p", "--flow-unit-code",
-                                     "4", "--event", "2024-03-01 10:00:00,50", "--event", "2024-03-02 11:30:00,70"});
+    const std::string image =
+        Image({"--serial", "4321", "--rate", "0xF800", "--pressure-unit", "p", "--flow-unit-code", "4",
+               "--event", "2024-03-01 10:00:00,50", "--event", "2024-03-02 11:30:00,70"});
     const std::string trace = dir + "/trace";
     const Result r = Cli({"--image", image, "--trace", trace}, {"info"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    for (const char* line : {"firmware version: 0x0403\n", "settings block bytes: 41\n", "sample-rate code: 0xF800\n",
-                             "sample interval ms: 500\n", "event count: 2\n", "unit system: litres (L/min)\n",
-                             "pressure unit: p (PSI)\n", "serial number: 4321\n", "manufacture date: 2011-06-05\n",
-                             "model code: 5\n", "flow-unit code: 4\n"})
+    for (const char* line :
+         {"firmware version: 0x0403\n", "settings block bytes: 41\n", "sample-rate code: 0xF800\n",
+          "sample interval ms: 500\n", "event count: 2\n", "unit system: litres (L/min)\n",
+          "pressure unit: p (PSI)\n", "serial number: 4321\n", "manufacture date: 2011-06-05\n",
+          "model code: 5\n", "flow-unit code: 4\n"})
         EXPECT_NE(r.out.find(line), std::string::npos) << line << r.out;
     // After libusb's own enumeration opens, the program's transfers.
     const std::string t = ReadFile(trace);
@@ -122,7 +128,8 @@ TEST_F(MeterSim, StatusShowsTheReadouts) {
     const Result r = Cli({"--image", image, "--battery", "58"}, {"status"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const unsigned freeBytes = 0x1FFFF - 9 - 41 - 3000;
-    EXPECT_NE(r.out.find("free memory bytes: " + std::to_string(freeBytes) + "\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("free memory bytes: " + std::to_string(freeBytes) + "\n"), std::string::npos)
+        << r.out;
     EXPECT_NE(r.out.find("battery reading: 58\nsample-rate code: 0xF000\n"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("memory text: 11:51 Dostupni sati memorije zapisivanja\n"), std::string::npos)
         << r.out;
@@ -145,7 +152,8 @@ TEST_F(MeterSim, DumpMemoryGivesTheImageBack) {
 TEST_F(MeterSim, NoMeterIsOneLineAndExitCode2) {
     const std::string faults = dir + "/faults", dump = dir + "/dump.bin";
     WriteFile(faults, "after 0 unplug\n");
-    for (const std::vector<std::string>& args : {std::vector<std::string>{"info"}, {"status"}, {"dump-memory", dump}}) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"info"}, {"status"}, {"dump-memory", dump}}) {
         const Result r = Cli({"--faults", faults}, args);
         EXPECT_EQ(r.exitCode, 2) << args[0];
         EXPECT_EQ(r.err, "pmxflow-cli: no meter found (USB 04d8:fffd)\n");
@@ -168,8 +176,9 @@ TEST_F(MeterSim, FailedTransferIsRepeatedAfterAReset) {
 TEST_F(MeterSim, ReplugGivesANewDeviceNumber) {
     const std::string faults = dir + "/faults", script = dir + "/twice.sh";
     WriteFile(faults, "after 0 unplug 300\n");
-    WriteFile(script, std::string("\"") + PMX_CLI + "\" status; echo \"exit $?\"; sleep 0.6; ls /dev/bus/usb/001; \"" +
-                          PMX_CLI + "\" status >/dev/null; echo \"exit $?\"\n");
+    WriteFile(script, std::string("\"") + PMX_CLI +
+                          "\" status; echo \"exit $?\"; sleep 0.6; ls /dev/bus/usb/001; \"" + PMX_CLI +
+                          "\" status >/dev/null; echo \"exit $?\"\n");
     const Result r = Run({PMX_METER_SIM, "--faults", faults, "--", "/bin/sh", script});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.out, "exit 2\n003\nexit 0\n");

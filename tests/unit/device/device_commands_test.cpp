@@ -17,23 +17,33 @@ TEST_F(Commands, SendTheRequestTable) {
     const std::uint8_t time[4] = {0x30, 0x15, 0x09, 0x23};
     const std::uint8_t date[3] = {0x14, 0x05, 0x24};
     const Case cases[] = {
-        {"ReadErrorCode", [](PelkUSB& u) { return u.ReadErrorCode() == 0; }, "ctrl c0 1 0000 0000 1 500 -> 1\n"},
-        {"SetAutoLogging on", [](PelkUSB& u) { return u.SetAutoLogging(true); }, "ctrl 40 3 0002 0000 1 500 -> 1\n"},
-        {"SetAutoLogging off", [](PelkUSB& u) { return u.SetAutoLogging(false); }, "ctrl 40 3 0000 0000 1 500 -> 1\n"},
+        {"ReadErrorCode", [](PelkUSB& u) { return u.ReadErrorCode() == 0; },
+         "ctrl c0 1 0000 0000 1 500 -> 1\n"},
+        {"SetAutoLogging on", [](PelkUSB& u) { return u.SetAutoLogging(true); },
+         "ctrl 40 3 0002 0000 1 500 -> 1\n"},
+        {"SetAutoLogging off", [](PelkUSB& u) { return u.SetAutoLogging(false); },
+         "ctrl 40 3 0000 0000 1 500 -> 1\n"},
         {"DownloadSettings", [](PelkUSB& u) { return u.DownloadSettings(0xF800, 'p'); },
          "ctrl 40 4 f800 0000 1 500 -> 1\nclose\nopen\nctrl 40 12 0070 0000 1 500 -> 1\n"},
-        {"SetLogging start", [](PelkUSB& u) { return u.SetLogging(true); }, "ctrl 40 5 0001 0000 1 500 -> 1\n"},
-        {"SetLogging stop", [](PelkUSB& u) { return u.SetLogging(false); }, "ctrl 40 5 0000 0000 1 500 -> 1\n"},
+        {"SetLogging start", [](PelkUSB& u) { return u.SetLogging(true); },
+         "ctrl 40 5 0001 0000 1 500 -> 1\n"},
+        {"SetLogging stop", [](PelkUSB& u) { return u.SetLogging(false); },
+         "ctrl 40 5 0000 0000 1 500 -> 1\n"},
         {"EraseMemory", [](PelkUSB& u) { return u.EraseMemory(); }, "ctrl 40 13 0000 0000 1 500 -> 1\n"},
-        {"ReadClock", [](PelkUSB& u) { return u.ReadClock() != nullptr; }, "ctrl c0 26 0000 0000 8 500 -> 8\n"},
-        {"SetClockTime", [&](PelkUSB& u) { return u.SetClockTime(time); }, "ctrl 40 27 1530 2309 4 500 -> 4\n"},
-        {"SetClockDate", [&](PelkUSB& u) { return u.SetClockDate(date); }, "ctrl 40 28 0514 0024 4 500 -> 4\n"},
-        {"ConfigureClock", [](PelkUSB& u) { return u.ConfigureClock(0x00, 0xAB); }, "ctrl 40 29 ab00 0000 2 100 -> 2\n"},
+        {"ReadClock", [](PelkUSB& u) { return u.ReadClock() != nullptr; },
+         "ctrl c0 26 0000 0000 8 500 -> 8\n"},
+        {"SetClockTime", [&](PelkUSB& u) { return u.SetClockTime(time); },
+         "ctrl 40 27 1530 2309 4 500 -> 4\n"},
+        {"SetClockDate", [&](PelkUSB& u) { return u.SetClockDate(date); },
+         "ctrl 40 28 0514 0024 4 500 -> 4\n"},
+        {"ConfigureClock", [](PelkUSB& u) { return u.ConfigureClock(0x00, 0xAB); },
+         "ctrl 40 29 ab00 0000 2 100 -> 2\n"},
         {"SetFlowOnThreshold", [](PelkUSB& u) { return u.SetFlowOnThreshold(10, 5); },
          "ctrl 40 30 000a 0005 4 500 -> 4\n"},
         {"SetFlowOffThreshold", [](PelkUSB& u) { return u.SetFlowOffThreshold(2, 20); },
          "ctrl 40 31 0002 0014 4 500 -> 4\n"},
-        {"ReadStatus", [](PelkUSB& u) { return u.ReadStatus() != nullptr; }, "ctrl c0 34 0000 0000 7 500 -> 7\n"},
+        {"ReadStatus", [](PelkUSB& u) { return u.ReadStatus() != nullptr; },
+         "ctrl c0 34 0000 0000 7 500 -> 7\n"},
         {"ReadFirmwareVersion", [](PelkUSB& u) { return u.ReadFirmwareVersion() != nullptr; },
          "ctrl c0 41 0000 0000 2 500 -> 2\n"},
     };
@@ -65,7 +75,9 @@ TEST_F(Commands, ClockWritesHaveNoRepeat) {
     const std::uint8_t time[4] = {0x00, 0x00, 0x12, 0x00};
     Faults(meter, "on 27 stall");
     EXPECT_FALSE(usb.SetClockTime(time)); // searches first: nothing was remembered
-    EXPECT_EQ(Trace(), "open\nctrl 00 9 0001 0000 0 100 -> 0\nclose\nopen\nctrl 40 27 0000 0012 4 500 -> -32\nclose\n");
+    EXPECT_EQ(
+        Trace(),
+        "open\nctrl 00 9 0001 0000 0 100 -> 0\nclose\nopen\nctrl 40 27 0000 0012 4 500 -> -32\nclose\n");
     meter.Unplug();
     EXPECT_FALSE(usb.SetClockTime(time));
     EXPECT_FALSE(usb.SetClockTime(time)); // forgotten, searched, none

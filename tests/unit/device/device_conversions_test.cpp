@@ -10,11 +10,8 @@ TEST(SampleRateCode, ConvertsBothWays) {
         int ms;
     };
     const Case cases[] = {
-        {10, 0xF000, 10, 1000},
-        {1, 0xFE67, 1, 100},
-        {5, 0xF800, 5, 500},
-        {159, 0x019A, 159, 15900},
-        {20, 0xE000, 20, 2000},
+        {10, 0xF000, 10, 1000},    {1, 0xFE67, 1, 100},    {5, 0xF800, 5, 500},
+        {159, 0x019A, 159, 15900}, {20, 0xE000, 20, 2000},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tenths);

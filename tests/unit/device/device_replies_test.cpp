@@ -9,7 +9,8 @@ using Reply = std::array<std::uint8_t, kLiveReplyLength>;
 Reply LiveReply(std::uint8_t count) {
     Reply r{};
     r[0] = count;
-    for (std::size_t i = 1; i < r.size(); ++i) r[i] = static_cast<std::uint8_t>(i);
+    for (std::size_t i = 1; i < r.size(); ++i)
+        r[i] = static_cast<std::uint8_t>(i);
     return r;
 }
 } // namespace
@@ -22,7 +23,8 @@ TEST(RawSample, UnpacksFlowAndPressure) {
 
 TEST(LiveReply, TakesWholeSamplesOnly) {
     const std::pair<std::uint8_t, std::size_t> cases[] = {{0, 0}, {1, 0}, {2, 0}, {3, 1}, {7, 2}, {222, 74}};
-    for (const auto& [count, samples] : cases) EXPECT_EQ(DecodeLiveReply(LiveReply(count)).size(), samples) << +count;
+    for (const auto& [count, samples] : cases)
+        EXPECT_EQ(DecodeLiveReply(LiveReply(count)).size(), samples) << +count;
     const auto two = DecodeLiveReply(LiveReply(7));
     EXPECT_EQ(two[0], DecodeRawSample(1, 2, 3));
     EXPECT_EQ(two[1], DecodeRawSample(4, 5, 6));

@@ -33,8 +33,7 @@ TEST_F(Transport, MemoryReadsInChunksOf128) {
          "ctrl c0 23 ff00 8001 128 1000 -> 128\n"
          "ctrl c0 23 ff80 7f01 127 1000 -> 127\n"},
         {0x40, 128, "ctrl c0 23 0040 8000 128 1000 -> 128\n"},
-        {0xFFC0, 100,
-         "ctrl c0 23 ffc0 6400 100 1000 -> 100\n"},
+        {0xFFC0, 100, "ctrl c0 23 ffc0 6400 100 1000 -> 100\n"},
         {0, 0, ""},
     };
     AddMeter(1);
@@ -46,7 +45,8 @@ TEST_F(Transport, MemoryReadsInChunksOf128) {
         std::vector<std::uint8_t> out(c.length + 1, 0xEE);
         EXPECT_TRUE(usb.ReadMemory(c.address, c.length, out.data()));
         EXPECT_EQ(Trace(), std::string("open\n") + c.transfers + "close\n");
-        for (std::size_t i = 0; i < c.length; ++i) ASSERT_EQ(out[i], Pattern(c.address + i)) << i;
+        for (std::size_t i = 0; i < c.length; ++i)
+            ASSERT_EQ(out[i], Pattern(c.address + i)) << i;
         EXPECT_EQ(out[c.length], 0xEE); // nothing past the length
     }
 }
@@ -78,12 +78,14 @@ TEST_F(Transport, RepeatsAFailedTransferOnceAfterAReset) {
     };
     const Case cases[] = {
         {"at 2 fail 5", kUsbDone,
-         "open\nctrl c0 41 0000 0000 2 500 -> -5\nctrl 00 9 0001 0000 0 100 -> 0\nctrl c0 41 0000 0000 2 500 -> 2\n"
+         "open\nctrl c0 41 0000 0000 2 500 -> -5\nctrl 00 9 0001 0000 0 100 -> 0\nctrl c0 41 0000 0000 2 500 "
+         "-> 2\n"
          "close\n"},
         {"at 2 fail 5\nat 3 fail 19", kUsbResetFailed,
          "open\nctrl c0 41 0000 0000 2 500 -> -5\nctrl 00 9 0001 0000 0 100 -> -19\nclose\n"},
         {"at 2 stall\nat 4 short 0", kUsbRepeatFailed,
-         "open\nctrl c0 41 0000 0000 2 500 -> -32\nctrl 00 9 0001 0000 0 100 -> 0\nctrl c0 41 0000 0000 2 500 -> 0\n"
+         "open\nctrl c0 41 0000 0000 2 500 -> -32\nctrl 00 9 0001 0000 0 100 -> 0\nctrl c0 41 0000 0000 2 "
+         "500 -> 0\n"
          "close\n"},
     };
     for (const Case& c : cases) {

@@ -18,7 +18,7 @@ std::vector<std::uint8_t> LongBlock() {
             0xAA, 0xBB, 0xCC,       // not interpreted
             0x20, 0x07, 0x11,       // calibrated 20 July 2011
             12,   5,    2,          // months, model, flow-unit code
-            0,    0,    0,    0, 0, 0};
+            0,    0,    0,    0,    0, 0};
 }
 } // namespace
 

@@ -11,7 +11,7 @@
 
 namespace {
 class Meter : public StandInTest {
-protected:
+  protected:
     SimulatedMeter& AddImageMeter(const ImageSpec& spec) {
         SimulatedMeter::Options options;
         options.firmware = spec.firmware;
@@ -55,7 +55,7 @@ TEST_F(Meter, LiveLoggingFillsMemoryAndTheLiveReply) {
     ASSERT_EQ(block.eventCount, 2);
     std::uint8_t entry[9];
     ASSERT_TRUE(usb.ReadMemory(0x1FFFF - 18, 9, entry)); // the newest entry is lowest
-    EXPECT_EQ(entry[0], 0x00); // 09:01:00 on 14 May 2024
+    EXPECT_EQ(entry[0], 0x00);                           // 09:01:00 on 14 May 2024
     EXPECT_EQ(entry[1], 0x01);
     EXPECT_EQ(entry[2], 0x09);
     EXPECT_EQ(entry[3], 0x14);
@@ -66,7 +66,8 @@ TEST_F(Meter, LiveLoggingFillsMemoryAndTheLiveReply) {
     std::uint8_t samples[330];
     ASSERT_TRUE(usb.ReadMemory(341, sizeof samples, samples));
     int distinct = 0;
-    for (int i = 3; i < 330; i += 3) distinct += samples[i] != samples[i - 3];
+    for (int i = 3; i < 330; i += 3)
+        distinct += samples[i] != samples[i - 3];
     EXPECT_GT(distinct, 50);
 }
 
@@ -210,6 +211,7 @@ TEST(FaultScript, ReportsTheBadLine) {
         EXPECT_EQ(error.rfind(message, 0), 0u) << error;
     }
     std::string error;
-    EXPECT_TRUE(FaultScript::Parse("at 3 times 2 fail 110 # comment\n\nafter 500 unplug\non 21 garbage\n", &error))
+    EXPECT_TRUE(
+        FaultScript::Parse("at 3 times 2 fail 110 # comment\n\nafter 500 unplug\non 21 garbage\n", &error))
         << error;
 }
