@@ -18,7 +18,7 @@ constexpr int kTransfers = kMemory / 128;
 
 struct Setup {
     explicit Setup(bool recording)
-        : meter(clock, *BuildImage(DemoImageSpec(), nullptr), SimulatedMeter::Options{}) {
+        : meter(clock, *BuildImage(DemoImagePlan(), nullptr), SimulatedMeter::Options{}) {
         standin::Bus::Get().Reset();
         standin::Bus::Get().SetRecording(recording);
         standin::Bus::Get().AttachMeter(1, meter);

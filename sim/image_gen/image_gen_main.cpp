@@ -41,7 +41,7 @@ int Usage(const std::string& message) {
 } // namespace
 
 int main(int argc, char** argv) {
-    ImageSpec spec;
+    ImagePlan plan;
     const char* file = nullptr;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -51,40 +51,40 @@ int main(int argc, char** argv) {
             std::fputs(kUsage, stdout);
             return 0;
         } else if (arg == "--demo") {
-            spec = DemoImageSpec();
+            plan = DemoImagePlan();
         } else if (arg == "--firmware" || arg == "--rate" || arg == "--serial") {
             const char* v = next();
             if (!v || !Number(v, 0xFFFF, n)) return Usage(arg + " needs a number from 0 to 0xFFFF");
-            if (arg == "--firmware") spec.firmware = static_cast<std::uint16_t>(n);
-            if (arg == "--rate") spec.settings.sampleRateCode = static_cast<std::uint16_t>(n);
-            if (arg == "--serial") spec.settings.serialNumber = static_cast<std::uint16_t>(n);
+            if (arg == "--firmware") plan.firmware = static_cast<std::uint16_t>(n);
+            if (arg == "--rate") plan.settings.sampleRateCode = static_cast<std::uint16_t>(n);
+            if (arg == "--serial") plan.settings.serialNumber = static_cast<std::uint16_t>(n);
         } else if (arg == "--model" || arg == "--flow-unit-code") {
             const char* v = next();
             if (!v || !Number(v, 0xFF, n)) return Usage(arg + " needs a number from 0 to 255");
             if (arg == "--model")
-                spec.settings.modelCode = static_cast<std::uint8_t>(n);
+                plan.settings.modelCode = static_cast<std::uint8_t>(n);
             else
-                spec.settings.flowUnitCode = static_cast<std::uint8_t>(n);
+                plan.settings.flowUnitCode = static_cast<std::uint8_t>(n);
         } else if (arg == "--pressure-unit") {
             const char* v = next();
             if (!v || (std::strcmp(v, "p") != 0 && std::strcmp(v, "b") != 0))
                 return Usage("--pressure-unit takes p or b");
-            spec.settings.pressureUnit = static_cast<std::uint8_t>(v[0]);
+            plan.settings.pressureUnit = static_cast<std::uint8_t>(v[0]);
         } else if (arg == "--gallons") {
-            spec.settings.litres = false;
+            plan.settings.litres = false;
         } else if (arg == "--auto-logging") {
-            spec.settings.autoLogging = true;
+            plan.settings.autoLogging = true;
         } else if (arg == "--seed") {
             const char* v = next();
             if (!v || !Number(v, 0x7FFFFFFF, n)) return Usage("--seed needs a number");
-            spec.seed = static_cast<std::uint32_t>(n);
+            plan.seed = static_cast<std::uint32_t>(n);
         } else if (arg == "--event") {
             const char* v = next();
             const char* comma = v ? std::strrchr(v, ',') : nullptr;
             const auto start = comma ? ParseCivilTime(std::string(v, comma)) : std::nullopt;
             if (!start || !Number(comma + 1, 0x1FFFF / 3, n))
                 return Usage("--event takes 'YYYY-MM-DD HH:MM:SS,SAMPLES' (years 2000 to 2099)");
-            spec.events.push_back({*start, static_cast<std::uint32_t>(n)});
+            plan.events.push_back({*start, static_cast<std::uint32_t>(n)});
         } else if (!arg.empty() && arg[0] == '-') {
             return Usage("unknown option " + arg);
         } else if (file == nullptr) {
@@ -95,7 +95,7 @@ int main(int argc, char** argv) {
     }
     if (file == nullptr) return Usage("no FILE given");
     std::string error;
-    const auto image = BuildImage(spec, &error);
+    const auto image = BuildImage(plan, &error);
     if (!image) {
         std::fprintf(stderr, "pmx-image-gen: %s\n", error.c_str());
         return 2;

@@ -186,7 +186,7 @@ int main(int argc, char** argv) {
                         " bytes; a memory image has 131072");
         memory.assign(content.begin(), content.end());
     } else {
-        ImageSpec demo = DemoImageSpec();
+        ImagePlan demo = DemoImagePlan();
         demo.firmware = options.firmware;
         memory = *BuildImage(demo, nullptr);
     }

@@ -9,20 +9,20 @@
 
 // Realistic memory images: the same 131,072 raw bytes that a dump of the
 // meter's memory gives.
-struct ImageEventSpec {
+struct ImageEventPlan {
     CivilTime start;
     std::uint32_t samples = 0;
 };
 
-struct ImageSpec {
+struct ImagePlan {
     std::uint16_t firmware = 0x0403; // selects the 41-byte block; others the 21-byte one
     MeterSettings settings;
-    std::vector<ImageEventSpec> events; // oldest first
+    std::vector<ImageEventPlan> events; // oldest first
     std::uint32_t seed = 1;
 };
 
 // The image, or none with the reason in *error (the events do not fit).
-std::optional<MeterMemory> BuildImage(const ImageSpec& spec, std::string* error);
+std::optional<MeterMemory> BuildImage(const ImagePlan& plan, std::string* error);
 
 // Three events over two days at one sample a second.
-ImageSpec DemoImageSpec();
+ImagePlan DemoImagePlan();

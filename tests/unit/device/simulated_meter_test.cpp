@@ -12,10 +12,10 @@
 namespace {
 class Meter : public StandInTest {
   protected:
-    SimulatedMeter& AddImageMeter(const ImageSpec& spec) {
+    SimulatedMeter& AddImageMeter(const ImagePlan& plan) {
         SimulatedMeter::Options options;
-        options.firmware = spec.firmware;
-        meters.push_back(std::make_unique<SimulatedMeter>(clock, *BuildImage(spec, nullptr), options));
+        options.firmware = plan.firmware;
+        meters.push_back(std::make_unique<SimulatedMeter>(clock, *BuildImage(plan, nullptr), options));
         standin::Bus::Get().AttachMeter(1, *meters.back());
         return *meters.back();
     }
@@ -34,9 +34,9 @@ class Meter : public StandInTest {
 } // namespace
 
 TEST_F(Meter, LiveLoggingFillsMemoryAndTheLiveReply) {
-    ImageSpec spec;
-    spec.events = {{{2024, 5, 1, 8, 0, 0}, 100}};
-    AddImageMeter(spec);
+    ImagePlan plan;
+    plan.events = {{{2024, 5, 1, 8, 0, 0}, 100}};
+    AddImageMeter(plan);
     const std::uint32_t freeBefore = Status().freeMemory;
     EXPECT_EQ(freeBefore, 0x1FFFFu - 9 - 41 - 300);
     clock.Advance(60'000); // the meter clock reads 09:01:00
@@ -72,7 +72,7 @@ TEST_F(Meter, LiveLoggingFillsMemoryAndTheLiveReply) {
 }
 
 TEST_F(Meter, SettingsCommandsChangeTheBlock) {
-    AddImageMeter(ImageSpec{});
+    AddImageMeter(ImagePlan{});
     ASSERT_TRUE(usb.DownloadSettings(0xF800, 'p'));
     ASSERT_TRUE(usb.SetFlowOnThreshold(12, 4));
     ASSERT_TRUE(usb.SetFlowOffThreshold(3, 30));
@@ -90,7 +90,7 @@ TEST_F(Meter, SettingsCommandsChangeTheBlock) {
 }
 
 TEST_F(Meter, ClockRunsAndCanBeSet) {
-    AddImageMeter(ImageSpec{});
+    AddImageMeter(ImagePlan{});
     auto clockNow = [&] { return *DecodeClockReply(*usb.ReadClock()); };
     ClockRegisters c = clockNow();
     EXPECT_EQ(c.hours, 0x09);
@@ -117,7 +117,7 @@ TEST_F(Meter, ClockRunsAndCanBeSet) {
 }
 
 TEST_F(Meter, EraseEmptiesTheLog) {
-    AddImageMeter(DemoImageSpec());
+    AddImageMeter(DemoImagePlan());
     EXPECT_EQ(Block().eventCount, 3);
     ASSERT_TRUE(usb.EraseMemory());
     EXPECT_EQ(Block().eventCount, 0);
@@ -125,7 +125,7 @@ TEST_F(Meter, EraseEmptiesTheLog) {
 }
 
 TEST_F(Meter, BatteryRunsDownWhileLogging) {
-    AddImageMeter(ImageSpec{});
+    AddImageMeter(ImagePlan{});
     EXPECT_EQ(Status().battery, 200);
     ASSERT_TRUE(usb.SetLogging(true));
     clock.Advance(3'600'000);
@@ -133,7 +133,7 @@ TEST_F(Meter, BatteryRunsDownWhileLogging) {
 }
 
 TEST_F(Meter, SlowAnswersRunIntoTheTimeout) {
-    SimulatedMeter& meter = AddImageMeter(ImageSpec{});
+    SimulatedMeter& meter = AddImageMeter(ImagePlan{});
     ASSERT_TRUE(usb.FindDevice());
     Trace();
     Faults(meter, "on 34 slow 200\non 34 slow 600");
@@ -148,7 +148,7 @@ TEST_F(Meter, SlowAnswersRunIntoTheTimeout) {
 }
 
 TEST_F(Meter, ScriptedUnplugComesBackLater) {
-    SimulatedMeter& meter = AddImageMeter(ImageSpec{});
+    SimulatedMeter& meter = AddImageMeter(ImagePlan{});
     Faults(meter, "after 1000 unplug 5000");
     EXPECT_NE(usb.ReadStatus(), nullptr);
     clock.Advance(1'000);
@@ -160,9 +160,9 @@ TEST_F(Meter, ScriptedUnplugComesBackLater) {
 }
 
 TEST(MeterImage, LaysOutEventsAndTable) {
-    ImageSpec spec = DemoImageSpec();
-    spec.firmware = 0x0300;
-    const auto image = BuildImage(spec, nullptr);
+    ImagePlan plan = DemoImagePlan();
+    plan.firmware = 0x0300;
+    const auto image = BuildImage(plan, nullptr);
     ASSERT_TRUE(image);
     ASSERT_EQ(image->size(), 131072u);
     const auto block = DecodeSettingsBlock(std::span(*image).first(21));
@@ -184,14 +184,14 @@ TEST(MeterImage, LaysOutEventsAndTable) {
 }
 
 TEST(MeterImage, RefusesEventsThatDoNotFit) {
-    ImageSpec spec;
-    spec.events = {{{2024, 1, 1, 0, 0, 0}, 30000}, {{2024, 1, 2, 0, 0, 0}, 13675}};
+    ImagePlan plan;
+    plan.events = {{{2024, 1, 1, 0, 0, 0}, 30000}, {{2024, 1, 2, 0, 0, 0}, 13675}};
     std::string error;
-    EXPECT_FALSE(BuildImage(spec, &error));
+    EXPECT_FALSE(BuildImage(plan, &error));
     EXPECT_NE(error.find("memory holds"), std::string::npos);
-    spec.events[1].samples = 13674; // 41 + 3 * 43674 + 18 = 131081 > 0x1FFFF - 18
-    spec.events[1].samples = (0x1FFFF - 18 - 41) / 3 - 30000;
-    EXPECT_TRUE(BuildImage(spec, &error));
+    plan.events[1].samples = 13674; // 41 + 3 * 43674 + 18 = 131081 > 0x1FFFF - 18
+    plan.events[1].samples = (0x1FFFF - 18 - 41) / 3 - 30000;
+    EXPECT_TRUE(BuildImage(plan, &error));
 }
 
 TEST(FaultScript, ReportsTheBadLine) {
