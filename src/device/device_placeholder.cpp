@@ -1,1 +1,0 @@
-// The device library starts empty; PelkUSB arrives with the device link.

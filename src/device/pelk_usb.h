@@ -1,0 +1,81 @@
+#pragma once
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+struct usb_device;
+struct usb_dev_handle;
+
+// Result codes of ControlRead and ControlWrite. Callers compare with
+// kUsbDone only.
+enum UsbResult : int {
+    kUsbOpenFailed = 0, // opening the remembered meter failed; it is forgotten
+    kUsbBadLength = 1,  // longer than the transfer buffer; nothing was sent
+    kUsbNoDevice = 3,   // no meter on any bus
+    kUsbDone = 4,
+    kUsbResetFailed = 5,  // transfer failed, selecting configuration 1 failed too
+    kUsbRepeatFailed = 6, // transfer failed, configuration 1 selected, the repeat failed
+};
+
+// The one class that talks to the meter, over libusb-0.1 control transfers on
+// the default endpoint. The device is opened and closed around every
+// operation, so the meter may come and go at any time.
+class PelkUSB {
+  public:
+    static constexpr std::size_t kTransferBufferSize = 223;
+    using TransferBuffer = std::array<std::uint8_t, kTransferBufferSize>;
+
+    PelkUSB() = default;
+    virtual ~PelkUSB();
+    PelkUSB(const PelkUSB&) = delete;
+    PelkUSB& operator=(const PelkUSB&) = delete;
+
+    // Searches every bus; the first meter in bus order is remembered.
+    bool FindDevice();
+    // SET_CONFIGURATION 1 on the open handle.
+    bool ResetConfiguration();
+    // One vendor transfer with one repeat after a configuration reset. On
+    // kUsbDone a read's reply is in Buffer(); a write sends Buffer()'s bytes.
+    int ControlRead(std::uint8_t request, std::uint16_t value, std::uint16_t index, std::uint16_t length,
+                    int timeoutMs);
+    int ControlWrite(std::uint8_t request, std::uint16_t value, std::uint16_t index, std::uint16_t length,
+                     int timeoutMs);
+    // Reads length bytes of meter memory from address (bits 0 to 23) in chunks
+    // of at most 128 bytes under one open. On failure destination holds the
+    // whole chunks read before it.
+    bool ReadMemory(std::uint32_t address, std::size_t length, std::uint8_t* destination);
+    // The live-sample reply (kTransferBufferSize bytes), or null.
+    const TransferBuffer* ReadLiveSamples();
+
+    // Device commands. Reads hand back the transfer buffer, or null.
+    std::uint8_t ReadErrorCode(); // 0 when the read fails
+    bool SetAutoLogging(bool on);
+    bool DownloadSettings(std::uint16_t sampleRateCode, std::uint8_t pressureUnit);
+    bool SetLogging(bool start);
+    bool EraseMemory();
+    const TransferBuffer* ReadClock();
+    // seconds, minutes, hours, fourth register; BCD.
+    bool SetClockTime(const std::uint8_t time[4]);
+    // day, month, year; BCD.
+    bool SetClockDate(const std::uint8_t date[3]);
+    bool ConfigureClock(std::uint8_t low, std::uint8_t high);
+    bool SetFlowOnThreshold(std::uint16_t threshold, std::uint16_t delaySamples);
+    bool SetFlowOffThreshold(std::uint16_t threshold, std::uint16_t delaySamples);
+    const TransferBuffer* ReadStatus();
+    const TransferBuffer* ReadFirmwareVersion();
+
+    const TransferBuffer& Buffer() const { return transferBuffer; }
+
+  private:
+    int Transaction(std::uint8_t requestType, std::uint8_t request, std::uint16_t value, std::uint16_t index,
+                    std::uint16_t length, int timeoutMs);
+    bool Transfer(std::uint8_t requestType, std::uint8_t request, std::uint16_t value, std::uint16_t index,
+                  std::uint16_t length, int timeoutMs);
+    bool OpenRemembered();
+    void Close();
+    bool ClockWrite(std::uint8_t request, std::uint16_t value, std::uint16_t index);
+
+    struct usb_dev_handle* deviceHandle = nullptr;
+    struct usb_device* rememberedDevice = nullptr;
+    TransferBuffer transferBuffer{};
+};

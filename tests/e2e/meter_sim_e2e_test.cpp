@@ -1,0 +1,193 @@
+// pmxflow-cli under pmx-meter-sim: the real libusb-0.1 talks to the simulated meter.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+struct Result {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void WriteFile(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+int CountLines(const std::string& text, const std::string& line) {
+    int n = 0;
+    for (std::size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1))
+        ++n;
+    return n;
+}
+
+class MeterSim : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir = ::testing::TempDir() + "pmx-e2e-" + std::to_string(getpid()) + "-" +
+              ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::system(("rm -rf '" + dir + "' && mkdir -p '" + dir + "'").c_str());
+        // Only when umockdev cannot run here at all.
+        if (Run({PMX_METER_SIM, "--self-test"}).exitCode == 77) GTEST_SKIP() << "umockdev does not work here";
+    }
+    void TearDown() override { std::system(("rm -rf '" + dir + "'").c_str()); }
+
+    Result Run(const std::vector<std::string>& args) {
+        const std::string out = dir + "/stdout", err = dir + "/stderr";
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        std::vector<char*> argv;
+        for (const std::string& a : args)
+            argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        Result r;
+        pid_t pid = 0;
+        if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
+            int status = 0;
+            waitpid(pid, &status, 0);
+            r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        }
+        posix_spawn_file_actions_destroy(&actions);
+        r.out = ReadFile(out);
+        r.err = ReadFile(err);
+        return r;
+    }
+
+    // pmx-meter-sim [options] -- pmxflow-cli ARGS
+    Result Cli(std::vector<std::string> simOptions, const std::vector<std::string>& cliArgs) {
+        simOptions.insert(simOptions.begin(), PMX_METER_SIM);
+        simOptions.push_back("--");
+        simOptions.push_back(PMX_CLI);
+        simOptions.insert(simOptions.end(), cliArgs.begin(), cliArgs.end());
+        return Run(simOptions);
+    }
+
+    std::string Image(std::vector<std::string> options) {
+        const std::string path = dir + "/image.bin";
+        options.insert(options.begin(), PMX_IMAGE_GEN);
+        options.push_back(path);
+        EXPECT_EQ(Run(options).exitCode, 0);
+        return path;
+    }
+
+    std::string dir;
+};
+} // namespace
+
+TEST_F(MeterSim, InfoDecodesTheImagesBlock) {
+    const std::string image =
+        Image({"--serial", "4321", "--rate", "0xF800", "--pressure-unit", "p", "--flow-unit-code", "4",
+               "--event", "2024-03-01 10:00:00,50", "--event", "2024-03-02 11:30:00,70"});
+    const std::string trace = dir + "/trace";
+    const Result r = Cli({"--image", image, "--trace", trace}, {"info"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    for (const char* line :
+         {"firmware version: 0x0403\n", "settings block bytes: 41\n", "sample-rate code: 0xF800\n",
+          "sample interval ms: 500\n", "event count: 2\n", "unit system: litres (L/min)\n",
+          "pressure unit: p (PSI)\n", "serial number: 4321\n", "manufacture date: 2011-06-05\n",
+          "model code: 5\n", "flow-unit code: 4\n"})
+        EXPECT_NE(r.out.find(line), std::string::npos) << line << r.out;
+    // After libusb's own enumeration opens, the program's transfers.
+    const std::string t = ReadFile(trace);
+    const std::string tail = "open\nctrl 00 9 0001 0000 0 100 -> 0\nclose\n"
+                             "open\nctrl c0 41 0000 0000 2 500 -> 2\nclose\n"
+                             "open\nctrl c0 23 0000 2900 41 1000 -> 41\nclose\n";
+    ASSERT_GE(t.size(), tail.size()) << t;
+    EXPECT_EQ(t.substr(t.size() - tail.size()), tail) << t;
+}
+
+TEST_F(MeterSim, OtherFirmwareGivesTheShortBlock) {
+    const std::string image = Image({"--firmware", "0x0300"});
+    const Result r = Cli({"--image", image, "--firmware", "0x0300"}, {"info"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.out.find("firmware version: 0x0300\nsettings block bytes: 21\n"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("serial number"), std::string::npos);
+}
+
+TEST_F(MeterSim, StatusShowsTheReadouts) {
+    const std::string image = Image({"--event", "2024-03-01 10:00:00,1000"});
+    const Result r = Cli({"--image", image, "--battery", "58"}, {"status"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const unsigned freeBytes = 0x1FFFF - 9 - 41 - 3000;
+    EXPECT_NE(r.out.find("free memory bytes: " + std::to_string(freeBytes) + "\n"), std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("battery reading: 58\nsample-rate code: 0xF000\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("memory text: 11:51 Dostupni sati memorije zapisivanja\n"), std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("battery gauge: 174\nbar colour: red (255, 0, 0)\n"), std::string::npos) << r.out;
+}
+
+TEST_F(MeterSim, DumpMemoryGivesTheImageBack) {
+    const std::string image = Image({"--demo"});
+    const std::string dump = dir + "/dump.bin", trace = dir + "/trace";
+    const Result r = Cli({"--image", image, "--trace", trace}, {"dump-memory", dump});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(ReadFile(dump), ReadFile(image));
+    const std::string t = ReadFile(trace);
+    EXPECT_EQ(CountLines(t, " 128 1000 -> 128\n"), 1024);
+    EXPECT_NE(t.find("open\nctrl c0 23 0000 8000 128 1000 -> 128\nctrl c0 23 0080 8000 128 1000 -> 128\n"),
+              std::string::npos);
+    EXPECT_NE(t.find("ctrl c0 23 ff80 8001 128 1000 -> 128\nclose\n"), std::string::npos);
+}
+
+TEST_F(MeterSim, NoMeterIsOneLineAndExitCode2) {
+    const std::string faults = dir + "/faults", dump = dir + "/dump.bin";
+    WriteFile(faults, "after 0 unplug\n");
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"info"}, {"status"}, {"dump-memory", dump}}) {
+        const Result r = Cli({"--faults", faults}, args);
+        EXPECT_EQ(r.exitCode, 2) << args[0];
+        EXPECT_EQ(r.err, "pmxflow-cli: no meter found (USB 04d8:fffd)\n");
+        EXPECT_EQ(r.out, "");
+    }
+    EXPECT_NE(access(dump.c_str(), F_OK), 0); // nothing written
+}
+
+TEST_F(MeterSim, FailedTransferIsRepeatedAfterAReset) {
+    const std::string faults = dir + "/faults", trace = dir + "/trace";
+    WriteFile(faults, "on 41 fail 71\n");
+    const Result r = Cli({"--faults", faults, "--trace", trace}, {"info"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(ReadFile(trace).find("open\nctrl c0 41 0000 0000 2 500 -> -71\nctrl 00 9 0001 0000 0 100 -> 0\n"
+                                   "ctrl c0 41 0000 0000 2 500 -> 2\nclose\n"),
+              std::string::npos)
+        << ReadFile(trace);
+}
+
+TEST_F(MeterSim, ReplugGivesANewDeviceNumber) {
+    const std::string faults = dir + "/faults", script = dir + "/twice.sh";
+    WriteFile(faults, "after 0 unplug 300\n");
+    WriteFile(script, std::string("\"") + PMX_CLI +
+                          "\" status; echo \"exit $?\"; sleep 0.6; ls /dev/bus/usb/001; \"" + PMX_CLI +
+                          "\" status >/dev/null; echo \"exit $?\"\n");
+    const Result r = Run({PMX_METER_SIM, "--faults", faults, "--", "/bin/sh", script});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, "exit 2\n003\nexit 0\n");
+}
+
+TEST_F(MeterSim, RejectsAnImageOfTheWrongSize) {
+    const std::string image = dir + "/small.bin";
+    WriteFile(image, std::string(1000, '\xFF'));
+    const Result r = Cli({"--image", image}, {"info"});
+    EXPECT_EQ(r.exitCode, 125);
+    EXPECT_NE(r.err.find("has 1000 bytes; a memory image has 131072"), std::string::npos) << r.err;
+}
