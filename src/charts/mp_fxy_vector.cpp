@@ -1,38 +1,3 @@
 #include "charts/mp_fxy_vector.h"
 
 wxIMPLEMENT_CLASS(mpFXYVector, mpFXY);
-
-mpFXYVector::mpFXYVector(const wxString& name, int flags) : mpFXY(name, flags) {}
-
-void mpFXYVector::SetData(const std::vector<float>& xs, const std::vector<float>& ys) {
-    m_store.SetData(xs, ys);
-    m_readIndex = 0;
-}
-
-void mpFXYVector::SetData(const std::vector<float>& xs, const std::vector<float>& ys, const std::vector<float>& zs,
-                     double target) {
-    m_store.SetData(xs, ys, zs, target);
-    m_readIndex = 0;
-}
-
-void mpFXYVector::SetData(const std::vector<float>& xs, const std::vector<float>& ys, double target) {
-    m_store.SetData(xs, ys, target);
-    m_readIndex = 0;
-}
-
-bool mpFXYVector::GetNextXY(double& x, double& y) {
-    if (m_readIndex >= m_store.Count()) return false;
-    x = m_store.Xs()[m_readIndex];
-    y = m_store.Ys()[m_readIndex];
-    ++m_readIndex;
-    return true;
-}
-
-bool mpFXYVector::GetXYZ(std::size_t index, double& x, double& y, double& z) { return m_store.GetXYZ(index, x, y, z); }
-
-bool mpFXYVector::FindNearestX(double xValue, double& x, double& y, double& z) {
-    const std::size_t n = m_store.Count();
-    if (n < 1) return false;
-    m_readIndex = n; // as after reading every point
-    return m_store.GetXYZ(m_store.NearestIndex(xValue), x, y, z);
-}
