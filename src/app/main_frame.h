@@ -163,6 +163,8 @@ private:
     bool EditRecordText(const wxString& caption, bool multiLine, wxString& text);
     void ShowSplash();
     void ShowModeButtons();
+    // The shown record when there is one (its units label the chart), else -1.
+    int ShownRecordForUnits() const;
     bool WriteWorkspaceFile();
 
     wxDECLARE_EVENT_TABLE();

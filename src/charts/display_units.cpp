@@ -1,5 +1,7 @@
 #include "charts/display_units.h"
 
+#include <cmath>
+
 #include "records/storage.h"
 
 FlowVolumeUnits FlowVolumeUnitsFor(int metricUnits, int flowUnit) {
@@ -42,9 +44,15 @@ MeasuredText ParseMeasuredText(const wxString& text) {
 bool ParseNumber(const wxString& text, double& value) {
     wxString t = wxString(text).Trim().Trim(false);
     if (t.empty()) return false;
-    if (t.ToCDouble(&value)) return true;
-    t.Replace(",", ".");
-    return t.ToCDouble(&value);
+    double read = 0;
+    if (!t.ToCDouble(&read)) {
+        t.Replace(",", ".");
+        if (!t.ToCDouble(&read)) return false;
+    }
+    // An infinite or NaN target would leave the chart without a scale.
+    if (!std::isfinite(read)) return false;
+    value = read;
+    return true;
 }
 
 std::vector<float> DisplayedVolumes(const Storage& record, int flowUnit) {

@@ -35,7 +35,7 @@ struct MeasuredText {
 MeasuredText ParseMeasuredText(const wxString& text);
 
 // A number typed by the user; a decimal comma is accepted too. False when
-// the text is not a number.
+// the text is not a finite number ("inf" and "nan" are refused).
 bool ParseNumber(const wxString& text, double& value);
 
 // The volumes a chart shows for a record: litres of a metric record are
