@@ -68,6 +68,10 @@ void MainFrame::SetUpChart() {
     layers.targetLine->SetHideKey(true);
 
     layers.flowAxis->SetUpperNote(wxEmptyString);
+    // The key line of the flow or volume curve (22 pixels below the top)
+    // gets its word, as the pressure chart's does ("Tlak").
+    layers.flowAxis->SetLowerNote("Protok");
+    layers.volumeAxis->SetLowerNote("Volumen");
     chart->SetMarginBottom(45);
     chart->SetAbsoluteTime(true);
     chart->AddLayer(layers.timeAxis.get());
