@@ -159,8 +159,10 @@ void MainFrame::ShowRecord(int index) {
     const Storage& record = records[index];
 
     // Volumes of a GPM record are kept in litres; show them in the gallons
-    // their axis names.
-    const std::vector<float> volumes = DisplayedVolumes(record, gAppSettings.flowUnit);
+    // their axis names. Otherwise the record's own vector, not a copy.
+    std::vector<float> gallons;
+    if (VolumesShownInGallons(record, gAppSettings.flowUnit)) gallons = DisplayedVolumes(record, gAppSettings.flowUnit);
+    const std::vector<float>& volumes = gallons.empty() ? record.GetVolumes() : gallons;
     layers.flowSeries->SetData(record.GetTimes(), record.GetFlows(), volumes, record.GetFlowTarget());
     layers.volumeSeries->SetData(record.GetTimes(), volumes, record.GetFlows(), 0.0);
     layers.pressureSeries->SetData(record.GetTimes(), record.GetPressures(), 0.0);

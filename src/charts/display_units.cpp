@@ -55,8 +55,12 @@ bool ParseNumber(const wxString& text, double& value) {
     return true;
 }
 
+bool VolumesShownInGallons(const Storage& record, int flowUnit) {
+    return record.GetMetricUnits() == 1 && flowUnit == 3 && record.GetFlowUnit() != 2;
+}
+
 std::vector<float> DisplayedVolumes(const Storage& record, int flowUnit) {
-    if (!(record.GetMetricUnits() == 1 && flowUnit == 3 && record.GetFlowUnit() != 2)) return record.GetVolumes();
+    if (!VolumesShownInGallons(record, flowUnit)) return record.GetVolumes();
     std::vector<float> gallons(record.GetVolumes());
     for (float& v : gallons) v = static_cast<float>(v * 0.264172);
     return gallons;

@@ -42,4 +42,5 @@ bool ParseNumber(const wxString& text, double& value);
 // shown in gallons when the flow unit is GPM (its axis says "Galon").
 #include <vector>
 class Storage;
+bool VolumesShownInGallons(const Storage& record, int flowUnit);
 std::vector<float> DisplayedVolumes(const Storage& record, int flowUnit);

@@ -79,6 +79,9 @@ TEST(DisplayUnits, LitresOfAMetricRecordAreShownInGallonsUnderGpm) {
     EXPECT_FLOAT_EQ(DisplayedVolumes(metric, 3)[0], 26.4172f);
     EXPECT_FLOAT_EQ(DisplayedVolumes(metric, 0)[0], 100);
     EXPECT_FLOAT_EQ(DisplayedVolumes(us, 3)[0], 100);
+    EXPECT_TRUE(VolumesShownInGallons(metric, 3));
+    EXPECT_FALSE(VolumesShownInGallons(metric, 1));
+    EXPECT_FALSE(VolumesShownInGallons(us, 3));
 }
 
 } // namespace
