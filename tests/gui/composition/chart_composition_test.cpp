@@ -185,6 +185,9 @@ TEST_F(CompositionTest, ModeButtonsRebuildTheLayersOfTheMode) {
     EXPECT_EQ(l.pressureSeries2->GetValueLabel(), "Tlak");
     EXPECT_EQ(l.pressureSeries->GetValueLabel(), "Tlak");
     EXPECT_EQ(l.pressureAxisLeft->GetLowerNote(), "Tlak");
+    // The words beside the flow and volume key lines.
+    EXPECT_EQ(l.flowAxis->GetLowerNote(), "Protok");
+    EXPECT_EQ(l.volumeAxis->GetLowerNote(), "Volumen");
 }
 
 TEST_F(CompositionTest, GridThickLinesAndMeasuringTools) {
