@@ -16,14 +16,15 @@
 #include "mainwindow/command_ids.h"
 #include "resources/pictures.h"
 
-MainFrame::MainFrame(const wxString& title, const wxPoint& pos, const wxSize& size)
-    : wxFrame(nullptr, wxID_ANY, title, pos, size, wxDEFAULT_FRAME_STYLE, "frame") {
+MainFrame::MainFrame(const wxString& title, const wxPoint& pos, const wxSize& size, Start start)
+    : wxFrame(nullptr, wxID_ANY, title, pos, size, wxDEFAULT_FRAME_STYLE, "frame"),
+      offscreen(start == Start::Offscreen) {
     // The close handler is in the event table (command_table.cpp).
     workSaved = false;
     shownRecordIndex = -1;
     workspacePath.clear();
 
-    gAppSettings = ReadPreferences(std::string(PreferencesFilePath().fn_str()), gAppSettings);
+    if (!offscreen) gAppSettings = ReadPreferences(std::string(PreferencesFilePath().fn_str()), gAppSettings);
 
     BuildMenuBar();
     BuildControls();
@@ -31,6 +32,7 @@ MainFrame::MainFrame(const wxString& title, const wxPoint& pos, const wxSize& si
 
     CreateStatusBar(2, wxSTB_DEFAULT_STYLE, 0, "status_line");
     SetStatusText(L"Dobrodošli u software PMX-4.8 Flow Monitoring", 0);
+    if (offscreen) return;
 
     ShowSplash();
 
@@ -43,7 +45,7 @@ MainFrame::MainFrame(const wxString& title, const wxPoint& pos, const wxSize& si
 
 MainFrame::~MainFrame() {
     // Nothing to report if it cannot be written: the values of this run are lost.
-    WritePreferences(std::string(PreferencesFilePath().fn_str()), gAppSettings);
+    if (!offscreen) WritePreferences(std::string(PreferencesFilePath().fn_str()), gAppSettings);
     // The layers go with this frame; the chart window must not keep them.
     chart->DelAllLayers();
     statusTimer.Stop();
@@ -72,7 +74,7 @@ void MainFrame::SetInitialState() {
     memoryGauge->SetRange(700);
     memoryGauge->SetValue(0);
     statusTimer.SetOwner(this, ID_STATUS_TIMER);
-    statusTimer.Start(5000, wxTIMER_CONTINUOUS);
+    if (!offscreen) statusTimer.Start(5000, wxTIMER_CONTINUOUS);
     liveTimer.SetOwner(this, ID_LIVE_TIMER);
 }
 

@@ -28,7 +28,13 @@ class wxPelkButton;
 // (record list), and so on.
 class MainFrame : public wxFrame {
 public:
-    MainFrame(const wxString& title, const wxPoint& pos, const wxSize& size);
+    // Program: the window the user works in. Offscreen: a frame that is never
+    // shown and only draws charts (pmxflow-cli render); it keeps the caller's
+    // gAppSettings, reads and writes no preferences file, and shows no
+    // splash or tips and starts no timer, so it never talks to the meter.
+    enum class Start { Program, Offscreen };
+
+    MainFrame(const wxString& title, const wxPoint& pos, const wxSize& size, Start start = Start::Program);
     ~MainFrame() override;
 
     // Records and the workspace they belong to.
@@ -163,7 +169,11 @@ private:
     bool EditRecordText(const wxString& caption, bool multiLine, wxString& text);
     void ShowSplash();
     void ShowModeButtons();
+    // The shown record when there is one (its units label the chart), else -1.
+    int ShownRecordForUnits() const;
     bool WriteWorkspaceFile();
+
+    bool offscreen = false;
 
     wxDECLARE_EVENT_TABLE();
 };

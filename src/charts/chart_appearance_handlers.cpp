@@ -37,7 +37,7 @@ void MainFrame::OnSeriesColour(wxCommandEvent& event) {
 void MainFrame::OnLineWidth(wxCommandEvent& event) {
     const std::vector<mpLayer*> affected = SeriesOfCommand(layers, event.GetId());
     PenDialog dialog(this, affected.front()->GetPen().GetWidth());
-    if (dialog.ShowModal() != wxID_OK) return;
+    if (dialog.ShowModal() != PenDialog::kOkId) return;
     const int width = dialog.GetWidth();
     for (mpLayer* series : affected) {
         wxPen pen = series->GetPen();

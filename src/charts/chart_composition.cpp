@@ -68,6 +68,10 @@ void MainFrame::SetUpChart() {
     layers.targetLine->SetHideKey(true);
 
     layers.flowAxis->SetUpperNote(wxEmptyString);
+    // The key line of the flow or volume curve (22 pixels below the top)
+    // gets its word, as the pressure chart's does ("Tlak").
+    layers.flowAxis->SetLowerNote("Protok");
+    layers.volumeAxis->SetLowerNote("Volumen");
     chart->SetMarginBottom(45);
     chart->SetAbsoluteTime(true);
     chart->AddLayer(layers.timeAxis.get());
@@ -150,12 +154,15 @@ void MainFrame::ApplyUnits(int index) {
 
 void MainFrame::ShowRecord(int index) {
     if (index < 0 || index >= static_cast<int>(records.size())) return;
+    const bool hadRecord = shownRecordIndex >= 0;
     shownRecordIndex = index;
     const Storage& record = records[index];
 
     // Volumes of a GPM record are kept in litres; show them in the gallons
-    // their axis names.
-    const std::vector<float> volumes = DisplayedVolumes(record, gAppSettings.flowUnit);
+    // their axis names. Otherwise the record's own vector, not a copy.
+    std::vector<float> gallons;
+    if (VolumesShownInGallons(record, gAppSettings.flowUnit)) gallons = DisplayedVolumes(record, gAppSettings.flowUnit);
+    const std::vector<float>& volumes = gallons.empty() ? record.GetVolumes() : gallons;
     layers.flowSeries->SetData(record.GetTimes(), record.GetFlows(), volumes, record.GetFlowTarget());
     layers.volumeSeries->SetData(record.GetTimes(), volumes, record.GetFlows(), 0.0);
     layers.pressureSeries->SetData(record.GetTimes(), record.GetPressures(), 0.0);
@@ -181,14 +188,21 @@ void MainFrame::ShowRecord(int index) {
     if (record.HasFlowTarget()) {
         layers.targetLine->SetAuxiliary(true);
         layers.targetLine->SetHideKey(false);
+        layers.targetLine->SetVisible(true);
         layers.flowAxis->SetUpperNote("Cilj protoka");
     } else {
+        // Without a target the line is not drawn: as a plain series it would
+        // lie along zero, put its key over the flow key and answer every
+        // measuring click with 0 after the flow curve's value.
         layers.targetLine->SetAuxiliary(false);
         layers.targetLine->SetHideKey(true);
+        layers.targetLine->SetVisible(false);
         layers.flowAxis->SetUpperNote(wxEmptyString);
     }
 
-    if (index != gLastMarkedRecord) {
+    // With no record shown (after opening a workspace or deleting the shown
+    // record) the same index may name another record.
+    if (index != gLastMarkedRecord || !hadRecord) {
         layers.flowSeries->SetMarkerShown(false);
         layers.volumeSeries->SetMarkerShown(false);
         layers.pressureSeries->SetMarkerShown(false);
@@ -217,7 +231,7 @@ void MainFrame::OnFlowMode(wxCommandEvent&) {
         measurePrimaryButton->SetPelkLabel("Mjeriti F");
     }
     ShowModeButtons();
-    ApplyUnits(-1);
+    ApplyUnits(ShownRecordForUnits());
     RebuildChart();
     chart->Fit();
 }
@@ -229,7 +243,7 @@ void MainFrame::OnVolumeMode(wxCommandEvent&) {
         measurePrimaryButton->SetPelkLabel("Izmjeriti volumena");
     }
     ShowModeButtons();
-    ApplyUnits(-1);
+    ApplyUnits(ShownRecordForUnits());
     RebuildChart();
     chart->Fit();
 }
@@ -237,9 +251,15 @@ void MainFrame::OnVolumeMode(wxCommandEvent&) {
 void MainFrame::OnPressureMode(wxCommandEvent&) {
     chartState.pressure = !chartState.pressure;
     ShowModeButtons();
-    ApplyUnits(-1);
+    ApplyUnits(ShownRecordForUnits());
     RebuildChart();
     chart->Fit();
+}
+
+int MainFrame::ShownRecordForUnits() const {
+    // The chart's labels must name the units of the data it shows; the
+    // settings are those of the last record read, which may differ.
+    return shownRecordIndex >= 0 && shownRecordIndex < static_cast<int>(records.size()) ? shownRecordIndex : -1;
 }
 
 void MainFrame::ShowModeButtons() {
@@ -313,8 +333,12 @@ void MainFrame::OnSeriesMeasured(wxCommandEvent& event) {
 }
 
 void MainFrame::OnTextBoxPlotted(wxCommandEvent&) {
-    const long row = recordList->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
-    if (row < 0 || row >= static_cast<long>(records.size())) return;
+    // The box belongs to the shown record: store it there, and only while
+    // that record's row is selected (after a delete the chart keeps the
+    // deleted record's box while the row above is selected).
+    const int row = shownRecordIndex;
+    if (row < 0 || row >= static_cast<int>(records.size())) return;
+    if (recordList->GetItemState(row, wxLIST_STATE_SELECTED) == 0) return;
     const wxPoint at = layers.noteBox->GetPosition();
     records[row].SetNotesPosition(at.x, at.y);
 }

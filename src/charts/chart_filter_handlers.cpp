@@ -14,7 +14,7 @@ void MainFrame::OnFilter(wxCommandEvent&) {
 
 void MainFrame::OnFilterSettings(wxCommandEvent&) {
     FilterDialog dialog(this, chartState.filterHalfWidth);
-    if (dialog.ShowModal() != wxID_OK) return;
+    if (dialog.ShowModal() != FilterDialog::kOkId) return;
     chartState.filterHalfWidth = dialog.GetHalfWidth();
     const int index = ActionRecordIndex();
     if (index < 0) return;

@@ -1,5 +1,7 @@
 #include "charts/display_units.h"
 
+#include <cmath>
+
 #include "records/storage.h"
 
 FlowVolumeUnits FlowVolumeUnitsFor(int metricUnits, int flowUnit) {
@@ -42,13 +44,23 @@ MeasuredText ParseMeasuredText(const wxString& text) {
 bool ParseNumber(const wxString& text, double& value) {
     wxString t = wxString(text).Trim().Trim(false);
     if (t.empty()) return false;
-    if (t.ToCDouble(&value)) return true;
-    t.Replace(",", ".");
-    return t.ToCDouble(&value);
+    double read = 0;
+    if (!t.ToCDouble(&read)) {
+        t.Replace(",", ".");
+        if (!t.ToCDouble(&read)) return false;
+    }
+    // An infinite or NaN target would leave the chart without a scale.
+    if (!std::isfinite(read)) return false;
+    value = read;
+    return true;
+}
+
+bool VolumesShownInGallons(const Storage& record, int flowUnit) {
+    return record.GetMetricUnits() == 1 && flowUnit == 3 && record.GetFlowUnit() != 2;
 }
 
 std::vector<float> DisplayedVolumes(const Storage& record, int flowUnit) {
-    if (!(record.GetMetricUnits() == 1 && flowUnit == 3 && record.GetFlowUnit() != 2)) return record.GetVolumes();
+    if (!VolumesShownInGallons(record, flowUnit)) return record.GetVolumes();
     std::vector<float> gallons(record.GetVolumes());
     for (float& v : gallons) v = static_cast<float>(v * 0.264172);
     return gallons;

@@ -35,11 +35,12 @@ struct MeasuredText {
 MeasuredText ParseMeasuredText(const wxString& text);
 
 // A number typed by the user; a decimal comma is accepted too. False when
-// the text is not a number.
+// the text is not a finite number ("inf" and "nan" are refused).
 bool ParseNumber(const wxString& text, double& value);
 
 // The volumes a chart shows for a record: litres of a metric record are
 // shown in gallons when the flow unit is GPM (its axis says "Galon").
 #include <vector>
 class Storage;
+bool VolumesShownInGallons(const Storage& record, int flowUnit);
 std::vector<float> DisplayedVolumes(const Storage& record, int flowUnit);

@@ -9,8 +9,10 @@ FilterDialog::FilterDialog(wxWindow* parent, int halfWidth)
     : wxDialog(parent, wxID_ANY, "Postavke filtera"), m_halfWidth(halfWidth) {
     m_label = new wxStaticText(this, wxID_ANY, "Pelk");
     m_slider = new wxSlider(this, 0, halfWidth, 1, 10, wxDefaultPosition, wxSize(180, -1), wxSL_HORIZONTAL);
-    auto* ok = new wxButton(this, wxID_OK, "OK");
-    auto* close = new wxButton(this, wxID_CANCEL, "&zatvori");
+    auto* ok = new wxButton(this, kOkId, "OK");
+    auto* close = new wxButton(this, kCloseId, "&zatvori");
+    SetAffirmativeId(kOkId);
+    SetEscapeId(kCloseId);
     m_label->SetLabel(LabelFor(halfWidth));
 
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
@@ -18,7 +20,7 @@ FilterDialog::FilterDialog(wxWindow* parent, int halfWidth)
     buttons->Add(close, 0, wxALL, 5);
     auto* column = new wxBoxSizer(wxVERTICAL);
     column->Add(m_label, 0, wxALL, 10);
-    column->Add(m_slider, 0, wxLEFT | wxRIGHT | wxEXPAND, 10);
+    column->Add(m_slider, 0, wxLEFT | wxRIGHT | wxALIGN_CENTER, 10);
     column->Add(buttons, 0, wxALIGN_CENTER | wxALL, 5);
     SetSizerAndFit(column);
 

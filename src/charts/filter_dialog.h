@@ -8,6 +8,10 @@ class wxScrollEvent;
 // "Postavke filtera": the half width k of the moving average, 1 to 10.
 class FilterDialog : public wxDialog {
 public:
+    // Button ids; ShowModal returns kOkId after OK.
+    static constexpr int kOkId = 5100;
+    static constexpr int kCloseId = 5101;
+
     FilterDialog(wxWindow* parent, int halfWidth);
     int GetHalfWidth() const { return m_halfWidth; }
     wxSlider* GetSlider() const { return m_slider; }

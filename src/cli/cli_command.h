@@ -10,12 +10,18 @@
 // (with one line on stderr).
 using CliRun = int (*)(const std::vector<std::string>& args);
 
+// How wxWidgets is set up before a command runs: the base library only (no
+// display needed), or not at all because the command starts the GUI library
+// itself (render).
+enum class CliWx { Base, Own };
+
 struct CliCommand {
-    CliCommand(const char* name, const char* usage, const char* summary, CliRun run);
+    CliCommand(const char* name, const char* usage, const char* summary, CliRun run, CliWx wx = CliWx::Base);
     const char* name;
     const char* usage;   // arguments after the name, for the help text
     const char* summary; // one line
     CliRun run;
+    CliWx wx;
 };
 
 // Every registered command, in name order.

@@ -18,8 +18,8 @@ void PrintHelp(std::FILE* out) {
 }
 } // namespace
 
-CliCommand::CliCommand(const char* name_, const char* usage_, const char* summary_, CliRun run_)
-    : name(name_), usage(usage_), summary(summary_), run(run_) {
+CliCommand::CliCommand(const char* name_, const char* usage_, const char* summary_, CliRun run_, CliWx wx_)
+    : name(name_), usage(usage_), summary(summary_), run(run_), wx(wx_) {
     Registry().push_back(this);
 }
 
@@ -45,11 +45,14 @@ int main(int argc, char** argv) {
         PrintHelp(argc < 2 ? stderr : stdout);
         return argc < 2 ? kCliUsage : kCliOk;
     }
-    // wxString, wxDateTime and friends need the base library initialised.
-    wxInitializer initializer;
-    if (!initializer.IsOk()) return CliFail("cannot initialise the wxWidgets base library");
     for (const CliCommand* c : CliCommands()) {
-        if (std::strcmp(c->name, argv[1]) == 0) return c->run(std::vector<std::string>(argv + 2, argv + argc));
+        if (std::strcmp(c->name, argv[1]) != 0) continue;
+        const std::vector<std::string> args(argv + 2, argv + argc);
+        if (c->wx == CliWx::Own) return c->run(args);
+        // wxString, wxDateTime and friends need the base library initialised.
+        wxInitializer initializer;
+        if (!initializer.IsOk()) return CliFail("cannot initialise the wxWidgets base library");
+        return c->run(args);
     }
     std::fprintf(stderr, "pmxflow-cli: unknown command \"%s\"\n", argv[1]);
     PrintHelp(stderr);

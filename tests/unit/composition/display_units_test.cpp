@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "charts/display_units.h"
+#include "records/storage.h"
 
 namespace {
 
@@ -43,6 +44,44 @@ TEST(DisplayUnits, ReadoutFormats) {
     EXPECT_EQ(FormatFlowReadout(0.756, 2), "0.76");
     EXPECT_EQ(FormatFlowReadout(3.17, 3), "3.17");
     EXPECT_EQ(FormatPressureReadout(1.5), "1.50");
+}
+
+TEST(DisplayUnits, TypedNumbers) {
+    struct Case {
+        const char* text;
+        bool ok;
+        double value;
+    };
+    const Case cases[] = {{"25", true, 25},     {" 12.5 ", true, 12.5}, {"12,5", true, 12.5}, {"-3", true, -3},
+                          {"", false, 0},       {"abc", false, 0},      {"12abc", false, 0}, {"inf", false, 0},
+                          {"nan", false, 0},    {"1e999", false, 0}};
+    for (const Case& c : cases) {
+        double value = 99;
+        EXPECT_EQ(ParseNumber(c.text, value), c.ok) << c.text;
+        EXPECT_DOUBLE_EQ(value, c.ok ? c.value : 99) << c.text;
+    }
+}
+
+TEST(DisplayUnits, MeasuredTexts) {
+    const MeasuredText primary = ParseMeasuredText("5.000000 50.250000");
+    EXPECT_DOUBLE_EQ(primary.x, 5);
+    EXPECT_DOUBLE_EQ(primary.y, 50.25);
+    const MeasuredText secondary = ParseMeasuredText("1.500000 ");
+    EXPECT_DOUBLE_EQ(secondary.x, 1.5);
+    EXPECT_DOUBLE_EQ(secondary.y, 0);
+}
+
+TEST(DisplayUnits, LitresOfAMetricRecordAreShownInGallonsUnderGpm) {
+    Storage metric("5/03/2010 14:31:00", 1000, 1, 0, 0, 1);
+    metric.AddSample(1, 10, 1, 100);
+    Storage us("5/03/2010 14:31:00", 1000, 0, 0, 0, 1);
+    us.AddSample(1, 10, 1, 100);
+    EXPECT_FLOAT_EQ(DisplayedVolumes(metric, 3)[0], 26.4172f);
+    EXPECT_FLOAT_EQ(DisplayedVolumes(metric, 0)[0], 100);
+    EXPECT_FLOAT_EQ(DisplayedVolumes(us, 3)[0], 100);
+    EXPECT_TRUE(VolumesShownInGallons(metric, 3));
+    EXPECT_FALSE(VolumesShownInGallons(metric, 1));
+    EXPECT_FALSE(VolumesShownInGallons(us, 3));
 }
 
 } // namespace

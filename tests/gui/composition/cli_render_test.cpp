@@ -1,0 +1,155 @@
+// pmxflow-cli render, run as a user runs it, against the main window's own
+// chart drawn in this process on the same display.
+#include <sys/wait.h>
+
+#include <fstream>
+#include <sstream>
+
+#include <wx/dcmemory.h>
+
+#include "app/app_settings.h"
+#include "charts/mp_window.h"
+#include "composition_fixture.h"
+#include "mainwindow/command_ids.h"
+#include "records/workspace_file.h"
+
+namespace {
+
+struct Outcome {
+    int status;
+    std::string err;
+};
+
+class RenderTest : public CompositionTest {
+protected:
+    void SetUp() override {
+        CompositionTest::SetUp();
+        Storage garden = Ramp("Vrt", 40, 1, 98);
+        garden.SetSerialNumber(4711);
+        garden.SetInformation("Glavni vod");
+        garden.SetNotes("Zona 2\nzamijenjena");
+        garden.SetNotesPosition(100, -80);
+        garden.SetFlowTarget(250);
+        Storage cellar = Ramp("Podrum", 12, 1, 112);
+        std::ofstream(dir / "ws.vqd", std::ios::binary) << WorkspaceBytes({garden, cellar}, 0);
+    }
+
+    Outcome Cli(const std::string& args, const char* environment = "") const {
+        const std::string command = std::string(environment) + " '" PMX_CLI "' " + args + " 2>'" +
+                                    (dir / "stderr.txt").string() + "'";
+        const int raw = std::system(command.c_str());
+        std::ifstream in(dir / "stderr.txt");
+        std::stringstream err;
+        err << in.rdbuf();
+        return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, err.str()};
+    }
+    std::string Quoted(const char* name) const { return "'" + (dir / name).string() + "'"; }
+
+    // The chart of this window after opening the workspace, selecting row and
+    // pressing the buttons, at size.
+    wxImage WindowChart(long row, std::initializer_list<int> buttons, const wxSize& size) {
+        frame->chart->SetOffscreenSize(size);
+        frame->OpenWorkspace(Path("ws.vqd"));
+        SelectOnly(row);
+        for (int id : buttons) {
+            wxCommandEvent press(wxEVT_BUTTON, id);
+            frame->ProcessWindowEvent(press);
+        }
+        wxBitmap bitmap(size, 24);
+        {
+            wxMemoryDC dc(bitmap);
+            frame->chart->RenderTo(dc, size);
+        }
+        return bitmap.ConvertToImage();
+    }
+};
+
+bool SamePicture(const wxImage& a, const wxImage& b) {
+    if (!a.IsOk() || !b.IsOk() || a.GetSize() != b.GetSize()) return false;
+    return std::equal(a.GetData(), a.GetData() + a.GetWidth() * a.GetHeight() * 3, b.GetData());
+}
+
+TEST_F(RenderTest, EachModeIsDrawnAsTheMainWindowDrawsIt) {
+    struct Case {
+        const char* options;
+        long row;
+        std::initializer_list<int> buttons;
+    };
+    const Case cases[] = {
+        {"", 0, {}},
+        {"--mode flow --pressure", 0, {ID_PRESSURE_MODE}},
+        {"--mode volume", 0, {ID_VOLUME_MODE}},
+        {"--pressure --mode volume", 0, {ID_VOLUME_MODE, ID_PRESSURE_MODE}},
+        {"--mode pressure", 0, {ID_FLOW_MODE, ID_PRESSURE_MODE}},
+        {"--mode pressure --pressure", 1, {ID_FLOW_MODE, ID_PRESSURE_MODE}},
+    };
+    const wxSize size(640, 360);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.options);
+        std::filesystem::remove(dir / "out.png");
+        const Outcome run = Cli("render " + Quoted("ws.vqd") + " " + std::to_string(c.row + 1) + " " +
+                                Quoted("out.png") + " --size 640x360 " + c.options);
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.err, "");
+        wxImage rendered;
+        ASSERT_TRUE(rendered.LoadFile(Path("out.png"), wxBITMAP_TYPE_PNG));
+        EXPECT_TRUE(SamePicture(rendered, WindowChart(c.row, c.buttons, size)));
+
+        // A fresh window for the next case: the modes start from flow again.
+        DestroyFrame();
+        Start();
+    }
+}
+
+TEST_F(RenderTest, DefaultSizeAndAbsoluteTime) {
+    ASSERT_EQ(Cli("render " + Quoted("ws.vqd") + " 1 " + Quoted("absolute.png") + " --absolute-time").status, 0);
+    wxImage rendered;
+    ASSERT_TRUE(rendered.LoadFile(Path("absolute.png"), wxBITMAP_TYPE_PNG));
+    EXPECT_EQ(rendered.GetSize(), wxSize(800, 500));
+    gAppSettings.absoluteTime = true;
+    EXPECT_TRUE(SamePicture(rendered, WindowChart(0, {}, wxSize(800, 500))));
+    EXPECT_EQ(frame->chart->GetMarginBottom(), 45);
+}
+
+TEST_F(RenderTest, BadUsageAndFailuresLeaveNoPicture) {
+    struct Case {
+        std::string args;
+        const char* environment;
+        int status;
+        const char* message; // the one line on stderr starts with it
+    };
+    const std::string ws = Quoted("ws.vqd"), out = Quoted("out.png");
+    const Case cases[] = {
+        {"render", "", 1, "usage: pmxflow-cli render WS.vqd ROW OUT.png"},
+        {"render " + ws + " 1", "", 1, "usage:"},
+        {"render " + ws + " 0 " + out, "", 1, "usage:"},
+        {"render " + ws + " 1 " + out + " --mode tlak", "", 1, "usage:"},
+        {"render " + ws + " 1 " + out + " --size 800", "", 1, "usage:"},
+        {"render " + ws + " 1 " + out + " --size 20x20", "", 1, "usage:"},
+        {"render " + ws + " 1 " + out + " --size 99999x500", "", 1, "usage:"},
+        {"render " + ws + " 1 " + out + " --colour", "", 1, "usage:"},
+        {"render " + Quoted("nema.vqd") + " 1 " + out, "", 2,
+         "pmxflow-cli: Cannot open File for Reading: "},
+        {"render " + ws + " 3 " + out, "", 2, "pmxflow-cli: row 3 does not exist: the workspace has 2 records"},
+        {"render " + ws + " 1 " + Quoted("nema/out.png"), "", 2, "pmxflow-cli: cannot write "},
+        {"render " + ws + " 1 " + out, "env -u DISPLAY", 2, "pmxflow-cli: render needs an X display"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        const Outcome run = Cli(c.args, c.environment);
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_EQ(run.err.rfind(c.message, 0), 0u) << run.err;
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+        EXPECT_FALSE(std::filesystem::exists(dir / "out.png"));
+    }
+    // A damaged workspace is refused rather than drawn in part.
+    std::ofstream(dir / "short.vqd", std::ios::binary) << "480000\n2\nVrt\n";
+    const Outcome damaged = Cli("render " + Quoted("short.vqd") + " 1 " + out);
+    EXPECT_EQ(damaged.status, 2);
+    EXPECT_EQ(std::count(damaged.err.begin(), damaged.err.end(), '\n'), 1) << damaged.err;
+    EXPECT_FALSE(std::filesystem::exists(dir / "out.png"));
+    // The other commands still need no display.
+    EXPECT_EQ(Cli("list " + ws + " >/dev/null", "env -u DISPLAY").status, 0);
+}
+
+} // namespace

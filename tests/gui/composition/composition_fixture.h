@@ -1,0 +1,42 @@
+#pragma once
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <wx/image.h>
+
+#include "main_window_fixture.h"
+#include "mainwindow/pelk_button.h"
+
+class mpLayer;
+
+// The real main window with records opened from a workspace file in a
+// fresh folder; the chart draws at a fixed size so that fitting, clicks and
+// pictures do not depend on the window manager.
+class CompositionTest : public MainWindowTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // A record with samples i = 1..n at one a second: flow 10 i, pressure
+    // 1.4 + 0.1 i, volume 100 i; dated 5/03/2010 14:31:00.
+    static Storage Ramp(const wxString& title, int samples, int metricUnits = 1, int pressureUnit = 98);
+    // Writes records as a workspace with that flow-unit selection and opens it.
+    void OpenRecords(const std::vector<Storage>& records, int flowUnit = 0);
+    wxString Path(const char* name) const { return wxString((dir / name).string()); }
+
+    // Makes row the only selected (and the focused) row of the record list.
+    void SelectOnly(long row);
+    bool RowSelected(long row) const;
+    void Press(wxWindow* button);
+    void Menu(int id);
+    // The layers the chart holds, in slot order.
+    std::vector<mpLayer*> Layers() const;
+    // A left click at a client point of the chart, then one drawing.
+    wxImage ClickAndPaint(int x, int y);
+    // Draws the chart as the screen would, at kSize.
+    wxImage Paint();
+
+    static const wxSize kSize;
+    std::filesystem::path dir;
+};

@@ -1,0 +1,184 @@
+// Measuring on the chart: read-outs, the record's descriptions and the CSV
+// export that shows them; the flow target line.
+#include <fstream>
+#include <sstream>
+
+#include <wx/listctrl.h>
+
+#include "app/app_settings.h"
+#include "charts/chart_events.h"
+#include "charts/mp_window.h"
+#include "composition_fixture.h"
+#include "mainwindow/command_ids.h"
+#include "mainwindow/lcd_display.h"
+
+namespace {
+
+std::vector<std::string> Lines(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+bool IsGreen(const wxColour& c) { return c.Green() > 150 && c.Red() < 100 && c.Blue() < 100; }
+
+// Green pixels in a row of the picture between two columns (top-left origin).
+int GreenInRow(const wxImage& img, int y, int x0, int x1) {
+    int n = 0;
+    for (int x = x0; x <= x1; ++x)
+        if (IsGreen(wxColour(img.GetRed(x, y), img.GetGreen(x, y), img.GetBlue(x, y)))) ++n;
+    return n;
+}
+
+TEST_F(CompositionTest, ClickingWithMeasuringOnWritesTheReadOutsAndTheCsvShowsThem) {
+    OpenRecords({Ramp("a", 9, 1, 98)}); // no flow target
+    SelectOnly(0);
+
+    // The centre column is time 5: flow 50, pressure 1.9.
+    Press(frame->measurePrimaryButton);
+    ClickAndPaint(kSize.x / 2, kSize.y / 2);
+    EXPECT_EQ(frame->flowLcd->GetValue(), "50");
+    EXPECT_EQ(frame->lcdClock->GetValue(), "00:00:05");
+    EXPECT_EQ(frame->records[0].GetFlowDescription(), "50");
+    EXPECT_DOUBLE_EQ(frame->layers.flowSeries->GetMeasuredValue(), 50);
+    EXPECT_DOUBLE_EQ(frame->layers.flowSeries->GetSecondMeasuredValue(), 500) << "the volume at that point";
+
+    Press(frame->pressureModeButton);
+    Press(frame->measureSecondaryButton);
+    ClickAndPaint(kSize.x / 2, kSize.y / 2);
+    EXPECT_EQ(frame->pressureLcd->GetValue(), "1.90");
+    EXPECT_EQ(frame->records[0].GetPressureDescription(), "1.90");
+    EXPECT_EQ(frame->records[0].GetFlowDescription(), "50");
+
+    wxTEST_DIALOG(Menu(ID_EXPORT_CSV), ExpectFile(Path("mjerenje.csv")));
+    const std::vector<std::string> lines = Lines(dir / "mjerenje.csv");
+    ASSERT_GE(lines.size(), 6u);
+    EXPECT_EQ(lines[3], "Flow Measurement,50,L/min");
+    EXPECT_EQ(lines[4], "Pressure Measurement,1.90,Bar");
+}
+
+TEST_F(CompositionTest, MeasuredPointsGoToTheReadOutsOfTheMode) {
+    OpenRecords({Ramp("a", 9)});
+    SelectOnly(0);
+    enum Mode { Flow, Volume, PressureChart, FlowWithPressure };
+    struct Case {
+        Mode mode;
+        int flowUnit;
+        int integer;
+        const char* text;
+        const char *flowLcd, *pressureLcd;
+        const char* clock; // 00:00:00: unchanged
+        const char *flowDescription, *pressureDescription;
+    };
+    const Case cases[] = {
+        {Flow, 0, 1, "5.000000 49.600000", "50", "0.0", "00:00:05", "50", ""},
+        {Flow, 1, 1, "6.000000 0.826667", "0.83", "0.0", "00:00:06", "0.83", ""},
+        {Flow, 3, 1, "6.000000 2.641720", "2.64", "0.0", "00:00:06", "2.64", ""},
+        {Volume, 0, 1, "7.000000 700.400000", "700", "0.0", "00:00:07", "", ""},
+        {PressureChart, 0, 1, "3.000000 1.700000", "0.0", "1.70", "00:00:03", "", "1.70"},
+        {FlowWithPressure, 0, 2, "2.100000 ", "0.0", "2.10", "00:00:00", "", "2.10"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        frame->chartState.flowMode = c.mode == Flow || c.mode == FlowWithPressure;
+        frame->chartState.volumeMode = c.mode == Volume;
+        frame->chartState.pressure = c.mode == PressureChart || c.mode == FlowWithPressure;
+        gAppSettings.flowUnit = static_cast<std::uint8_t>(c.flowUnit);
+        frame->flowLcd->SetValue("0.0");
+        frame->pressureLcd->SetValue("0.0");
+        frame->lcdClock->SetSeconds(0);
+        frame->records[0].SetFlowDescription("");
+        frame->records[0].SetPressureDescription("");
+
+        // As a series raises it while it paints.
+        wxCommandEvent measured(EVT_SERIES_MEASURED, wxID_ANY);
+        measured.SetInt(c.integer);
+        measured.SetString(c.text);
+        frame->chart->GetEventHandler()->ProcessEvent(measured);
+
+        EXPECT_EQ(frame->flowLcd->GetValue(), c.flowLcd);
+        EXPECT_EQ(frame->pressureLcd->GetValue(), c.pressureLcd);
+        EXPECT_EQ(frame->lcdClock->GetValue(), c.clock);
+        EXPECT_EQ(frame->records[0].GetFlowDescription(), c.flowDescription);
+        EXPECT_EQ(frame->records[0].GetPressureDescription(), c.pressureDescription);
+    }
+
+    // With no record shown only the read-outs change.
+    frame->chartState = ChartState{};
+    frame->chartState.flowMode = true;
+    frame->shownRecordIndex = -1;
+    wxCommandEvent measured(EVT_SERIES_MEASURED, wxID_ANY);
+    measured.SetInt(1);
+    measured.SetString("1.000000 12.000000");
+    frame->chart->GetEventHandler()->ProcessEvent(measured);
+    EXPECT_EQ(frame->flowLcd->GetValue(), "12");
+    EXPECT_EQ(frame->records[0].GetFlowDescription(), "");
+}
+
+TEST_F(CompositionTest, TheFlowTargetAppearsWithItsKeyAndNote) {
+    OpenRecords({Ramp("a", 9)});
+    SelectOnly(0);
+    const ChartLayers& l = frame->layers;
+    const int keyRow = 10, keyLeft = 55, keyRight = 75;
+
+    // No target: no line, no key, no note.
+    wxImage picture = Paint();
+    EXPECT_FALSE(l.targetLine->IsVisible());
+    EXPECT_EQ(l.flowAxis->GetUpperNote(), "");
+    EXPECT_EQ(GreenInRow(picture, keyRow, keyLeft, keyRight), 0);
+
+    wxTEST_DIALOG(Press(frame->flowTargetButton), ExpectDialog<wxTextEntryDialog>([](wxTextEntryDialog* dlg) {
+                      EXPECT_EQ(dlg->GetTitle(), "Cilj protoka");
+                      EXPECT_EQ(dlg->GetValue(), "0.000000");
+                      dlg->SetValue("120");
+                      return wxID_OK;
+                  }));
+    EXPECT_FLOAT_EQ(frame->records[0].GetFlowTarget(), 120);
+    EXPECT_FALSE(frame->workSaved);
+    EXPECT_TRUE(RowSelected(0));
+    EXPECT_EQ(frame->recordList->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED), 0);
+    EXPECT_TRUE(l.targetLine->IsVisible());
+    EXPECT_TRUE(l.targetLine->IsAuxiliary());
+    EXPECT_FALSE(l.targetLine->GetHideKey());
+    EXPECT_EQ(l.targetLine->GetName(), "");
+    EXPECT_EQ(l.flowAxis->GetUpperNote(), "Cilj protoka");
+    EXPECT_EQ(l.targetLine->GetData().Xs(), (std::vector<float>{1, 9, 9}));
+    EXPECT_EQ(l.targetLine->GetData().Ys(), (std::vector<float>{120, 120, 120}));
+    // The flow chart reaches up to the target (flows end at 90).
+    EXPECT_DOUBLE_EQ(l.flowSeries->GetMaxY(), 120.5);
+    EXPECT_DOUBLE_EQ(frame->chart->GetBoundingBox().maxY, 120.5);
+
+    picture = Paint();
+    EXPECT_GE(GreenInRow(picture, keyRow, keyLeft, keyRight), 15) << "the key line on the 10-pixel row";
+    // The target line lies half a unit below the top of the fitted range.
+    const int targetRow = static_cast<int>((frame->chart->GetPosY() - 120) * frame->chart->GetScaleY()) + kSize.y / 2;
+    int green = 0;
+    for (int dy = -2; dy <= 2; ++dy) green += GreenInRow(picture, targetRow + dy, 100, kSize.x - 100);
+    EXPECT_GT(green, 200) << "the dashed line across the chart";
+
+    // Cancel, text that is no number, or no finite number: nothing changes.
+    for (const char* answer : {"", "abc", "inf", "nan"}) {
+        SCOPED_TRACE(answer);
+        wxTEST_DIALOG(Press(frame->flowTargetButton),
+                      ExpectTextEntry(answer, *answer ? wxID_OK : wxID_CANCEL, "Cilj protoka"));
+        EXPECT_FLOAT_EQ(frame->records[0].GetFlowTarget(), 120);
+        EXPECT_TRUE(RowSelected(0));
+    }
+
+    wxTEST_DIALOG(Press(frame->flowTargetButton), ExpectTextEntry("0", wxID_OK, "Cilj protoka"));
+    EXPECT_FLOAT_EQ(frame->records[0].GetFlowTarget(), 0);
+    EXPECT_FALSE(l.targetLine->IsVisible());
+    EXPECT_EQ(l.flowAxis->GetUpperNote(), "");
+    EXPECT_EQ(GreenInRow(Paint(), keyRow, keyLeft, keyRight), 0);
+}
+
+TEST_F(CompositionTest, TheFlowTargetNeedsExactlyOneSelectedRow) {
+    OpenRecords({Ramp("a", 3), Ramp("b", 3)});
+    SelectOnly(0);
+    frame->recordList->SetItemState(1, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    Press(frame->flowTargetButton); // no dialog: the catch-all hook would fail the test
+    EXPECT_TRUE(gui::UnexpectedDialogs().empty());
+}
+
+} // namespace
