@@ -3,6 +3,8 @@
 #include <random>
 
 #include <benchmark/benchmark.h>
+
+#include "wx_bench_main.h"
 #include <wx/app.h>
 #include <wx/dcmemory.h>
 #include <wx/frame.h>
@@ -98,29 +100,9 @@ BENCHMARK(BM_PaintEverySegment)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(ben
 BENCHMARK(BM_PaintEverySegment)->Arg(10000000)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SetData)->Arg(1000000)->Arg(10000000)->Unit(benchmark::kMillisecond);
 
-class BenchApp : public wxApp {
-public:
-    bool OnInit() override { return true; }
-};
-
 } // namespace
 
-wxIMPLEMENT_APP_NO_MAIN(BenchApp);
-
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    int wxArgc = 1;
-    char* wxArgv[] = {argv[0], nullptr};
-    wxApp::SetInstance(new BenchApp);
-    if (!wxEntryStart(wxArgc, wxArgv)) {
-        std::fprintf(stderr, "cannot initialise wxWidgets (is there a display?)\n");
-        return 2;
-    }
-    wxTheApp->CallOnInit();
-    gFrame = new wxFrame(nullptr, wxID_ANY, "bench");
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    gFrame->Destroy();
-    wxEntryCleanup();
-    return 0;
+    return RunWxBenchmarks(
+        argc, argv, [] { gFrame = new wxFrame(nullptr, wxID_ANY, "bench"); }, [] { gFrame->Destroy(); });
 }

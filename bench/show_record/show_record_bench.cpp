@@ -2,6 +2,8 @@
 #include <random>
 
 #include <benchmark/benchmark.h>
+
+#include "wx_bench_main.h"
 #include <wx/app.h>
 #include <wx/dcmemory.h>
 
@@ -101,35 +103,21 @@ BENCHMARK(BM_ShowRecordOnly)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ModeSwitchAndPaint)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaintOnly)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-class BenchApp : public wxApp {
-public:
-    bool OnInit() override { return true; }
-};
-
 } // namespace
 
-wxIMPLEMENT_APP_NO_MAIN(BenchApp);
-
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    int wxArgc = 1;
-    char* wxArgv[] = {argv[0], nullptr};
-    wxApp::SetInstance(new BenchApp);
-    if (!wxEntryStart(wxArgc, wxArgv)) {
-        std::fprintf(stderr, "cannot initialise wxWidgets (is there a display?)\n");
-        return 2;
-    }
-    wxTheApp->CallOnInit();
-    gAppSettings = DefaultAppSettings();
-    gFrame = new MainFrame("bench", wxDefaultPosition, wxSize(440, 440), MainFrame::Start::Offscreen);
-    gFrame->chart->SetOffscreenSize(kSize);
-    gFrame->records.push_back(WeekRecord("Tjedan 1", 1));
-    gFrame->records.push_back(WeekRecord("Tjedan 2", 2));
-    gFrame->RefreshRecordList();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    gFrame->workSaved = true;
-    gFrame->Destroy();
-    wxEntryCleanup();
-    return 0;
+    return RunWxBenchmarks(
+        argc, argv,
+        [] {
+            gAppSettings = DefaultAppSettings();
+            gFrame = new MainFrame("bench", wxDefaultPosition, wxSize(440, 440), MainFrame::Start::Offscreen);
+            gFrame->chart->SetOffscreenSize(kSize);
+            gFrame->records.push_back(WeekRecord("Tjedan 1", 1));
+            gFrame->records.push_back(WeekRecord("Tjedan 2", 2));
+            gFrame->RefreshRecordList();
+        },
+        [] {
+            gFrame->workSaved = true;
+            gFrame->Destroy();
+        });
 }
