@@ -6,6 +6,7 @@
 #include <wx/timer.h>
 
 #include "charts/chart_layers.h"
+#include "device/pelk_usb.h"
 #include "records/storage.h"
 
 class wxBitmapButton;
@@ -36,6 +37,11 @@ public:
 
     MainFrame(const wxString& title, const wxPoint& pos, const wxSize& size, Start start = Start::Program);
     ~MainFrame() override;
+
+    // The meter. Every operation opens and closes it, so it is kept for the
+    // window's whole life and shared by the download, erase, live and status
+    // handlers.
+    PelkUSB usb;
 
     // Records and the workspace they belong to.
     std::vector<Storage> records;

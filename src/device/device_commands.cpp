@@ -4,8 +4,13 @@
 #include "device/device_requests.h"
 #include "device/pelk_usb.h"
 
+const PelkUSB::TransferBuffer* PelkUSB::WholeReply(std::uint8_t request, std::uint16_t length, int timeoutMs) {
+    if (ControlRead(request, 0, 0, length, timeoutMs) != kUsbDone || replyLength < length) return nullptr;
+    return &transferBuffer;
+}
+
 std::uint8_t PelkUSB::ReadErrorCode() {
-    return ControlRead(kRequestReadErrorCode, 0, 0, 1, kCommandTimeoutMs) == kUsbDone ? transferBuffer[0] : 0;
+    return WholeReply(kRequestReadErrorCode, 1, kCommandTimeoutMs) != nullptr ? transferBuffer[0] : 0;
 }
 
 bool PelkUSB::SetAutoLogging(bool on) {
@@ -27,7 +32,7 @@ bool PelkUSB::EraseMemory() {
 }
 
 const PelkUSB::TransferBuffer* PelkUSB::ReadClock() {
-    return ControlRead(kRequestReadClock, 0, 0, 8, kCommandTimeoutMs) == kUsbDone ? &transferBuffer : nullptr;
+    return WholeReply(kRequestReadClock, 8, kCommandTimeoutMs);
 }
 
 bool PelkUSB::ClockWrite(std::uint8_t request, std::uint16_t value, std::uint16_t index) {
@@ -65,14 +70,12 @@ bool PelkUSB::SetFlowOffThreshold(std::uint16_t threshold, std::uint16_t delaySa
 }
 
 const PelkUSB::TransferBuffer* PelkUSB::ReadStatus() {
-    return ControlRead(kRequestReadStatus, 0, 0, 7, kCommandTimeoutMs) == kUsbDone ? &transferBuffer
-                                                                                   : nullptr;
+    return WholeReply(kRequestReadStatus, 7, kCommandTimeoutMs);
 }
 
 const PelkUSB::TransferBuffer* PelkUSB::ReadFirmwareVersion() {
     // Zeroed first, so a stale word is never taken for the version.
     transferBuffer[0] = 0;
     transferBuffer[1] = 0;
-    return ControlRead(kRequestReadFirmwareVersion, 0, 0, 2, kCommandTimeoutMs) == kUsbDone ? &transferBuffer
-                                                                                            : nullptr;
+    return WholeReply(kRequestReadFirmwareVersion, 2, kCommandTimeoutMs);
 }

@@ -69,11 +69,13 @@ bool PelkUSB::Transfer(std::uint8_t requestType, std::uint8_t request, std::uint
                        std::uint16_t index, std::uint16_t length, int timeoutMs) {
     const int moved = usb_control_msg(deviceHandle, requestType, request, value, index,
                                       reinterpret_cast<char*>(transferBuffer.data()), length, timeoutMs);
+    replyLength = moved > 0 ? static_cast<std::size_t>(moved) : 0;
     return moved > 0;
 }
 
 int PelkUSB::Transaction(std::uint8_t requestType, std::uint8_t request, std::uint16_t value,
                          std::uint16_t index, std::uint16_t length, int timeoutMs) {
+    replyLength = 0;
     if (length > kTransferBufferSize) return kUsbBadLength;
     if (rememberedDevice == nullptr && !FindDevice()) return kUsbNoDevice;
     if (!OpenRemembered()) return kUsbOpenFailed;

@@ -65,6 +65,8 @@ class PelkUSB {
     const TransferBuffer* ReadFirmwareVersion();
 
     const TransferBuffer& Buffer() const { return transferBuffer; }
+    // Bytes the last ControlRead/ControlWrite moved (0 after a failure).
+    std::size_t ReplyLength() const { return replyLength; }
 
   private:
     int Transaction(std::uint8_t requestType, std::uint8_t request, std::uint16_t value, std::uint16_t index,
@@ -74,8 +76,12 @@ class PelkUSB {
     bool OpenRemembered();
     void Close();
     bool ClockWrite(std::uint8_t request, std::uint16_t value, std::uint16_t index);
+    // A fixed-length read that came back whole; a shorter reply would be
+    // decoded from bytes an earlier transfer left in the buffer.
+    const TransferBuffer* WholeReply(std::uint8_t request, std::uint16_t length, int timeoutMs);
 
     struct usb_dev_handle* deviceHandle = nullptr;
     struct usb_device* rememberedDevice = nullptr;
     TransferBuffer transferBuffer{};
+    std::size_t replyLength = 0;
 };

@@ -105,3 +105,33 @@ TEST_F(Commands, FailedVersionReadLeavesNoStaleWord) {
     EXPECT_EQ(usb.Buffer()[0], 0);
     EXPECT_EQ(usb.Buffer()[1], 0);
 }
+
+TEST_F(Commands, ShortRepliesAreNoReplies) {
+    // A reply that stops short of its fixed length would be decoded from the
+    // bytes an earlier transfer left in the buffer.
+    struct Case {
+        const char* name;
+        int request;
+        int bytes;
+        std::function<bool(PelkUSB&)> replied;
+    };
+    const Case cases[] = {
+        {"status 6 of 7", 34, 6, [](PelkUSB& u) { return u.ReadStatus() != nullptr; }},
+        {"clock 7 of 8", 26, 7, [](PelkUSB& u) { return u.ReadClock() != nullptr; }},
+        {"clock 1 of 8", 26, 1, [](PelkUSB& u) { return u.ReadClock() != nullptr; }},
+        {"firmware 1 of 2", 41, 1, [](PelkUSB& u) { return u.ReadFirmwareVersion() != nullptr; }},
+    };
+    SimulatedMeter& meter = AddMeter(1);
+    PelkUSB usb;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::uint8_t out[8];
+        ASSERT_TRUE(usb.ReadMemory(0, 8, out)); // stale bytes in the buffer
+        Faults(meter, "on " + std::to_string(c.request) + " short " + std::to_string(c.bytes));
+        EXPECT_FALSE(c.replied(usb));
+        EXPECT_TRUE(c.replied(usb)); // whole replies still count
+    }
+    // The error code is one byte: an empty reply is no code.
+    Faults(meter, "on 1 times 2 short 0");
+    EXPECT_EQ(usb.ReadErrorCode(), 0);
+}
