@@ -1,0 +1,8 @@
+// The meter button "Promijeniti postavke uređaja".
+#include "app/main_frame.h"
+#include "device/settings_dialog.h"
+
+void MainFrame::OnDeviceSettings(wxCommandEvent&) {
+    SettingsDialog dialog(this);
+    dialog.ShowModal();
+}
