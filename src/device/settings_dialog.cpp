@@ -11,6 +11,7 @@
 #include <wx/slider.h>
 #include <wx/spinbutt.h>
 #include <wx/statbmp.h>
+#include <wx/statbox.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
