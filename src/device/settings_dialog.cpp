@@ -1,5 +1,7 @@
 #include "device/settings_dialog.h"
 
+#include <algorithm>
+
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/datectrl.h>
@@ -113,8 +115,9 @@ void SettingsDialog::BuildControls() {
     auto* intervalRow = new wxBoxSizer(wxHORIZONTAL);
     intervalRow->Add(intervalText, 0, wxALIGN_CENTER_VERTICAL);
     intervalRow->Add(intervalSpin, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 2);
-    intervalRow->Add(new wxStaticText(this, wxID_ANY, "Stopa uzorkovanja uređaja (u sekundama)"), 0,
-                     wxALIGN_CENTER_VERTICAL | wxLEFT, 8);
+    intervalRow->Add(
+        new wxStaticText(this, wxID_ANY, wxString::FromUTF8("Stopa uzorkovanja uređaja (u sekundama)")), 0,
+        wxALIGN_CENTER_VERTICAL | wxLEFT, 8);
 
     // Pressure unit.
     pressureGroup = new wxStaticBoxSizer(wxHORIZONTAL, this, "Jedinice tlaka");
@@ -246,6 +249,15 @@ void SettingsDialog::ReadMeter() {
                              YearText(calibrated.year)) +
             wxString::Format(_("Trajanje kalibracije: \t %d Months"), block.calibrationMonths));
     }
+
+    // The information texts keep their first size at least, and grow to
+    // show the whole text.
+    for (wxStaticText* t : {meterInfoText, calibrationInfoText}) {
+        const wxSize best = t->GetBestSize();
+        const wxSize least = t->GetMinSize();
+        t->SetMinSize(wxSize(std::max(best.x, least.x), std::max(best.y, least.y)));
+    }
+    GetSizer()->SetSizeHints(this);
 
     if (gAppSettings.rinquetModel) {
         for (wxWindow* w : std::initializer_list<wxWindow*>{datePicker, psiBox, barBox, hourText, minuteText,

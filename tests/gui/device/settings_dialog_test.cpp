@@ -1,6 +1,8 @@
 // The device settings dialog against the simulated meter: what it shows after
 // the opening read, and the bytes each press sends.
 #include <wx/checkbox.h>
+#include <wx/evtloop.h>
+#include <wx/timer.h>
 #include <wx/datectrl.h>
 #include <wx/dateevt.h>
 #include <wx/slider.h>
@@ -351,17 +353,21 @@ TEST_F(SettingsDialogTest, RinquetModelKeepsDateUnitsAndTime) {
     EXPECT_TRUE(d.intervalSlider->IsEnabled());
 }
 
-// Run by hand with PMX_SCREENSHOT=file.png to look at the dialog.
+// Run by hand with PMX_SCREENSHOT=file.png to look at the dialog
+// (PMX_SCREENSHOT_NO_METER=1: as it opens without a meter).
 TEST_F(SettingsDialogTest, Screenshot) {
     const char* out = std::getenv("PMX_SCREENSHOT");
     if (!out) GTEST_SKIP() << "PMX_SCREENSHOT not set";
-    AddMeter(Plain());
+    if (!std::getenv("PMX_SCREENSHOT_NO_METER")) AddMeter(Plain());
     Open().Show();
-    for (int i = 0; i < 20; ++i) {
-        gui::PumpEvents();
-        wxMilliSleep(50);
-    }
-    std::system((std::string("import -window root ") + out).c_str());
+    // A real event loop, so GTK paints the window before it is grabbed.
+    wxGUIEventLoop loop;
+    wxTimer stop;
+    stop.Bind(wxEVT_TIMER, [&](wxTimerEvent&) { loop.Exit(); });
+    stop.StartOnce(1500);
+    loop.Run();
+    const std::string grab = "import -window $(xwininfo -root -tree | awk '/Postavke/ {print $1; exit}') ";
+    std::system((grab + out).c_str());
 }
 
 class MainWindowSettings : public MainWindowTest {};
