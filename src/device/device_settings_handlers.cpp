@@ -5,4 +5,6 @@
 void MainFrame::OnDeviceSettings(wxCommandEvent&) {
     SettingsDialog dialog(this);
     dialog.ShowModal();
+    // The dialog's read may have changed the flow unit (a Rinquet meter).
+    RefreshFlowUnitChecks();
 }
