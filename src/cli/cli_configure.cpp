@@ -1,0 +1,169 @@
+// pmxflow-cli configure: changes the meter's settings as the settings
+// dialog's "Preuzimanje" does, with the same checks and texts.
+#include <cstdio>
+#include <ctime>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/app_settings.h"
+#include "cli/cli_command.h"
+#include "device/device_conversions.h"
+#include "device/pelk_usb.h"
+#include "device/settings_edit.h"
+
+namespace {
+int RunConfigure(const std::vector<std::string>& args);
+const CliCommand kConfigure{
+    "configure",
+    "[--sample-interval SECONDS] [--pressure-unit psi|bar] [--clock now|\"YYYY-MM-DD HH:MM:SS\"] "
+    "[--auto-logging on|off] [--flow-on N --delay-on SECONDS] [--flow-off N --delay-off SECONDS]",
+    "sends the meter new settings; what is not given stays as the meter has it", RunConfigure};
+
+const char* const kOptions[] = {"--sample-interval", "--pressure-unit", "--clock",    "--auto-logging",
+                                "--flow-on",         "--delay-on",      "--flow-off", "--delay-off"};
+
+struct ClockTime {
+    CalendarDate date;
+    int hour = 0, minute = 0, second = 0;
+};
+
+bool ValidDate(const CalendarDate& d) {
+    if (d.year < 2000 || d.year > 2099 || d.month < 1 || d.month > 12 || d.day < 1) return false;
+    ClockBytes probe{};
+    SetClockDate(probe, d);
+    return ClockDate(probe).has_value();
+}
+
+std::optional<ClockTime> ParseClock(const std::string& text) {
+    ClockTime t;
+    if (text == "now") {
+        const std::time_t now = std::time(nullptr);
+        std::tm local{};
+        localtime_r(&now, &local);
+        t.date = {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+        t.hour = local.tm_hour;
+        t.minute = local.tm_min;
+        t.second = std::min(local.tm_sec, 59);
+        return t;
+    }
+    char rest = 0;
+    if (text.size() != 19 ||
+        std::sscanf(text.c_str(), "%4d-%2d-%2d %2d:%2d:%2d%c", &t.date.year, &t.date.month, &t.date.day,
+                    &t.hour, &t.minute, &t.second, &rest) != 6)
+        return std::nullopt;
+    if (!ValidDate(t.date) || t.hour < 0 || t.hour > 23 || t.minute < 0 || t.minute > 59 || t.second < 0 ||
+        t.second > 59)
+        return std::nullopt;
+    return t;
+}
+
+void Print(const SettingsMessage& m) {
+    if (m.kind == SettingsMessageKind::Warning)
+        std::fprintf(stderr, "pmxflow-cli: warning: %s\n", m.text.c_str());
+    else if (m.kind == SettingsMessageKind::Refusal &&
+             m.title != kMessageTitle) // a rejected entry is the title of its message
+        std::fprintf(stderr, "pmxflow-cli: %s: \"%s\"\n", m.text.c_str(), m.title.c_str());
+    else
+        std::fprintf(stderr, "pmxflow-cli: %s\n", m.text.c_str());
+}
+
+int RunConfigure(const std::vector<std::string>& args) {
+    std::map<std::string, std::string> given;
+    for (std::size_t i = 0; i < args.size(); i += 2) {
+        bool known = false;
+        for (const char* o : kOptions)
+            known = known || args[i] == o;
+        if (!known || i + 1 >= args.size() || given.count(args[i])) return CliUsage(kConfigure);
+        given[args[i]] = args[i + 1];
+    }
+    std::optional<int> tenths;
+    if (given.count("--sample-interval")) {
+        tenths = ParseIntervalSeconds(given["--sample-interval"]);
+        if (!tenths) {
+            std::fprintf(stderr,
+                         "pmxflow-cli: --sample-interval takes seconds from 0.1 to 15.9, one decimal\n");
+            return kCliUsage;
+        }
+    }
+    std::optional<std::uint8_t> unit;
+    if (given.count("--pressure-unit")) {
+        const std::string& u = given["--pressure-unit"];
+        if (u != "psi" && u != "bar") return CliUsage(kConfigure);
+        unit = u == "psi" ? 'p' : 'b';
+    }
+    std::optional<ClockTime> clock;
+    if (given.count("--clock")) {
+        clock = ParseClock(given["--clock"]);
+        if (!clock) {
+            std::fprintf(stderr,
+                         "pmxflow-cli: --clock takes now or \"YYYY-MM-DD HH:MM:SS\" (years 2000 to 2099)\n");
+            return kCliUsage;
+        }
+    }
+    std::optional<bool> autoLogging;
+    if (given.count("--auto-logging")) {
+        const std::string& a = given["--auto-logging"];
+        if (a != "on" && a != "off") return CliUsage(kConfigure);
+        autoLogging = a == "on";
+    }
+
+    PelkUSB usb;
+    if (!usb.FindDevice()) return CliFail("no meter found (USB 04d8:fffd)");
+    AppSettings settings = DefaultAppSettings();
+    const MeterSettingsRead read = ReadMeterSettings(usb, settings, clock.has_value());
+    if (!read.block) return CliFail("reading the meter's settings block failed");
+    if (clock && !read.clock) return CliFail("reading the meter's clock failed");
+    const SettingsBlock& block = *read.block;
+
+    SettingsEdit edit = EditFromBlock(block, read.clock.value_or(ClockBytes{}));
+    // What the dialog's texts would show before any change.
+    AutoLoggingEntries entries{std::to_string(edit.flowOn), std::to_string(edit.DelayOnSeconds()),
+                               std::to_string(edit.flowOff), std::to_string(edit.DelayOffSeconds())};
+    if (tenths) edit.SetIntervalTenths(*tenths);
+    if (unit) edit.pressureUnit = *unit;
+    if (clock) {
+        SetClockTime(edit.clock, clock->hour, clock->minute, clock->second);
+        SetClockDate(edit.clock, clock->date);
+        edit.timeChanged = edit.dateChanged = true;
+    }
+    const std::pair<const char*, std::string*> thresholdOptions[] = {{"--flow-on", &entries.flowOn},
+                                                                     {"--delay-on", &entries.delayOn},
+                                                                     {"--flow-off", &entries.flowOff},
+                                                                     {"--delay-off", &entries.delayOff}};
+    for (auto [option, entry] : thresholdOptions) {
+        if (!given.count(option)) continue;
+        *entry = given[option];
+        edit.autoLoggingChanged = true;
+    }
+    if (autoLogging) edit.autoLoggingChanged = true;
+    const bool autoOn = autoLogging.value_or(block.AutoLogging());
+
+    // Checked before anything is sent, so a refused command changes nothing.
+    if (edit.autoLoggingChanged) {
+        const AutoLoggingCheck check = CheckAutoLogging(entries, edit.intervalTenths);
+        for (const SettingsMessage& m : check.messages)
+            Print(m);
+        if (!check.accepted) return kCliFailure;
+    }
+    const UploadOutcome out = UploadSettings(usb, edit, autoOn, entries, [](const SettingsMessage& m) {
+        if (m.kind == SettingsMessageKind::ErrorNotice) Print(m);
+    });
+
+    std::printf("sample-rate code: 0x%04X\n", edit.sampleRateCode);
+    std::printf("sample interval: %s s\n", IntervalText(edit.intervalTenths).c_str());
+    std::printf("pressure unit: %c\n", edit.pressureUnit);
+    if (clock)
+        std::printf("clock: %04d-%02d-%02d %02d:%02d:%02d\n", clock->date.year, clock->date.month,
+                    clock->date.day, clock->hour, clock->minute, clock->second);
+    if (out.check && out.check->accepted) {
+        const AutoLoggingCheck& c = *out.check;
+        std::printf("flow-on threshold: %u\n", c.flowOn);
+        std::printf("delay-on: %d s (%u samples)\n", c.delayOnSeconds, c.delayOnSamples);
+        std::printf("flow-off threshold: %u\n", c.flowOff);
+        std::printf("delay-off: %d s (%u samples)\n", c.delayOffSeconds, c.delayOffSamples);
+        std::printf("auto-logging: %s\n", autoOn ? "on" : "off");
+    }
+    return out.writeFailed ? kCliFailure : kCliOk;
+}
+} // namespace
