@@ -39,7 +39,7 @@ std::string ProblemSummary(const MemoryDecodeResult& decoded) {
                                                             : "before its start, no samples");
         text += one;
     }
-    return text + " the other events were downloaded";
+    return text + (decoded.records.empty() ? "" : " the other events were downloaded");
 }
 
 int RunDownload(const std::vector<std::string>& args) {
@@ -69,9 +69,11 @@ int RunDownload(const std::vector<std::string>& args) {
     case DownloadStatus::SettingsReadFailed: return CliFail(MeterFailure(usb, "reading the settings block failed"));
     case DownloadStatus::TableReadFailed: return CliFail(MeterFailure(usb, "reading the table of contents failed"));
     case DownloadStatus::SamplesReadFailed: return CliFail(MeterFailure(usb, "reading the samples failed"));
-    case DownloadStatus::TableNotFound:
-        return CliFail("the meter's event count " + std::to_string(download.decoded.eventCount) +
-                       " cannot be right (its table would not fit in the memory); nothing was downloaded");
+    case DownloadStatus::TableUnusable:
+        if (download.decoded.tableNotFound)
+            return CliFail("the meter's event count " + std::to_string(download.decoded.eventCount) +
+                           " cannot be right (its table would not fit in the memory); nothing was downloaded");
+        return CliFail(ProblemSummary(download.decoded) + "; no event was sound, nothing was downloaded");
     case DownloadStatus::Ok: break;
     }
     const std::vector<Storage>& records = download.decoded.records;

@@ -32,7 +32,7 @@ void MainFrame::DownloadEvents() {
         ReportUsbFailure();
         return;
     }
-    if (download.status == DownloadStatus::TableNotFound) {
+    if (download.status == DownloadStatus::TableUnusable) {
         wxLogError("%s", DamagedTableText(download.decoded));
         return;
     }

@@ -164,6 +164,6 @@ wxString DamagedTableText(const MemoryDecodeResult& result) {
     wxString text = L"Tablica sadržaja u memoriji uređaja je oštećena.";
     if (!dropped.empty()) text += L" Nisu učitani (krajnja adresa izvan memorije uzoraka): " + dropped + ".";
     if (!empty.empty()) text += L" Učitani bez uzoraka (krajnja adresa ispred početka): " + empty + ".";
-    text += L" Ostali događaji su učitani.";
+    text += result.records.empty() ? L" Ništa nije učitano." : L" Ostali događaji su učitani.";
     return text;
 }

@@ -25,7 +25,7 @@ MeterDownload DownloadMeterMemory(PelkUSB& usb, AppSettings& settings, const Dow
     if (progress.started) progress.started(n);
     const std::optional<std::uint32_t> tableAt = TableAddress(n, blockLength);
     if (!tableAt) {
-        download.status = DownloadStatus::TableNotFound;
+        download.status = DownloadStatus::TableUnusable;
         download.decoded = DecodeMemoryImage(block, {}, {}, settings.flowUnit);
         return download;
     }
@@ -44,6 +44,8 @@ MeterDownload DownloadMeterMemory(PelkUSB& usb, AppSettings& settings, const Dow
         return download;
     }
     download.decoded = DecodeMemoryImage(block, table, samples, settings.flowUnit, progress.pulse);
-    download.status = DownloadStatus::Ok;
+    // A table none of whose entries holds up replaces nothing.
+    download.status = download.decoded.Damaged() && download.decoded.records.empty() ? DownloadStatus::TableUnusable
+                                                                                      : DownloadStatus::Ok;
     return download;
 }

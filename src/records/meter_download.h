@@ -12,7 +12,7 @@
 enum class DownloadStatus {
     Ok,                 // records hold every sound event (see decoded.problems)
     SettingsReadFailed, // the settings block could not be read
-    TableNotFound,      // the block's event count cannot be right; nothing else was read
+    TableUnusable,      // no sound event in the table (or its count cannot be right): nothing to keep
     TableReadFailed,
     SamplesReadFailed,
 };

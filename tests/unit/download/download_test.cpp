@@ -113,7 +113,7 @@ TEST_F(Download, DamagedTablesBoundEveryRead) {
     count.Count(0xFFFF);
     AddImage(count.bytes, 0x0403);
     MeterDownload d = Run();
-    EXPECT_EQ(d.status, DownloadStatus::TableNotFound);
+    EXPECT_EQ(d.status, DownloadStatus::TableUnusable);
     EXPECT_FALSE(d.ReadFailed());
     EXPECT_TRUE(d.decoded.tableNotFound);
     EXPECT_EQ(Count(Trace(), "ctrl c0 23 "), 1);
