@@ -57,7 +57,8 @@ std::uint16_t EventCount(const MeterMemory& m) {
 }
 
 TableEntry ReadTableEntry(const MeterMemory& m, std::uint32_t index) {
-    const std::uint64_t at = std::uint64_t{TableStart(EventCount(m))} + std::uint64_t{kTableEntrySize} * index;
+    const std::uint64_t at =
+        std::uint64_t{TableStart(EventCount(m))} + std::uint64_t{kTableEntrySize} * index;
     TableEntry e;
     if (at + kTableEntrySize > kTableTop || at + kTableEntrySize > m.size()) return e;
     e.start.second = FromBcd(m[at]);

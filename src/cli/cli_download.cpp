@@ -17,17 +17,21 @@
 
 namespace {
 int RunDownload(const std::vector<std::string>& args);
-const CliCommand kDownload{"download", "OUT.vqd [--flow-unit 0|1|2|3] [--erase]",
-                           "every event in the meter's memory into the workspace OUT.vqd, then listed as list "
-                           "lists them; --erase erases the meter once OUT.vqd reads back the same",
-                           RunDownload};
+const CliCommand kDownload{
+    "download", "OUT.vqd [--flow-unit 0|1|2|3] [--erase]",
+    "every event in the meter's memory into the workspace OUT.vqd, then listed as list "
+    "lists them; --erase erases the meter once OUT.vqd reads back the same",
+    RunDownload};
 
-std::string Utf8(const wxString& text) { return text.utf8_string(); }
+std::string Utf8(const wxString& text) {
+    return text.utf8_string();
+}
 
 // The meter's own words for a failure, in the command line's terms.
 std::string MeterFailure(PelkUSB& usb, const std::string& what) {
     const std::uint8_t code = usb.ReadErrorCode();
-    return what + (code != 0 ? " (meter error code " + std::to_string(code) + ")" : " (USB connection failed)");
+    return what +
+           (code != 0 ? " (meter error code " + std::to_string(code) + ")" : " (USB connection failed)");
 }
 
 std::string ProblemSummary(const MemoryDecodeResult& decoded) {
@@ -66,15 +70,20 @@ int RunDownload(const std::vector<std::string>& args) {
     settings.flowUnit = static_cast<std::uint8_t>(flowUnit);
     const MeterDownload download = DownloadMeterMemory(usb, settings);
     switch (download.status) {
-    case DownloadStatus::SettingsReadFailed: return CliFail(MeterFailure(usb, "reading the settings block failed"));
-    case DownloadStatus::TableReadFailed: return CliFail(MeterFailure(usb, "reading the table of contents failed"));
-    case DownloadStatus::SamplesReadFailed: return CliFail(MeterFailure(usb, "reading the samples failed"));
+    case DownloadStatus::SettingsReadFailed:
+        return CliFail(MeterFailure(usb, "reading the settings block failed"));
+    case DownloadStatus::TableReadFailed:
+        return CliFail(MeterFailure(usb, "reading the table of contents failed"));
+    case DownloadStatus::SamplesReadFailed:
+        return CliFail(MeterFailure(usb, "reading the samples failed"));
     case DownloadStatus::TableUnusable:
         if (download.decoded.tableNotFound)
-            return CliFail("the meter's event count " + std::to_string(download.decoded.eventCount) +
-                           " cannot be right (its table would not fit in the memory); nothing was downloaded");
+            return CliFail(
+                "the meter's event count " + std::to_string(download.decoded.eventCount) +
+                " cannot be right (its table would not fit in the memory); nothing was downloaded");
         return CliFail(ProblemSummary(download.decoded) + "; no event was sound, nothing was downloaded");
-    case DownloadStatus::Ok: break;
+    case DownloadStatus::Ok:
+        break;
     }
     const std::vector<Storage>& records = download.decoded.records;
 

@@ -14,8 +14,9 @@ const CliCommand kErase{"erase", "--yes",
 
 int RunErase(const std::vector<std::string>& args) {
     if (args.empty()) {
-        std::fprintf(stderr, "pmxflow-cli: erase deletes every event logged on the meter and cannot be undone; "
-                             "download them first, then run erase --yes\n");
+        std::fprintf(stderr,
+                     "pmxflow-cli: erase deletes every event logged on the meter and cannot be undone; "
+                     "download them first, then run erase --yes\n");
         return kCliUsage;
     }
     if (args.size() != 1 || args[0] != "--yes") return CliUsage(kErase);
@@ -23,7 +24,8 @@ int RunErase(const std::vector<std::string>& args) {
     if (!usb.FindDevice()) return CliFail("no meter found (USB 04d8:fffd)");
     if (!usb.EraseMemory()) {
         const std::uint8_t code = usb.ReadErrorCode();
-        return CliFail(code != 0 ? "erasing the meter's memory failed (meter error code " + std::to_string(code) + ")"
+        return CliFail(code != 0 ? "erasing the meter's memory failed (meter error code " +
+                                       std::to_string(code) + ")"
                                  : std::string("erasing the meter's memory failed (USB connection failed)"));
     }
     std::printf("erased the meter's memory\n");

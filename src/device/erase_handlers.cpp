@@ -6,7 +6,9 @@
 #include "app/main_frame.h"
 #include "device/usb_failure_text.h"
 
-void MainFrame::ReportUsbFailure() { wxLogError("%s", UsbFailureText(usb.ReadErrorCode())); }
+void MainFrame::ReportUsbFailure() {
+    wxLogError("%s", UsbFailureText(usb.ReadErrorCode()));
+}
 
 bool MainFrame::ConfirmAndEraseMemory() {
     wxMessageDialog question(nullptr, kEraseQuestionText, kEraseQuestionCaption, wxOK | wxCANCEL);
@@ -18,4 +20,6 @@ bool MainFrame::ConfirmAndEraseMemory() {
     return true;
 }
 
-void MainFrame::OnEraseMemory(wxCommandEvent&) { ConfirmAndEraseMemory(); }
+void MainFrame::OnEraseMemory(wxCommandEvent&) {
+    ConfirmAndEraseMemory();
+}

@@ -18,8 +18,9 @@ void MainFrame::DownloadEvents() {
     DownloadProgress steps;
     steps.started = [&progress](unsigned n) {
         progress = std::make_unique<wxProgressDialog>(
-            L"Učitavanje…", wxString::Format(L"Učitavanje %u datoteka iz PMX memorije. Molimo pričekajte... ", n),
-            100, nullptr, wxPD_APP_MODAL | wxPD_AUTO_HIDE);
+            L"Učitavanje…",
+            wxString::Format(L"Učitavanje %u datoteka iz PMX memorije. Molimo pričekajte... ", n), 100,
+            nullptr, wxPD_APP_MODAL | wxPD_AUTO_HIDE);
         progress->Pulse();
     };
     steps.pulse = [&progress] {
@@ -62,4 +63,6 @@ void MainFrame::DownloadEvents() {
     ConfirmAndEraseMemory();
 }
 
-void MainFrame::OnDownload(wxCommandEvent&) { DownloadEvents(); }
+void MainFrame::OnDownload(wxCommandEvent&) {
+    DownloadEvents();
+}

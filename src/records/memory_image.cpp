@@ -34,16 +34,20 @@ TableCheck CheckTable(std::span<const std::uint8_t> table, std::size_t blockLeng
     const auto block = static_cast<std::uint32_t>(std::min<std::size_t>(blockLength, kEventTableTop));
     const std::uint64_t tableLength = std::uint64_t{kTableEntryLength} * n;
     // Samples may reach the table's lowest byte but never into it.
-    const std::uint32_t tableStart =
-        tableLength > kEventTableTop - block ? block : static_cast<std::uint32_t>(kEventTableTop - tableLength);
+    const std::uint32_t tableStart = tableLength > kEventTableTop - block
+                                         ? block
+                                         : static_cast<std::uint32_t>(kEventTableTop - tableLength);
 
     TableCheck check;
     check.kept.assign(n, false);
     check.sampleAreaEnd = block;
     if (n == 0) return check;
-    auto endOf = [&](std::size_t i) { return DecodeEventEntry(table.data() + kTableEntryLength * i).endAddress; };
+    auto endOf = [&](std::size_t i) {
+        return DecodeEventEntry(table.data() + kTableEntryLength * i).endAddress;
+    };
     auto problem = [&](EventProblem::Kind kind, std::size_t i) {
-        check.problems.push_back({kind, static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(n - i), endOf(i)});
+        check.problems.push_back(
+            {kind, static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(n - i), endOf(i)});
     };
 
     // The newest event's end bounds every other one; when it is unusable the
@@ -73,7 +77,8 @@ TableCheck CheckTable(std::span<const std::uint8_t> table, std::size_t blockLeng
     return check;
 }
 
-MemoryDecodeResult DecodeMemoryImage(std::span<const std::uint8_t> blockBytes, std::span<const std::uint8_t> table,
+MemoryDecodeResult DecodeMemoryImage(std::span<const std::uint8_t> blockBytes,
+                                     std::span<const std::uint8_t> table,
                                      std::span<const std::uint8_t> samples, int flowUnit,
                                      const std::function<void()>& perEvent) {
     MemoryDecodeResult result;
@@ -100,9 +105,10 @@ MemoryDecodeResult DecodeMemoryImage(std::span<const std::uint8_t> blockBytes, s
         if (perEvent) perEvent();
         if (!check.kept[i]) continue;
         const EventEntry entry = DecodeEventEntry(table.data() + kTableEntryLength * i);
-        Storage record(EventDateTimeText(entry), result.sampleIntervalMs, block.MetricUnits() ? 1 : 0, 0, flowUnit,
-                       static_cast<int>(i + 1));
-        record.SetCalibration(block.pressureZero, block.pressureScale, block.pressureFineScale, block.pressureUnit);
+        Storage record(EventDateTimeText(entry), result.sampleIntervalMs, block.MetricUnits() ? 1 : 0, 0,
+                       flowUnit, static_cast<int>(i + 1));
+        record.SetCalibration(block.pressureZero, block.pressureScale, block.pressureFineScale,
+                              block.pressureUnit);
         record.SetTitle(wxString::Format("Memorija %u", static_cast<unsigned>(n - i)));
         record.SetSerialNumber(block.isLong ? block.serialNumber : 0);
         record.SetMemoryEndAddress(entry.endAddress);
@@ -146,7 +152,8 @@ MemoryDecodeResult DecodeMemoryImage(std::span<const std::uint8_t> image, std::u
     if (!tableAt) return DecodeMemoryImage(block, {}, {}, flowUnit);
     const std::span<const std::uint8_t> table = all.subspan(*tableAt, std::size_t{kTableEntryLength} * n);
     const TableCheck check = CheckTable(table, blockLength);
-    return DecodeMemoryImage(block, table, all.subspan(blockLength, check.sampleAreaEnd - blockLength), flowUnit);
+    return DecodeMemoryImage(block, table, all.subspan(blockLength, check.sampleAreaEnd - blockLength),
+                             flowUnit);
 }
 
 wxString DamagedTableText(const MemoryDecodeResult& result) {

@@ -45,7 +45,8 @@ MeterDownload DownloadMeterMemory(PelkUSB& usb, AppSettings& settings, const Dow
     }
     download.decoded = DecodeMemoryImage(block, table, samples, settings.flowUnit, progress.pulse);
     // A table none of whose entries holds up replaces nothing.
-    download.status = download.decoded.Damaged() && download.decoded.records.empty() ? DownloadStatus::TableUnusable
-                                                                                      : DownloadStatus::Ok;
+    download.status = download.decoded.Damaged() && download.decoded.records.empty()
+                          ? DownloadStatus::TableUnusable
+                          : DownloadStatus::Ok;
     return download;
 }

@@ -5,7 +5,9 @@ using namespace e2e;
 
 namespace {
 
-bool Exists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
+bool Exists(const std::string& path) {
+    return access(path.c_str(), F_OK) == 0;
+}
 
 class DownloadCli : public MeterSim {
   protected:
@@ -100,7 +102,8 @@ TEST_F(DownloadCli, FaultRunsLoseNothingAndEraseNothing) {
         const std::string faults = dir + "/faults", trace = dir + "/trace", out = dir + "/out.vqd";
         WriteFile(faults, c.faults);
         WriteFile(out, "old records\n");
-        const Result r = Cli({"--image", image, "--faults", faults, "--trace", trace}, {"download", out, "--erase"});
+        const Result r =
+            Cli({"--image", image, "--faults", faults, "--trace", trace}, {"download", out, "--erase"});
         EXPECT_EQ(r.exitCode, 2);
         EXPECT_EQ(r.out, "");
         EXPECT_EQ(CountLines(r.err, "\n"), 1) << r.err;

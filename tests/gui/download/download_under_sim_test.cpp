@@ -45,7 +45,8 @@ class DownloadUnderSim : public MainWindowTest {
 TEST_F(DownloadUnderSim, SavesAndErases) {
     ASSERT_EQ(MeterEvents(), 3);
     const wxString path((dir / "preuzeto").string());
-    wxTEST_DIALOG(Press(ID_DOWNLOAD), ExpectMessage(wxID_YES, "Spremiti dokumente na računalo?"), ExpectFile(path),
+    wxTEST_DIALOG(Press(ID_DOWNLOAD), ExpectMessage(wxID_YES, "Spremiti dokumente na računalo?"),
+                  ExpectFile(path),
                   ExpectMessage(wxID_OK, "Odaberite OK  kako biste izbrisali sve podatke sa PMX-2 uređaja"));
     EXPECT_TRUE(gui::LoggedErrors().empty());
     ASSERT_EQ(frame->recordList->GetItemCount(), 3);

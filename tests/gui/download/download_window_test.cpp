@@ -56,10 +56,13 @@ class DownloadWindowTest : public MainWindowTest {
         frame->ProcessWindowEvent(event);
         gui::PumpEvents();
     }
-    std::uint16_t MeterEvents() { return static_cast<std::uint16_t>(meter->Memory()[2] | (meter->Memory()[3] << 8)); }
+    std::uint16_t MeterEvents() {
+        return static_cast<std::uint16_t>(meter->Memory()[2] | (meter->Memory()[3] << 8));
+    }
     std::vector<wxString> Titles() const {
         std::vector<wxString> titles;
-        for (int i = 0; i < frame->recordList->GetItemCount(); ++i) titles.push_back(frame->recordList->GetItemText(i, 0));
+        for (int i = 0; i < frame->recordList->GetItemCount(); ++i)
+            titles.push_back(frame->recordList->GetItemText(i, 0));
         return titles;
     }
     wxString Path(const char* name) const { return wxString((dir / name).string()); }
@@ -105,14 +108,15 @@ TEST_F(DownloadWindowTest, NotSavingOrNotConfirmingNeverErases) {
 
     // Cancelling the file dialog: nothing saved, nothing erased. The records
     // of the first download are unsaved, so the second one asks first.
-    wxTEST_DIALOG(Press(ID_DOWNLOAD), ExpectMessage(wxID_NO, kReplaceText), ExpectMessage(wxID_YES, kSaveText),
-                  ExpectFile("", wxID_CANCEL));
+    wxTEST_DIALOG(Press(ID_DOWNLOAD), ExpectMessage(wxID_NO, kReplaceText),
+                  ExpectMessage(wxID_YES, kSaveText), ExpectFile("", wxID_CANCEL));
     EXPECT_FALSE(frame->workSaved);
     EXPECT_EQ(MeterEvents(), 3);
 
     // Saved, but the erase question cancelled.
-    wxTEST_DIALOG(Press(ID_DOWNLOAD), ExpectMessage(wxID_NO, kReplaceText), ExpectMessage(wxID_YES, kSaveText),
-                  ExpectFile(Path("a.vqd")), ExpectMessage(wxID_CANCEL, kEraseText));
+    wxTEST_DIALOG(Press(ID_DOWNLOAD), ExpectMessage(wxID_NO, kReplaceText),
+                  ExpectMessage(wxID_YES, kSaveText), ExpectFile(Path("a.vqd")),
+                  ExpectMessage(wxID_CANCEL, kEraseText));
     EXPECT_TRUE(frame->workSaved);
     EXPECT_EQ(MeterEvents(), 3);
 }
@@ -148,10 +152,10 @@ TEST_F(DownloadWindowTest, FailedReadsKeepTheListAndSayWhy) {
     };
     // Transfers: 1 SET_CONFIGURATION of the search, 2 firmware, 3 block,
     // 4 table, 5.. 194 samples; the error-code read comes after the failure.
-    for (const Case& c : {Case{"at 4 unplug", "USB spajanje neuspješno"},
-                          Case{"at 100 unplug", "USB spajanje neuspješno"},
-                          Case{"at 194 stall", "USB spajanje neuspješno"},
-                          Case{"at 4 refuse 7", "Pročitajte kod neuspjele pogreške: 7"}}) {
+    for (const Case& c :
+         {Case{"at 4 unplug", "USB spajanje neuspješno"}, Case{"at 100 unplug", "USB spajanje neuspješno"},
+          Case{"at 194 stall", "USB spajanje neuspješno"},
+          Case{"at 4 refuse 7", "Pročitajte kod neuspjele pogreške: 7"}}) {
         SCOPED_TRACE(c.faults);
         standin::Bus::Get().Reset();
         Attach(*BuildImage(DemoImagePlan(), nullptr));

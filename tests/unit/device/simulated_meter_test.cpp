@@ -225,8 +225,8 @@ TEST_F(Meter, SurvivesAnyImage) {
         std::uint32_t newestEnd; // written into entry 0 when the table fits
     };
     for (const Case& c : {Case{"erased", 0xFFFF, 0}, Case{"count past the block", 14600, 0},
-                          Case{"end beyond the memory", 2, 0xFFFFFF}, Case{"end inside the table", 2, 0x1FFFA},
-                          Case{"end inside the block", 2, 3}}) {
+                          Case{"end beyond the memory", 2, 0xFFFFFF},
+                          Case{"end inside the table", 2, 0x1FFFA}, Case{"end inside the block", 2, 3}}) {
         SCOPED_TRACE(c.name);
         standin::Bus::Get().Reset();
         MeterMemory memory(kMeterMemorySize, kErased);

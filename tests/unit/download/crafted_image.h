@@ -19,9 +19,9 @@ struct CraftedImage {
     }
     void Count(std::uint16_t n) { Word(2, n); }
     // Entry i (0 newest) of a table of n entries.
-    void Entry(std::uint16_t n, std::uint32_t i, std::uint32_t end, std::uint8_t sec = 0x03, std::uint8_t min = 0x07,
-               std::uint8_t hour = 0x09, std::uint8_t day = 0x05, std::uint8_t month = 0x06,
-               std::uint8_t year = 0x11) {
+    void Entry(std::uint16_t n, std::uint32_t i, std::uint32_t end, std::uint8_t sec = 0x03,
+               std::uint8_t min = 0x07, std::uint8_t hour = 0x09, std::uint8_t day = 0x05,
+               std::uint8_t month = 0x06, std::uint8_t year = 0x11) {
         const std::size_t at = 0x1FFFF - 9u * n + 9u * i;
         const std::uint8_t e[9] = {sec,
                                    min,

@@ -20,12 +20,14 @@ class Download : public StandInTest {
     MeterDownload Run() {
         pulses = 0;
         startedWith = -1;
-        DownloadProgress progress{[this](unsigned n) { startedWith = static_cast<int>(n); }, [this] { ++pulses; }};
+        DownloadProgress progress{[this](unsigned n) { startedWith = static_cast<int>(n); },
+                                  [this] { ++pulses; }};
         return DownloadMeterMemory(usb, settings, progress);
     }
     static int Count(const std::string& text, const std::string& what) {
         int n = 0;
-        for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+        for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+            ++n;
         return n;
     }
 

@@ -38,14 +38,19 @@ TEST(MemoryImage, SoundLayouts) {
         std::vector<Expected> records;
     };
     const std::vector<Case> cases = {
-        {"three events, long block", true, {300, 90, 30},
+        {"three events, long block",
+         true,
+         {300, 90, 30},
          {{"Memorija 3", 70, 30}, {"Memorija 2", 20, 10}, {"Memorija 1", 10, 0}}},
-        {"three events, short block", false, {300, 90, 30},
+        {"three events, short block",
+         false,
+         {300, 90, 30},
          {{"Memorija 3", 70, 30}, {"Memorija 2", 20, 10}, {"Memorija 1", 10, 0}}},
-        {"equal end addresses", true, {60, 30, 30},
+        {"equal end addresses",
+         true,
+         {60, 30, 30},
          {{"Memorija 3", 10, 10}, {"Memorija 2", 0, 0}, {"Memorija 1", 10, 0}}},
-        {"two bytes past a whole sample", true, {62, 30},
-         {{"Memorija 2", 10, 10}, {"Memorija 1", 10, 0}}},
+        {"two bytes past a whole sample", true, {62, 30}, {{"Memorija 2", 10, 10}, {"Memorija 1", 10, 0}}},
         {"one byte past a whole sample", false, {31}, {{"Memorija 1", 10, 0}}},
         {"no events", true, {}, {}},
     };
@@ -53,7 +58,8 @@ TEST(MemoryImage, SoundLayouts) {
         SCOPED_TRACE(c.name);
         CraftedImage image(c.longBlock);
         std::vector<std::uint32_t> ends;
-        for (std::uint32_t e : c.ends) ends.push_back(static_cast<std::uint32_t>(image.blockLength) + e);
+        for (std::uint32_t e : c.ends)
+            ends.push_back(static_cast<std::uint32_t>(image.blockLength) + e);
         image.Events(ends);
         image.FillSamples(ends.empty() ? 0 : ends[0]);
         const MemoryDecodeResult r = Decode(image);
@@ -117,22 +123,40 @@ TEST(MemoryImage, DamagedTablesKeepEverySoundEvent) {
         const char* message; // part of the text
     };
     const std::vector<Case> cases = {
-        {"newest end not above the block", {L, L + 30, L + 15},
-         {{"Memorija 2", 5, 5}, {"Memorija 1", 5, 0}}, "Memorija 3 (0x00029)"},
-        {"newest end below the block", {3, L + 30, L + 15}, {{"Memorija 2", 5, 5}, {"Memorija 1", 5, 0}},
+        {"newest end not above the block",
+         {L, L + 30, L + 15},
+         {{"Memorija 2", 5, 5}, {"Memorija 1", 5, 0}},
+         "Memorija 3 (0x00029)"},
+        {"newest end below the block",
+         {3, L + 30, L + 15},
+         {{"Memorija 2", 5, 5}, {"Memorija 1", 5, 0}},
          "Nisu učitani"},
-        {"newest end inside the table", {top3 + 1, L + 30, L + 15},
-         {{"Memorija 2", 5, 5}, {"Memorija 1", 5, 0}}, "Memorija 3 (0x1FFE5)"},
-        {"newest end beyond the memory", {0xFFFFFF, L + 30, L + 15},
-         {{"Memorija 2", 5, 5}, {"Memorija 1", 5, 0}}, "Memorija 3 (0xFFFFFF)"},
-        {"newest end reaching the table is sound", {top3, L + 30, L + 15},
-         {{"Memorija 3", static_cast<int>((top3 - L - 30) / 3), 10}, {"Memorija 2", 5, 5}, {"Memorija 1", 5, 0}}, nullptr},
-        {"middle end beyond the newest", {L + 60, L + 90, L + 15},
-         {{"Memorija 3", 15, 5}, {"Memorija 1", 5, 0}}, "Memorija 2 (0x00083)"},
-        {"oldest end beyond the newest", {L + 60, L + 30, L + 90},
-         {{"Memorija 3", 10, 10}, {"Memorija 2", 10, 0}}, "Memorija 1"},
-        {"end before the previous end", {L + 60, L + 15, L + 30},
-         {{"Memorija 3", 10, 10}, {"Memorija 2", 0, 0}, {"Memorija 1", 10, 0}}, "Učitani bez uzoraka"},
+        {"newest end inside the table",
+         {top3 + 1, L + 30, L + 15},
+         {{"Memorija 2", 5, 5}, {"Memorija 1", 5, 0}},
+         "Memorija 3 (0x1FFE5)"},
+        {"newest end beyond the memory",
+         {0xFFFFFF, L + 30, L + 15},
+         {{"Memorija 2", 5, 5}, {"Memorija 1", 5, 0}},
+         "Memorija 3 (0xFFFFFF)"},
+        {"newest end reaching the table is sound",
+         {top3, L + 30, L + 15},
+         {{"Memorija 3", static_cast<int>((top3 - L - 30) / 3), 10},
+          {"Memorija 2", 5, 5},
+          {"Memorija 1", 5, 0}},
+         nullptr},
+        {"middle end beyond the newest",
+         {L + 60, L + 90, L + 15},
+         {{"Memorija 3", 15, 5}, {"Memorija 1", 5, 0}},
+         "Memorija 2 (0x00083)"},
+        {"oldest end beyond the newest",
+         {L + 60, L + 30, L + 90},
+         {{"Memorija 3", 10, 10}, {"Memorija 2", 10, 0}},
+         "Memorija 1"},
+        {"end before the previous end",
+         {L + 60, L + 15, L + 30},
+         {{"Memorija 3", 10, 10}, {"Memorija 2", 0, 0}, {"Memorija 1", 10, 0}},
+         "Učitani bez uzoraka"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -164,9 +188,9 @@ TEST(MemoryImage, AnEventCountWhoseTableCannotFitReadsNothing) {
         const MemoryDecodeResult r = Decode(image);
         EXPECT_TRUE(r.tableNotFound);
         EXPECT_TRUE(r.records.empty());
-        EXPECT_EQ(DamagedTableText(r).utf8_string(),
-                  "Memorija uređaja je oštećena: broj događaja (" + std::to_string(n) +
-                      ") ne stane u memoriju. Ništa nije učitano.");
+        EXPECT_EQ(DamagedTableText(r).utf8_string(), "Memorija uređaja je oštećena: broj događaja (" +
+                                                         std::to_string(n) +
+                                                         ") ne stane u memoriju. Ništa nije učitano.");
     }
     // The largest count that fits, over erased memory: every entry is out of range.
     CraftedImage image;
