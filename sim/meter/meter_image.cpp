@@ -7,7 +7,8 @@ std::optional<MeterMemory> BuildImage(const ImagePlan& plan, std::string* error)
     std::uint64_t bytes = 0;
     for (const ImageEventPlan& e : plan.events)
         bytes += 3ull * e.samples;
-    const std::uint64_t room = TableStart(static_cast<std::uint32_t>(plan.events.size())) - block;
+    const std::uint32_t top = TableStart(plan.events.size());
+    const std::uint64_t room = top > block ? top - block : 0;
     if (plan.events.size() > 0xFFFF || bytes > room) {
         if (error)
             *error = "the events need " + std::to_string(bytes) + " sample bytes; the memory holds " +

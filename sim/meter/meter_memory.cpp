@@ -57,8 +57,10 @@ std::uint16_t EventCount(const MeterMemory& m) {
 }
 
 TableEntry ReadTableEntry(const MeterMemory& m, std::uint32_t index) {
-    const std::uint32_t at = TableStart(EventCount(m)) + kTableEntrySize * index;
+    const std::uint64_t at =
+        std::uint64_t{TableStart(EventCount(m))} + std::uint64_t{kTableEntrySize} * index;
     TableEntry e;
+    if (at + kTableEntrySize > kTableTop || at + kTableEntrySize > m.size()) return e;
     e.start.second = FromBcd(m[at]);
     e.start.minute = FromBcd(m[at + 1]);
     e.start.hour = FromBcd(m[at + 2]);
@@ -70,13 +72,18 @@ TableEntry ReadTableEntry(const MeterMemory& m, std::uint32_t index) {
 }
 
 std::uint32_t SampleAreaEnd(const MeterMemory& m, std::uint32_t blockLength) {
-    return EventCount(m) == 0 ? blockLength : ReadTableEntry(m, 0).endAddress;
+    const std::uint16_t n = EventCount(m);
+    const std::uint32_t top = TableStart(n);
+    if (n == 0 || top < blockLength) return blockLength;
+    return std::clamp(ReadTableEntry(m, 0).endAddress, blockLength, top);
 }
 
-void AppendEvent(MeterMemory& m, const TableEntry& e) {
-    const std::uint16_t n = static_cast<std::uint16_t>(EventCount(m) + 1);
+bool AppendEvent(MeterMemory& m, const TableEntry& e) {
+    const std::uint32_t count = EventCount(m) + 1u;
+    const std::uint32_t at = TableStart(count);
+    if (count > 0xFFFF || at < e.endAddress || at + kTableEntrySize > m.size()) return false;
+    const std::uint16_t n = static_cast<std::uint16_t>(count);
     WriteWord(m, kOffsetEventCount, n);
-    const std::uint32_t at = TableStart(n);
     m[at] = ToBcd(e.start.second);
     m[at + 1] = ToBcd(e.start.minute);
     m[at + 2] = ToBcd(e.start.hour);
@@ -86,4 +93,5 @@ void AppendEvent(MeterMemory& m, const TableEntry& e) {
     m[at + 6] = static_cast<std::uint8_t>(e.endAddress & 0xFF);
     m[at + 7] = static_cast<std::uint8_t>((e.endAddress >> 8) & 0xFF);
     m[at + 8] = static_cast<std::uint8_t>((e.endAddress >> 16) & 0xFF);
+    return true;
 }

@@ -70,16 +70,20 @@ struct TableEntry {
 };
 
 std::uint16_t EventCount(const MeterMemory& m);
-// Entry 0 is the newest event.
+// Entry 0 is the newest event; an entry outside the memory reads as empty.
 TableEntry ReadTableEntry(const MeterMemory& m, std::uint32_t index);
 // The address just past the newest event's samples (the block length when
-// there is none).
+// there is none), kept between the block and the table.
 std::uint32_t SampleAreaEnd(const MeterMemory& m, std::uint32_t blockLength);
-// Adds a newest event whose samples end at endAddress.
-void AppendEvent(MeterMemory& m, const TableEntry& entry);
-// Lowest address of the table once it holds `events` entries.
-constexpr std::uint32_t TableStart(std::uint32_t events) {
-    return kTableTop - kTableEntrySize * events;
+// Adds a newest event whose samples end at endAddress; false (nothing
+// written) when its entry would not fit above the samples or the count is full.
+bool AppendEvent(MeterMemory& m, const TableEntry& entry);
+// Lowest address of the table once it holds `events` entries; 0 when a table
+// that long would not fit in the memory at all. Any image may hold any count,
+// so every address is bounded here rather than trusted.
+constexpr std::uint32_t TableStart(std::uint64_t events) {
+    const std::uint64_t length = std::uint64_t{kTableEntrySize} * events;
+    return length > kTableTop ? 0 : static_cast<std::uint32_t>(kTableTop - length);
 }
 
 std::uint8_t ToBcd(int value);

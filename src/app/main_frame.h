@@ -58,6 +58,17 @@ public:
     void SaveWorkspace();
     void SaveWorkspaceAs();
     void OpenWorkspace(const wxString& path);
+    // Before the record list is replaced (download, open): when it holds
+    // unsaved records, asks as closing does; true when the caller may go on
+    // (nothing unsaved, saved now, or the user agreed to lose them).
+    bool ConfirmDiscardUnsaved();
+    // Every event in the meter's memory into records; offers to save them and,
+    // once they are safely saved, to erase the meter.
+    void DownloadEvents();
+    // The erase question; on OK erases the meter's memory. True when erased.
+    bool ConfirmAndEraseMemory();
+    // The meter's error code, or that the connection failed, to the error log.
+    void ReportUsbFailure();
     // The chart: layers of the current mode, units from a record (-1: from
     // the settings), and the layers created once at start-up.
     void RebuildChart();

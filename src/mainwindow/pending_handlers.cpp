@@ -5,8 +5,6 @@
 
 void MainFrame::OnLiveStart(wxCommandEvent&) {}
 void MainFrame::OnLiveStop(wxCommandEvent&) {}
-void MainFrame::OnEraseMemory(wxCommandEvent&) {}
-void MainFrame::OnDownload(wxCommandEvent&) {}
 void MainFrame::OnStatusTimer(wxTimerEvent&) {}
 void MainFrame::OnLiveTimer(wxTimerEvent&) {}
 void MainFrame::OnPrintPreview(wxCommandEvent&) {}

@@ -61,7 +61,18 @@ void MainFrame::OpenWorkspace(const wxString& path) {
     workSaved = true;
 }
 
+bool MainFrame::ConfirmDiscardUnsaved() {
+    if (workSaved || records.empty()) return true;
+    wxMessageDialog question(nullptr, L"Želite li spremiti podatke prije zamjene?", "Prije zamjene",
+                             wxYES_NO | wxICON_INFORMATION);
+    if (question.ShowModal() != wxID_YES) return true;
+    SaveWorkspace();
+    // Not saved (the file dialog was cancelled or the write failed): keep them.
+    return workSaved;
+}
+
 void MainFrame::OnOpenWorkspace(wxCommandEvent&) {
+    if (!ConfirmDiscardUnsaved()) return;
     wxFileDialog dialog(this, "Otvoriti VQD PMX radni prostor", wxEmptyString, wxEmptyString,
                         "VQD datoteke (*.vqd)|*.vqd", wxFD_OPEN);
     if (dialog.ShowModal() != wxID_OK) return;

@@ -215,3 +215,46 @@ TEST(FaultScript, ReportsTheBadLine) {
         FaultScript::Parse("at 3 times 2 fail 110 # comment\n\nafter 500 unplug\non 21 garbage\n", &error))
         << error;
 }
+
+// The launcher accepts any image of the right size, so the model must keep
+// every address it derives from the image inside its memory.
+TEST_F(Meter, SurvivesAnyImage) {
+    struct Case {
+        const char* name;
+        std::uint16_t count;
+        std::uint32_t newestEnd; // written into entry 0 when the table fits
+    };
+    for (const Case& c : {Case{"erased", 0xFFFF, 0}, Case{"count past the block", 14600, 0},
+                          Case{"end beyond the memory", 2, 0xFFFFFF},
+                          Case{"end inside the table", 2, 0x1FFFA}, Case{"end inside the block", 2, 3}}) {
+        SCOPED_TRACE(c.name);
+        standin::Bus::Get().Reset();
+        MeterMemory memory(kMeterMemorySize, kErased);
+        std::fill(memory.begin(), memory.begin() + 41, 0);
+        WriteWord(memory, kOffsetSampleRate, 0xFE67); // ten samples a second
+        WriteWord(memory, kOffsetEventCount, c.count);
+        if (c.newestEnd != 0) {
+            const std::uint32_t at = TableStart(c.count);
+            memory[at + 6] = static_cast<std::uint8_t>(c.newestEnd & 0xFF);
+            memory[at + 7] = static_cast<std::uint8_t>((c.newestEnd >> 8) & 0xFF);
+            memory[at + 8] = static_cast<std::uint8_t>(c.newestEnd >> 16);
+        }
+        meters.push_back(std::make_unique<SimulatedMeter>(clock, memory, SimulatedMeter::Options{}));
+        standin::Bus::Get().AttachMeter(1, *meters.back());
+        PelkUSB fresh;
+        const PelkUSB::TransferBuffer* status = fresh.ReadStatus();
+        ASSERT_NE(status, nullptr);
+        const std::uint32_t free = DecodeStatusReply(*status)->freeMemory;
+        EXPECT_LE(free, 0x1FFFFu - 41);
+        // Live logging writes only between the samples and the table.
+        ASSERT_TRUE(fresh.SetLogging(true));
+        clock.Advance(60'000);
+        EXPECT_NE(fresh.ReadLiveSamples(), nullptr);
+        ASSERT_TRUE(fresh.SetLogging(false));
+        std::vector<std::uint8_t> all(kMeterMemorySize);
+        ASSERT_TRUE(fresh.ReadMemory(0, all.size(), all.data()));
+        EXPECT_EQ(ReadWord(all, kOffsetSampleRate), 0xFE67);
+        EXPECT_EQ(meters.back()->Memory().size(), kMeterMemorySize);
+        ASSERT_TRUE(fresh.EraseMemory());
+    }
+}

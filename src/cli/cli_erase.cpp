@@ -1,0 +1,34 @@
+// pmxflow-cli erase --yes: erases every event logged on the meter.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "cli/cli_command.h"
+#include "device/pelk_usb.h"
+
+namespace {
+int RunErase(const std::vector<std::string>& args);
+const CliCommand kErase{"erase", "--yes",
+                        "erases every event logged in the meter's memory (download them first); needs --yes",
+                        RunErase};
+
+int RunErase(const std::vector<std::string>& args) {
+    if (args.empty()) {
+        std::fprintf(stderr,
+                     "pmxflow-cli: erase deletes every event logged on the meter and cannot be undone; "
+                     "download them first, then run erase --yes\n");
+        return kCliUsage;
+    }
+    if (args.size() != 1 || args[0] != "--yes") return CliUsage(kErase);
+    PelkUSB usb;
+    if (!usb.FindDevice()) return CliFail("no meter found (USB 04d8:fffd)");
+    if (!usb.EraseMemory()) {
+        const std::uint8_t code = usb.ReadErrorCode();
+        return CliFail(code != 0 ? "erasing the meter's memory failed (meter error code " +
+                                       std::to_string(code) + ")"
+                                 : std::string("erasing the meter's memory failed (USB connection failed)"));
+    }
+    std::printf("erased the meter's memory\n");
+    return kCliOk;
+}
+} // namespace

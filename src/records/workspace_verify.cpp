@@ -1,0 +1,14 @@
+#include "records/workspace_verify.h"
+
+#include "records/workspace_file.h"
+
+wxString WorkspaceReadBackProblem(const wxString& path, const std::vector<Storage>& records,
+                                  int flowUnitSelection) {
+    const WorkspaceReadResult read = ReadWorkspace(path);
+    if (!read.ok()) return read.message + ": " + path;
+    // The text form compares every field and sample as the file stores them.
+    if (read.records.size() != records.size() ||
+        WorkspaceBytes(read.records, flowUnitSelection) != WorkspaceBytes(records, flowUnitSelection))
+        return "the records read back from " + path + " differ from those written";
+    return wxString();
+}

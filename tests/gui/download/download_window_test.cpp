@@ -1,0 +1,224 @@
+// The download button, the erase button and the question before replacing
+// unsaved records, in the real main window against the simulated meter.
+#include <filesystem>
+#include <memory>
+
+#include <wx/listctrl.h>
+
+#include "app/app_settings.h"
+#include "crafted_image.h"
+#include "main_window_fixture.h"
+#include "mainwindow/command_ids.h"
+#include "records/workspace_file.h"
+#include "sim/meter/meter_image.h"
+#include "sim/usb_standin/standin_bus.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const kSaveText = "Spremiti dokumente na računalo?";
+const char* const kSaveCaption = "Spremiti nove podatke?";
+const char* const kEraseText = "Odaberite OK  kako biste izbrisali sve podatke sa PMX-2 uređaja";
+const char* const kEraseCaption = "Upozorenje: obrisati podatke";
+const char* const kReplaceText = "Želite li spremiti podatke prije zamjene?";
+
+class DownloadWindowTest : public MainWindowTest {
+  protected:
+    void SetUp() override {
+        standin::Bus::Get().Reset();
+        dir = fs::temp_directory_path() / ("pmx-dl-" + std::to_string(getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        Start();
+    }
+    void TearDown() override {
+        MainWindowTest::TearDown();
+        standin::Bus::Get().Reset();
+        fs::remove_all(dir);
+    }
+    SimulatedMeter& Attach(std::vector<std::uint8_t> image, std::uint16_t firmware = 0x0403) {
+        SimulatedMeter::Options options;
+        options.firmware = firmware;
+        meter = std::make_unique<SimulatedMeter>(clock, std::move(image), options);
+        standin::Bus::Get().AttachMeter(1, *meter);
+        return *meter;
+    }
+    void Faults(const std::string& script) {
+        std::string error;
+        auto parsed = FaultScript::Parse(script, &error);
+        ASSERT_TRUE(parsed) << error;
+        meter->SetFaults(std::move(*parsed));
+    }
+    void Press(int id) {
+        wxCommandEvent event(wxEVT_BUTTON, id);
+        frame->ProcessWindowEvent(event);
+        gui::PumpEvents();
+    }
+    std::uint16_t MeterEvents() {
+        return static_cast<std::uint16_t>(meter->Memory()[2] | (meter->Memory()[3] << 8));
+    }
+    std::vector<wxString> Titles() const {
+        std::vector<wxString> titles;
+        for (int i = 0; i < frame->recordList->GetItemCount(); ++i)
+            titles.push_back(frame->recordList->GetItemText(i, 0));
+        return titles;
+    }
+    wxString Path(const char* name) const { return wxString((dir / name).string()); }
+
+    fs::path dir;
+    ManualClock clock;
+    std::unique_ptr<SimulatedMeter> meter;
+};
+
+TEST_F(DownloadWindowTest, DownloadSavesThenErases) {
+    ImagePlan plan = DemoImagePlan();
+    plan.settings.flowUnitCode = 2; // l/s
+    Attach(*BuildImage(plan, nullptr));
+    wxTEST_DIALOG(Press(ID_DOWNLOAD), ExpectMessage(wxID_YES, kSaveText, kSaveCaption),
+                  ExpectFile(Path("preuzeto")), ExpectMessage(wxID_OK, kEraseText, kEraseCaption));
+    EXPECT_TRUE(gui::LoggedErrors().empty());
+    EXPECT_EQ(Titles(), (std::vector<wxString>{"Memorija 3", "Memorija 2", "Memorija 1"}));
+    EXPECT_EQ(frame->recordList->GetItemText(0, 1), "14/05/2024");
+    EXPECT_EQ(frame->recordList->GetItemText(0, 2), "7:30:05");
+    EXPECT_EQ(frame->recordList->GetItemText(0, 3), "15:00");
+    EXPECT_EQ(gAppSettings.flowUnit, 1);
+    EXPECT_TRUE(frame->flowUnitItems[1]->IsChecked());
+    EXPECT_TRUE(frame->workSaved);
+    EXPECT_EQ(frame->workspacePath, Path("preuzeto.vqd"));
+    const WorkspaceReadResult saved = ReadWorkspace(Path("preuzeto.vqd"));
+    ASSERT_TRUE(saved.ok());
+    ASSERT_EQ(saved.records.size(), 3u);
+    EXPECT_EQ(saved.records[2].SampleCount(), 1800);
+    EXPECT_EQ(MeterEvents(), 0);
+    // The chart shows a downloaded record once it is selected.
+    frame->recordList->SetItemState(1, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
+                                    wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+    gui::PumpEvents();
+    EXPECT_EQ(frame->shownRecordIndex, 1);
+}
+
+TEST_F(DownloadWindowTest, NotSavingOrNotConfirmingNeverErases) {
+    Attach(*BuildImage(DemoImagePlan(), nullptr));
+    wxTEST_DIALOG(Press(ID_DOWNLOAD), ExpectMessage(wxID_NO, kSaveText));
+    EXPECT_EQ(frame->records.size(), 3u);
+    EXPECT_FALSE(frame->workSaved);
+    EXPECT_EQ(MeterEvents(), 3);
+
+    // Cancelling the file dialog: nothing saved, nothing erased. The records
+    // of the first download are unsaved, so the second one asks first.
+    wxTEST_DIALOG(Press(ID_DOWNLOAD), ExpectMessage(wxID_NO, kReplaceText),
+                  ExpectMessage(wxID_YES, kSaveText), ExpectFile("", wxID_CANCEL));
+    EXPECT_FALSE(frame->workSaved);
+    EXPECT_EQ(MeterEvents(), 3);
+
+    // Saved, but the erase question cancelled.
+    wxTEST_DIALOG(Press(ID_DOWNLOAD), ExpectMessage(wxID_NO, kReplaceText),
+                  ExpectMessage(wxID_YES, kSaveText), ExpectFile(Path("a.vqd")),
+                  ExpectMessage(wxID_CANCEL, kEraseText));
+    EXPECT_TRUE(frame->workSaved);
+    EXPECT_EQ(MeterEvents(), 3);
+}
+
+TEST_F(DownloadWindowTest, UnsavedRecordsAreKeptUnlessTheUserLetsThemGo) {
+    Attach(*BuildImage(DemoImagePlan(), nullptr));
+    frame->records.push_back(MakeRecord(L"Uživo 1", 30));
+    frame->RefreshRecordList();
+    frame->workSaved = false;
+    standin::Bus::Get().ClearEvents();
+    // "Yes, save first", then the save is cancelled: nothing happens at all.
+    wxTEST_DIALOG(Press(ID_DOWNLOAD), ExpectMessage(wxID_YES, kReplaceText, "Prije zamjene"),
+                  ExpectFile("", wxID_CANCEL));
+    EXPECT_EQ(Titles(), std::vector<wxString>{L"Uživo 1"});
+    EXPECT_TRUE(standin::Bus::Get().Events().empty());
+    // The same before opening a workspace.
+    wxTEST_DIALOG(Press(ID_OPEN_BUTTON), ExpectMessage(wxID_YES, kReplaceText), ExpectFile("", wxID_CANCEL));
+    EXPECT_EQ(Titles(), std::vector<wxString>{L"Uživo 1"});
+
+    // "Yes, save first" and saved: the download goes on.
+    wxTEST_DIALOG(Press(ID_DOWNLOAD), ExpectMessage(wxID_YES, kReplaceText), ExpectFile(Path("uzivo.vqd")),
+                  ExpectMessage(wxID_NO, kSaveText));
+    EXPECT_EQ(frame->records.size(), 3u);
+    const WorkspaceReadResult kept = ReadWorkspace(Path("uzivo.vqd"));
+    ASSERT_EQ(kept.records.size(), 1u);
+    EXPECT_EQ(kept.records[0].GetTitle(), L"Uživo 1");
+}
+
+TEST_F(DownloadWindowTest, FailedReadsKeepTheListAndSayWhy) {
+    struct Case {
+        const char* faults;
+        const char* message;
+    };
+    // Transfers: 1 SET_CONFIGURATION of the search, 2 firmware, 3 block,
+    // 4 table, 5.. 194 samples; the error-code read comes after the failure.
+    for (const Case& c :
+         {Case{"at 4 unplug", "USB spajanje neuspješno"}, Case{"at 100 unplug", "USB spajanje neuspješno"},
+          Case{"at 194 stall", "USB spajanje neuspješno"},
+          Case{"at 4 refuse 7", "Pročitajte kod neuspjele pogreške: 7"}}) {
+        SCOPED_TRACE(c.faults);
+        standin::Bus::Get().Reset();
+        Attach(*BuildImage(DemoImagePlan(), nullptr));
+        Faults(c.faults);
+        frame->records.assign(1, MakeRecord("Stari", 5));
+        frame->RefreshRecordList();
+        frame->workSaved = true;
+        ASSERT_TRUE(frame->usb.FindDevice()); // transfer 1 on this meter
+        gui::ClearLoggedErrors();
+        Press(ID_DOWNLOAD);
+        ASSERT_EQ(gui::LoggedErrors().size(), 1u);
+        EXPECT_EQ(gui::LoggedErrors()[0].utf8_string(), c.message);
+        EXPECT_EQ(Titles(), std::vector<wxString>{"Stari"});
+        EXPECT_EQ(MeterEvents(), 3);
+    }
+}
+
+TEST_F(DownloadWindowTest, DamagedTableKeepsTheSoundEventsAndSaysWhat) {
+    CraftedImage image;
+    image.Events({0xFFFFFF, 41 + 60, 41 + 30});
+    image.FillSamples(41 + 60);
+    Attach(image.bytes);
+    wxTEST_DIALOG(Press(ID_DOWNLOAD), ExpectMessage(wxID_NO, kSaveText));
+    EXPECT_EQ(Titles(), (std::vector<wxString>{"Memorija 2", "Memorija 1"}));
+    ASSERT_EQ(gui::LoggedErrors().size(), 1u);
+    EXPECT_NE(gui::LoggedErrors()[0].Find("Memorija 3 (0xFFFFFF)"), wxNOT_FOUND);
+    EXPECT_EQ(MeterEvents(), 3);
+
+    // A count whose table cannot fit: nothing replaced, nothing offered.
+    standin::Bus::Get().Reset();
+    CraftedImage erased;
+    erased.Count(0xFFFF);
+    Attach(erased.bytes);
+    frame->workSaved = true;
+    gui::ClearLoggedErrors();
+    Press(ID_DOWNLOAD);
+    EXPECT_EQ(Titles(), (std::vector<wxString>{"Memorija 2", "Memorija 1"}));
+    ASSERT_EQ(gui::LoggedErrors().size(), 1u);
+    EXPECT_NE(gui::LoggedErrors()[0].Find("(65535)"), wxNOT_FOUND);
+}
+
+TEST_F(DownloadWindowTest, NoMeterSaysTheConnectionFailed) {
+    Press(ID_DOWNLOAD);
+    ASSERT_EQ(gui::LoggedErrors().size(), 1u);
+    EXPECT_EQ(gui::LoggedErrors()[0].utf8_string(), "USB spajanje neuspješno");
+}
+
+TEST_F(DownloadWindowTest, EraseButtonAsksFirst) {
+    Attach(*BuildImage(DemoImagePlan(), nullptr));
+    standin::Bus::Get().ClearEvents();
+    wxTEST_DIALOG(Press(ID_ERASE_MEMORY), ExpectMessage(wxID_CANCEL, kEraseText, kEraseCaption));
+    EXPECT_TRUE(standin::Bus::Get().Events().empty());
+    EXPECT_EQ(MeterEvents(), 3);
+
+    Faults("on 13 times 2 refuse 9"); // the transfer and its repeat
+    wxTEST_DIALOG(Press(ID_ERASE_MEMORY), ExpectMessage(wxID_OK, kEraseText));
+    ASSERT_EQ(gui::LoggedErrors().size(), 1u);
+    EXPECT_EQ(gui::LoggedErrors()[0].utf8_string(), "Pročitajte kod neuspjele pogreške: 9");
+    EXPECT_EQ(MeterEvents(), 3);
+
+    wxTEST_DIALOG(Press(ID_ERASE_MEMORY), ExpectMessage(wxID_OK, kEraseText));
+    EXPECT_EQ(MeterEvents(), 0);
+    EXPECT_NE(standin::Bus::Get().Trace().find("ctrl 40 13 0000 0000 1 500 -> 1\n"), std::string::npos);
+}
+
+} // namespace
