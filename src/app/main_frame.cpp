@@ -41,11 +41,17 @@ MainFrame::MainFrame(const wxString& title, const wxPoint& pos, const wxSize& si
         tips->Show();
     }
     // No USB request here: the first one is the status timer's.
+    journalDirectory = LiveJournalDirectory();
+    CallAfter([this] { OfferJournalRestore(); });
 }
 
 MainFrame::~MainFrame() {
     // Nothing to report if it cannot be written: the values of this run are lost.
     if (!offscreen) WritePreferences(std::string(PreferencesFilePath().fn_str()), gAppSettings);
+    // The meter must not go on logging into its memory once nobody reads it.
+    liveTimer.Stop();
+    // A journal stays when the meter did not take the stop.
+    if (liveSession.Active() && liveSession.Stop()) liveSession.RemoveJournal();
     // The layers go with this frame; the chart window must not keep them.
     chart->DelAllLayers();
     statusTimer.Stop();

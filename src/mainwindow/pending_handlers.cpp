@@ -3,13 +3,9 @@
 // then they do nothing.
 #include "app/main_frame.h"
 
-void MainFrame::OnLiveStart(wxCommandEvent&) {}
-void MainFrame::OnLiveStop(wxCommandEvent&) {}
 void MainFrame::OnDeviceSettings(wxCommandEvent&) {}
 void MainFrame::OnEraseMemory(wxCommandEvent&) {}
 void MainFrame::OnDownload(wxCommandEvent&) {}
-void MainFrame::OnStatusTimer(wxTimerEvent&) {}
-void MainFrame::OnLiveTimer(wxTimerEvent&) {}
 void MainFrame::OnPrintPreview(wxCommandEvent&) {}
 void MainFrame::OnPrint(wxCommandEvent&) {}
 void MainFrame::OnSavePicture(wxCommandEvent&) {}
