@@ -55,12 +55,12 @@ TEST_P(RawFlow, ConvertsFlowAndAccumulatesVolume) {
     EXPECT_EQ(s.GetRawSampleCount(), 2);
 }
 
-INSTANTIATE_TEST_SUITE_P(Units, RawFlow,
-                         ::testing::Values(FlowCase{kFlowLitresPerMinute, 600, 10},
-                                           FlowCase{kFlowLitresPerSecond, 10, 10},
-                                           FlowCase{kFlowCubicMetresPerHour, 36, 0.01f},
-                                           FlowCase{kFlowGallonsPerMinute, 158.5032f, 10}, // litres, not gallons
-                                           FlowCase{7, 0, 0}));
+INSTANTIATE_TEST_SUITE_P(
+    Units, RawFlow,
+    ::testing::Values(FlowCase{kFlowLitresPerMinute, 600, 10}, FlowCase{kFlowLitresPerSecond, 10, 10},
+                      FlowCase{kFlowCubicMetresPerHour, 36, 0.01f},
+                      FlowCase{kFlowGallonsPerMinute, 158.5032f, 10}, // litres, not gallons
+                      FlowCase{7, 0, 0}));
 
 TEST(Storage, CubicMetresAndLitresOverALongInterval) {
     Storage cubic("", 60000, 1, 0, kFlowCubicMetresPerHour, 1);
@@ -118,8 +118,8 @@ TEST(Storage, AddSampleConvertsFlowAndVolumeByUnit) {
         int unit;
         float flow, volume;
     };
-    for (const Case c : {Case{0, 120, 500}, Case{1, 2, 500}, Case{2, 7.2f, 0.5f}, Case{3, 31.70064f, 500},
-                         Case{9, 0, 0}}) {
+    for (const Case c :
+         {Case{0, 120, 500}, Case{1, 2, 500}, Case{2, 7.2f, 0.5f}, Case{3, 31.70064f, 500}, Case{9, 0, 0}}) {
         Storage s("", 1000, 1, 0, c.unit, 1);
         s.AddSample(1.5f, 120, 3.25f, 500);
         EXPECT_FLOAT_EQ(s.GetTimes()[0], 1.5f) << c.unit;
@@ -146,3 +146,28 @@ TEST(Storage, SampleAccessorsAndTargetLine) {
 }
 
 } // namespace
+
+// A live recording goes on while its record is filtered: removing the filter
+// must give back every sample, the ones added meanwhile included.
+TEST(Storage, SamplesAddedWhileFilteredSurviveRemovingTheFilter) {
+    Storage filtered("14/05/2024 09:05:07", 1000, 1, 0, 0, 1), plain = filtered;
+    filtered.SetCalibration(25, 17, 50, 'b');
+    plain.SetCalibration(25, 17, 50, 'b');
+    for (int i = 0; i < 10; ++i) {
+        filtered.AddRawSample(100 + 10 * i, 300);
+        plain.AddRawSample(100 + 10 * i, 300);
+    }
+    filtered.ApplyFilter(true, 2);
+    for (int i = 0; i < 3; ++i) {
+        filtered.AddRawSample(500, 400 + i);
+        plain.AddRawSample(500, 400 + i);
+        filtered.AddSample(20.0f + i, 7, 2, 30);
+        plain.AddSample(20.0f + i, 7, 2, 30);
+    }
+    EXPECT_EQ(filtered.GetFlows().size(), filtered.GetTimes().size());
+    filtered.ApplyFilter(false, 2);
+    EXPECT_EQ(filtered.GetTimes(), plain.GetTimes());
+    EXPECT_EQ(filtered.GetFlows(), plain.GetFlows());
+    EXPECT_EQ(filtered.GetPressures(), plain.GetPressures());
+    EXPECT_EQ(filtered.GetVolumes(), plain.GetVolumes());
+}
