@@ -13,7 +13,7 @@ const wxString kLiveStartRefusedText =
 const wxString kLiveConnectionLostText =
     "USB Connection Lost: STOP operation immediately and Restart Flowmeter AND software";
 const wxString kLiveStopRefusedText =
-    "USB pogreška: SetLogging nije uspio: Ugasite Flowmeter i ponovno pokrenite software";
+    L"USB pogreška: SetLogging nije uspio: Ugasite Flowmeter i ponovno pokrenite software";
 const wxString kLiveJournalFailedText = L"Zaštitna kopija snimanja uživo ne može se zapisati";
 
 wxString LiveRecordDateTimeText(const wxDateTime& now) {
