@@ -2,7 +2,6 @@
 #include "app/main_frame.h"
 
 #include <wx/bmpbuttn.h>
-#include <wx/gauge.h>
 #include <wx/listctrl.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
@@ -14,6 +13,7 @@
 #include "app/tips_dialog.h"
 #include "charts/mp_window.h"
 #include "mainwindow/command_ids.h"
+#include "mainwindow/level_gauge.h"
 #include "resources/pictures.h"
 
 MainFrame::MainFrame(const wxString& title, const wxPoint& pos, const wxSize& size, Start start)
@@ -58,7 +58,9 @@ MainFrame::~MainFrame() {
     liveTimer.Stop();
 }
 
-wxString MainFrame::PreferencesFilePath() { return wxString(PreferencesPath()); }
+wxString MainFrame::PreferencesFilePath() {
+    return wxString(PreferencesPath());
+}
 
 void MainFrame::SetInitialState() {
     // The chart opens in flow mode, without the pressure overlay, with
@@ -104,12 +106,14 @@ void MainFrame::RefreshFlowUnitChecks() {
         if (flowUnitItems[i]) flowUnitItems[i]->Check(unit == i);
 }
 
-void MainFrame::OnExit(wxCommandEvent&) { Close(true); }
+void MainFrame::OnExit(wxCommandEvent&) {
+    Close(true);
+}
 
 void MainFrame::OnClose(wxCloseEvent& event) {
     if (!workSaved && !records.empty()) {
-        wxMessageDialog question(nullptr, L"Želite li spremiti podatke prilikom zatvaranja?", "Prije zatvaranja",
-                                 wxYES_NO | wxICON_INFORMATION);
+        wxMessageDialog question(nullptr, L"Želite li spremiti podatke prilikom zatvaranja?",
+                                 "Prije zatvaranja", wxYES_NO | wxICON_INFORMATION);
         if (question.ShowModal() == wxID_YES) {
             // The window stays open so that the user can save.
             if (event.CanVeto()) event.Veto();
@@ -121,11 +125,20 @@ void MainFrame::OnClose(wxCloseEvent& event) {
 
 void MainFrame::OnFlowUnit(wxCommandEvent& event) {
     switch (event.GetId()) {
-    case ID_FLOW_UNITS_LPM: gAppSettings.flowUnit = 0; break;
-    case ID_FLOW_UNITS_LPS: gAppSettings.flowUnit = 1; break;
-    case ID_FLOW_UNITS_M3H: gAppSettings.flowUnit = 2; break;
-    case ID_FLOW_UNITS_GPM: gAppSettings.flowUnit = 3; break;
-    default: return;
+    case ID_FLOW_UNITS_LPM:
+        gAppSettings.flowUnit = 0;
+        break;
+    case ID_FLOW_UNITS_LPS:
+        gAppSettings.flowUnit = 1;
+        break;
+    case ID_FLOW_UNITS_M3H:
+        gAppSettings.flowUnit = 2;
+        break;
+    case ID_FLOW_UNITS_GPM:
+        gAppSettings.flowUnit = 3;
+        break;
+    default:
+        return;
     }
     RefreshFlowUnitChecks();
     wxMessageBox("Restart Application to effect flow units change", "Message", wxOK | wxCENTRE);
@@ -136,4 +149,6 @@ void MainFrame::OnShowTips(wxCommandEvent&) {
     tips->Show();
 }
 
-void MainFrame::OnShowTipsChanged(wxCommandEvent& event) { gAppSettings.showTipsAtStartup = event.GetId() == 1; }
+void MainFrame::OnShowTipsChanged(wxCommandEvent& event) {
+    gAppSettings.showTipsAtStartup = event.GetId() == 1;
+}

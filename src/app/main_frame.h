@@ -12,7 +12,6 @@
 
 class wxBitmapButton;
 class wxButton;
-class wxGauge;
 class wxListCtrl;
 class wxListEvent;
 class wxMenu;
@@ -20,6 +19,7 @@ class wxMenuItem;
 class wxPanel;
 class wxStaticText;
 class LcdClock;
+class LevelGauge;
 class LcdDisplay;
 class mpWindow;
 class wxPelkButton;
@@ -29,7 +29,7 @@ class wxPelkButton;
 // tips), mainwindow/ (layout, command table, zoom, absolute time), records/
 // (record list), and so on.
 class MainFrame : public wxFrame {
-public:
+  public:
     // Program: the window the user works in. Offscreen: a frame that is never
     // shown and only draws charts (pmxflow-cli render); it keeps the caller's
     // gAppSettings, reads and writes no preferences file, and shows no
@@ -123,8 +123,8 @@ public:
     wxButton* informationButton = nullptr;
     wxButton* notesButton = nullptr;
     wxButton* flowTargetButton = nullptr;
-    wxGauge* batteryGauge = nullptr;
-    wxGauge* memoryGauge = nullptr;
+    LevelGauge* batteryGauge = nullptr;
+    LevelGauge* memoryGauge = nullptr;
     wxStaticText* memoryText = nullptr;
     // Menu items other code changes.
     wxMenuItem* flowUnitItems[4] = {nullptr, nullptr, nullptr, nullptr};
@@ -180,7 +180,7 @@ public:
     void OnSeriesMeasured(wxCommandEvent& event);
     void OnTextBoxPlotted(wxCommandEvent& event);
 
-private:
+  private:
     void BuildMenuBar();
     void BuildControls();
     void SetInitialState();

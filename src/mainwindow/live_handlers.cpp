@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include <wx/bmpbuttn.h>
-#include <wx/gauge.h>
 #include <wx/log.h>
 #include <wx/msgdlg.h>
 #include <wx/stattext.h>
@@ -12,6 +11,7 @@
 #include "app/main_frame.h"
 #include "device/device_replies.h"
 #include "mainwindow/lcd_display.h"
+#include "mainwindow/level_gauge.h"
 #include "mainwindow/status_readouts.h"
 
 void MainFrame::OnStatusTimer(wxTimerEvent&) {

@@ -5,7 +5,6 @@
 #include <filesystem>
 
 #include <wx/bmpbuttn.h>
-#include <wx/gauge.h>
 #include <wx/listctrl.h>
 #include <wx/stattext.h>
 
@@ -14,6 +13,7 @@
 #include "device/device_replies.h"
 #include "main_window_fixture.h"
 #include "mainwindow/command_ids.h"
+#include "mainwindow/level_gauge.h"
 #include "mainwindow/lcd_display.h"
 #include "mainwindow/status_readouts.h"
 #include "sim/meter/simulated_meter.h"
