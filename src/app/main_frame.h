@@ -29,7 +29,7 @@ class wxPelkButton;
 // tips), mainwindow/ (layout, command table, zoom, absolute time), records/
 // (record list), and so on.
 class MainFrame : public wxFrame {
-  public:
+public:
     // Program: the window the user works in. Offscreen: a frame that is never
     // shown and only draws charts (pmxflow-cli render); it keeps the caller's
     // gAppSettings, reads and writes no preferences file, and shows no
@@ -180,7 +180,7 @@ class MainFrame : public wxFrame {
     void OnSeriesMeasured(wxCommandEvent& event);
     void OnTextBoxPlotted(wxCommandEvent& event);
 
-  private:
+private:
     void BuildMenuBar();
     void BuildControls();
     void SetInitialState();
