@@ -2,7 +2,6 @@
 #include "app/main_frame.h"
 
 #include <wx/bmpbuttn.h>
-#include <wx/gauge.h>
 #include <wx/listctrl.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
@@ -14,6 +13,7 @@
 #include "app/tips_dialog.h"
 #include "charts/mp_window.h"
 #include "mainwindow/command_ids.h"
+#include "mainwindow/level_gauge.h"
 #include "resources/pictures.h"
 
 MainFrame::MainFrame(const wxString& title, const wxPoint& pos, const wxSize& size, Start start)
@@ -41,11 +41,17 @@ MainFrame::MainFrame(const wxString& title, const wxPoint& pos, const wxSize& si
         tips->Show();
     }
     // No USB request here: the first one is the status timer's.
+    journalDirectory = LiveJournalDirectory();
+    CallAfter([this] { OfferJournalRestore(); });
 }
 
 MainFrame::~MainFrame() {
     // Nothing to report if it cannot be written: the values of this run are lost.
     if (!offscreen) WritePreferences(std::string(PreferencesFilePath().fn_str()), gAppSettings);
+    // The meter must not go on logging into its memory once nobody reads it.
+    liveTimer.Stop();
+    // A journal stays when the meter did not take the stop.
+    if (liveSession.Active() && liveSession.Stop()) liveSession.RemoveJournal();
     // The layers go with this frame; the chart window must not keep them.
     chart->DelAllLayers();
     statusTimer.Stop();

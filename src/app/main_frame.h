@@ -6,12 +6,12 @@
 #include <wx/timer.h>
 
 #include "charts/chart_layers.h"
+#include "device/live_session.h"
 #include "device/pelk_usb.h"
 #include "records/storage.h"
 
 class wxBitmapButton;
 class wxButton;
-class wxGauge;
 class wxListCtrl;
 class wxListEvent;
 class wxMenu;
@@ -19,6 +19,7 @@ class wxMenuItem;
 class wxPanel;
 class wxStaticText;
 class LcdClock;
+class LevelGauge;
 class LcdDisplay;
 class mpWindow;
 class wxPelkButton;
@@ -42,6 +43,20 @@ public:
     // window's whole life and shared by the download, erase, live and status
     // handlers.
     PelkUSB usb;
+
+    // Live recording: the session the live timer drives, the folder of its
+    // crash journals (empty: none), and journals kept until a save because
+    // their recording did not end cleanly or was restored from one.
+    LiveSession liveSession{usb};
+    std::string journalDirectory;
+    std::vector<std::unique_ptr<LiveJournal>> keptJournals;
+    // Stop live recording (button 18, a lost meter, a lost live record).
+    void StopLiveRecording();
+    // Offers every left-over journal of a recording that did not end cleanly
+    // as a record (unsaved).
+    void OfferJournalRestore();
+    // After a save: kept journals are no longer needed.
+    void ReleaseKeptJournals();
 
     // Records and the workspace they belong to.
     std::vector<Storage> records;
@@ -119,8 +134,8 @@ public:
     wxButton* informationButton = nullptr;
     wxButton* notesButton = nullptr;
     wxButton* flowTargetButton = nullptr;
-    wxGauge* batteryGauge = nullptr;
-    wxGauge* memoryGauge = nullptr;
+    LevelGauge* batteryGauge = nullptr;
+    LevelGauge* memoryGauge = nullptr;
     wxStaticText* memoryText = nullptr;
     // Menu items other code changes.
     wxMenuItem* flowUnitItems[4] = {nullptr, nullptr, nullptr, nullptr};

@@ -14,6 +14,7 @@
 #include "charts/mp_window.h"
 #include "mainwindow/command_ids.h"
 #include "mainwindow/lcd_display.h"
+#include "mainwindow/level_gauge.h"
 #include "mainwindow/pelk_button.h"
 #include "mainwindow/unit_label_texts.h"
 #include "mainwindow/window_colours.h"
@@ -196,10 +197,8 @@ void MainFrame::BuildControls() {
     notesButton = MakeListButton(panel, ID_NOTES, "Textfield", wxString());
     flowTargetButton = MakeListButton(panel, ID_FLOW_TARGET, "Cilj protoka", wxString());
     // Resource levels.
-    batteryGauge = new wxGauge(panel, ID_GAUGES, 100, wxDefaultPosition, wxSize(20, 20),
-                               static_cast<long>(wxGA_HORIZONTAL) | wxBORDER_NONE);
-    memoryGauge = new wxGauge(panel, ID_GAUGES, 100, wxDefaultPosition, wxSize(20, 20),
-                              static_cast<long>(wxGA_HORIZONTAL) | wxBORDER_NONE);
+    batteryGauge = new LevelGauge(panel, ID_GAUGES, 100, wxDefaultPosition, wxSize(20, 20));
+    memoryGauge = new LevelGauge(panel, ID_GAUGES, 100, wxDefaultPosition, wxSize(20, 20));
     memoryText = new wxStaticText(panel, wxID_ANY, " ");
 
     // Sizers.

@@ -3,10 +3,6 @@
 // then they do nothing.
 #include "app/main_frame.h"
 
-void MainFrame::OnLiveStart(wxCommandEvent&) {}
-void MainFrame::OnLiveStop(wxCommandEvent&) {}
-void MainFrame::OnStatusTimer(wxTimerEvent&) {}
-void MainFrame::OnLiveTimer(wxTimerEvent&) {}
 void MainFrame::OnPrintPreview(wxCommandEvent&) {}
 void MainFrame::OnPrint(wxCommandEvent&) {}
 void MainFrame::OnSavePicture(wxCommandEvent&) {}

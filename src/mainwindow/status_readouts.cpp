@@ -53,3 +53,12 @@ RgbColour BatteryBarColour(std::uint16_t battery) {
     if (value <= 350) return kBatteryOrange;
     return kBatteryGreen;
 }
+
+wxString LiveFlowText(float flow, int flowUnit) {
+    if (flowUnit == 0) return wxString::Format("%.0f", flow);
+    return wxString::Format("%.2f", flow);
+}
+
+wxString LivePressureText(float pressure) {
+    return wxString::Format("%.1f", pressure);
+}

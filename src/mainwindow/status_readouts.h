@@ -36,3 +36,8 @@ constexpr RgbColour kBatteryRed{255, 0, 0};
 
 // Green above 350 (three times the reading), orange down to 176, red below.
 RgbColour BatteryBarColour(std::uint16_t battery);
+
+// The live LCDs: flow by flow unit (0 whole litres per minute, the others two
+// decimals), pressure with one decimal.
+wxString LiveFlowText(float flow, int flowUnit);
+wxString LivePressureText(float pressure);

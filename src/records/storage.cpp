@@ -59,6 +59,17 @@ void Storage::AddRawSample(int flowRaw, int pressureRaw) {
     default: break;
     }
     volumes.push_back(volumeTotal);
+    KeepRawCopiesWhole();
+}
+
+void Storage::KeepRawCopiesWhole() {
+    // A live recording goes on while its record is filtered: the unfiltered
+    // copies must grow with it, or removing the filter would cut the vectors
+    // back to where the filter was applied.
+    if (!filtered) return;
+    rawFlows.push_back(flows.back());
+    rawPressures.push_back(pressures.back());
+    rawVolumes.push_back(volumes.back());
 }
 
 void Storage::AddSample(float time, float flow, float pressure, float volume) {
@@ -72,6 +83,7 @@ void Storage::AddSample(float time, float flow, float pressure, float volume) {
     case kFlowCubicMetresPerHour: volumes.push_back(volume / 1000); break;
     default: volumes.push_back(0); break;
     }
+    KeepRawCopiesWhole();
 }
 
 void Storage::ApplyFilter(bool on, int k) {

@@ -99,6 +99,8 @@ public:
     void ReserveSamples(std::size_t n);
 
 private:
+    void KeepRawCopiesWhole();
+
     wxDateTime startTime;
     int flowUnit = 0;
     wxString flowDescription;

@@ -17,6 +17,7 @@ bool MainFrame::WriteWorkspaceFile() {
         return false;
     }
     workSaved = true;
+    ReleaseKeptJournals();
     return true;
 }
 

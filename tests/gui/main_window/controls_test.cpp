@@ -10,6 +10,7 @@
 #include "main_window_fixture.h"
 #include "mainwindow/command_ids.h"
 #include "mainwindow/lcd_display.h"
+#include "mainwindow/level_gauge.h"
 #include "mainwindow/pelk_button.h"
 
 namespace {

@@ -146,3 +146,28 @@ TEST(Storage, SampleAccessorsAndTargetLine) {
 }
 
 } // namespace
+
+// A live recording goes on while its record is filtered: removing the filter
+// must give back every sample, the ones added meanwhile included.
+TEST(Storage, SamplesAddedWhileFilteredSurviveRemovingTheFilter) {
+    Storage filtered("14/05/2024 09:05:07", 1000, 1, 0, 0, 1), plain = filtered;
+    filtered.SetCalibration(25, 17, 50, 'b');
+    plain.SetCalibration(25, 17, 50, 'b');
+    for (int i = 0; i < 10; ++i) {
+        filtered.AddRawSample(100 + 10 * i, 300);
+        plain.AddRawSample(100 + 10 * i, 300);
+    }
+    filtered.ApplyFilter(true, 2);
+    for (int i = 0; i < 3; ++i) {
+        filtered.AddRawSample(500, 400 + i);
+        plain.AddRawSample(500, 400 + i);
+        filtered.AddSample(20.0f + i, 7, 2, 30);
+        plain.AddSample(20.0f + i, 7, 2, 30);
+    }
+    EXPECT_EQ(filtered.GetFlows().size(), filtered.GetTimes().size());
+    filtered.ApplyFilter(false, 2);
+    EXPECT_EQ(filtered.GetTimes(), plain.GetTimes());
+    EXPECT_EQ(filtered.GetFlows(), plain.GetFlows());
+    EXPECT_EQ(filtered.GetPressures(), plain.GetPressures());
+    EXPECT_EQ(filtered.GetVolumes(), plain.GetVolumes());
+}

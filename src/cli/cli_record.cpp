@@ -1,0 +1,149 @@
+// pmxflow-cli record: a live recording into a workspace file, on the same
+// live session as the main window's live timer.
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include <time.h>
+
+#include "app/app_settings.h"
+#include "cli/cli_command.h"
+#include "device/live_session.h"
+#include "device/pelk_usb.h"
+#include "records/workspace_file.h"
+
+namespace {
+int RunRecord(const std::vector<std::string>& args);
+const CliCommand kRecord{"record", "OUT.vqd [--seconds N] [--flow-unit 0|1|2|3]",
+                         "live recording until N seconds have passed or SIGINT/SIGTERM; one line per sample "
+                         "(time, flow, pressure); then OUT.vqd with the record \"Uživo 1\"",
+                         RunRecord};
+
+volatile std::sig_atomic_t gStopRequested = 0;
+
+void OnStopSignal(int) {
+    gStopRequested = 1;
+}
+
+struct SignalGuard {
+    struct sigaction oldInt {
+    }, oldTerm{};
+    SignalGuard() {
+        struct sigaction action {};
+        action.sa_handler = OnStopSignal;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = 0; // no SA_RESTART: a signal cuts the wait short
+        sigaction(SIGINT, &action, &oldInt);
+        sigaction(SIGTERM, &action, &oldTerm);
+    }
+    ~SignalGuard() {
+        sigaction(SIGINT, &oldInt, nullptr);
+        sigaction(SIGTERM, &oldTerm, nullptr);
+    }
+};
+
+bool ParseNumber(const std::string& text, long max, long& value) {
+    if (text.empty() || text.size() > 10) return false;
+    value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return false;
+        value = value * 10 + (c - '0');
+    }
+    return value <= max;
+}
+
+// Sleeps until deadline or a stop signal.
+void SleepUntil(std::chrono::steady_clock::time_point deadline) {
+    while (!gStopRequested) {
+        const auto left = deadline - std::chrono::steady_clock::now();
+        if (left <= std::chrono::nanoseconds::zero()) return;
+        const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(left).count();
+        timespec ts{static_cast<time_t>(ns / 1000000000), static_cast<long>(ns % 1000000000)};
+        nanosleep(&ts, nullptr); // EINTR on a signal: the loop looks at the flag
+    }
+}
+
+void PrintSamples(const Storage& record, int added) {
+    for (int i = record.SampleCount() - added; i < record.SampleCount(); ++i) {
+        const Sample s = record.SampleAt(i);
+        std::printf("%.3f %.3f %.3f\n", s.time, s.flow, s.pressure);
+    }
+    std::fflush(stdout);
+}
+
+void Warn(const wxString& text) {
+    std::fprintf(stderr, "pmxflow-cli: %s\n", text.utf8_str().data());
+}
+
+int RunRecord(const std::vector<std::string>& args) {
+    std::string out;
+    long seconds = -1, flowUnit = -1;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--seconds" && i + 1 < args.size()) {
+            if (!ParseNumber(args[++i], 10L * 366 * 86400, seconds) || seconds < 1) return CliUsage(kRecord);
+        } else if (a == "--flow-unit" && i + 1 < args.size()) {
+            if (!ParseNumber(args[++i], 3, flowUnit)) return CliUsage(kRecord);
+        } else if (out.empty() && !a.empty() && a[0] != '-') {
+            out = a;
+        } else {
+            return CliUsage(kRecord);
+        }
+    }
+    if (out.empty()) return CliUsage(kRecord);
+    const wxString outPath(out.c_str(), *wxConvFileName);
+
+    SignalGuard signals;
+    gStopRequested = 0;
+    PelkUSB usb;
+    LiveSession session(usb);
+    AppSettings settings = DefaultAppSettings();
+    LiveSession::StartResult started =
+        session.Start(settings, 1, wxDateTime::Now(), LiveJournalDirectory(),
+                      flowUnit >= 0 ? std::optional<int>(static_cast<int>(flowUnit)) : std::nullopt);
+    if (started.status == LiveSession::StartStatus::NoMeter) return CliFail(kLiveNoMeterText.utf8_string());
+    if (started.status == LiveSession::StartStatus::LoggingRefused) {
+        usb.SetLogging(false); // whatever the meter did with the start, it must not go on logging
+        return CliFail(kLiveStartRefusedText.utf8_string());
+    }
+    if (!started.journalError.empty()) Warn(started.journalError);
+    Storage& record = *started.record;
+
+    const auto begin = std::chrono::steady_clock::now();
+    const auto end =
+        seconds > 0 ? begin + std::chrono::seconds(seconds) : std::chrono::steady_clock::time_point::max();
+    const auto period = std::chrono::milliseconds(started.timerMs);
+    bool lost = false;
+    auto next = begin + period;
+    while (!gStopRequested) {
+        SleepUntil(std::min(next, end));
+        if (gStopRequested || std::chrono::steady_clock::now() >= end) break;
+        next += period;
+        const LiveSession::TickResult tick = session.Tick(record);
+        if (!tick.ok) {
+            Warn(kLiveConnectionLostText);
+            lost = true;
+            break;
+        }
+        if (!tick.journalError.empty()) Warn(tick.journalError);
+        PrintSamples(record, tick.added);
+    }
+
+    const bool stopped = session.Stop();
+    if (!stopped) Warn(kLiveStopRefusedText);
+    settings.flowUnit = static_cast<std::uint8_t>(record.GetFlowUnit());
+    const WorkspaceWriteResult written = WriteWorkspace(outPath, {record}, settings);
+    if (!written.ok) {
+        // The journal keeps the samples; the window program offers them at its next start.
+        std::unique_ptr<LiveJournal> journal = session.TakeJournal();
+        if (journal) Warn("the samples stay in " + wxString::FromUTF8(journal->Path()));
+        return CliFail(written.message.utf8_string());
+    }
+    session.RemoveJournal();
+    if (lost || !stopped) return kCliFailure;
+    return kCliOk;
+}
+} // namespace

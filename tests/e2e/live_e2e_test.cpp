@@ -1,0 +1,218 @@
+// Live recording end to end: pmxflow-cli record and the main window (through
+// live_window_driver) on the real libusb-0.1 under pmx-meter-sim, whose meter
+// samples every second from a reproducible flow profile.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <wx/init.h>
+
+#include "device/device_replies.h"
+#include "records/live_journal.h"
+#include "records/workspace_file.h"
+#include "sim/meter/flow_profile.h"
+
+extern char** environ;
+
+namespace {
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+int CountLines(const std::string& text) {
+    return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+}
+
+class LiveE2E : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir = ::testing::TempDir() + "pmx-live-e2e-" + std::to_string(getpid()) + "-" +
+              ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir + "/home");
+        std::ofstream(dir + "/home/pmxv48.ini") << "1\n98\n0\n0\n0\n0\n0\n"; // no tips
+        if (Wait(Spawn({PMX_METER_SIM, "--self-test"})) == 77) GTEST_SKIP() << "umockdev does not work here";
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+
+    // Starts a program with stdout and stderr into files of dir, HOME and
+    // XDG_DATA_HOME in dir.
+    pid_t Spawn(const std::vector<std::string>& args) {
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, (dir + "/stdout").c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0644);
+        posix_spawn_file_actions_addopen(&actions, 2, (dir + "/stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0644);
+        std::vector<std::string> env = {"HOME=" + dir + "/home", "XDG_DATA_HOME=" + dir + "/data"};
+        for (char** e = environ; *e; ++e)
+            if (std::strncmp(*e, "HOME=", 5) != 0 && std::strncmp(*e, "XDG_DATA_HOME=", 14) != 0)
+                env.push_back(*e);
+        std::vector<char*> argv, envp;
+        for (const std::string& a : args)
+            argv.push_back(const_cast<char*>(a.c_str()));
+        for (const std::string& e : env)
+            envp.push_back(const_cast<char*>(e.c_str()));
+        argv.push_back(nullptr);
+        envp.push_back(nullptr);
+        pid_t pid = -1;
+        if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) pid = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        return pid;
+    }
+    static int Wait(pid_t pid) {
+        int status = 0;
+        if (pid < 0 || waitpid(pid, &status, 0) < 0) return -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+    std::vector<std::string> Sim(std::vector<std::string> options, const std::vector<std::string>& program) {
+        options.insert(options.begin(), PMX_METER_SIM);
+        options.push_back("--");
+        options.insert(options.end(), program.begin(), program.end());
+        return options;
+    }
+    std::string Out() const { return ReadFile(dir + "/stdout"); }
+    std::string Err() const { return ReadFile(dir + "/stderr"); }
+    std::string Journals() const { return dir + "/data/pmxflow"; }
+
+    // The flows the simulated meter's first n live samples give in l/min, as
+    // the meter sent them (default calibration, seed 1, one a second).
+    static std::vector<float> MeterFlows(int n) {
+        std::vector<float> flows;
+        for (int i = 0; i < n; ++i) {
+            const auto b = ProfileSample(i, 1.0, 1, Calibration{});
+            flows.push_back(DecodeRawSample(b[0], b[1], b[2]).flow);
+        }
+        return flows;
+    }
+
+    wxInitializer wx;
+    std::string dir;
+};
+
+TEST_F(LiveE2E, RecordWritesTheWorkspaceAndStopsTheMeter) {
+    const std::string out = dir + "/live.vqd", trace = dir + "/trace";
+    const int code = Wait(Spawn(Sim({"--trace", trace}, {PMX_CLI, "record", out, "--seconds", "4"})));
+    ASSERT_EQ(code, 0) << Err();
+    const std::string lines = Out();
+    const int printed = CountLines(lines);
+    EXPECT_GE(printed, 2) << lines;
+    EXPECT_EQ(lines.substr(0, 6), "1.000 ") << lines;
+
+    const WorkspaceReadResult read = ReadWorkspace(wxString::FromUTF8(out));
+    ASSERT_TRUE(read.ok()) << read.message;
+    ASSERT_EQ(read.records.size(), 1u);
+    const Storage& r = read.records[0];
+    EXPECT_EQ(r.GetTitle().utf8_string(), "Uživo 1");
+    EXPECT_EQ(r.SampleCount(), printed);
+    const std::vector<float> sent = MeterFlows(printed);
+    for (int i = 0; i < printed; ++i)
+        EXPECT_FLOAT_EQ(r.GetFlows()[i], sent[i]) << i;
+
+    // The last thing the meter heard was the stop and the drain.
+    const std::string t = ReadFile(trace);
+    EXPECT_NE(t.rfind("ctrl 40 5 0000 0000 1 500 -> 1"), std::string::npos) << t;
+    EXPECT_GT(t.rfind("ctrl 40 5 0000"), t.rfind("ctrl 40 5 0001")) << t;
+    EXPECT_TRUE(LeftoverLiveJournals(Journals()).empty()) << "the journal goes once the file is written";
+}
+
+TEST_F(LiveE2E, RecordInAnotherFlowUnitAndStoppedBySigterm) {
+    const std::string out = dir + "/live.vqd";
+    const pid_t sim = Spawn(Sim({}, {PMX_CLI, "record", out, "--flow-unit", "1"}));
+    for (int i = 0; i < 100 && CountLines(Out()) < 2; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    kill(sim, SIGTERM); // pmx-meter-sim hands it on
+    ASSERT_EQ(Wait(sim), 0) << Err();
+    const WorkspaceReadResult read = ReadWorkspace(wxString::FromUTF8(out));
+    ASSERT_TRUE(read.ok()) << read.message;
+    ASSERT_EQ(read.records.size(), 1u);
+    const Storage& r = read.records[0];
+    ASSERT_GE(r.SampleCount(), 2);
+    EXPECT_EQ(r.SampleCount(), CountLines(Out()));
+    EXPECT_FLOAT_EQ(r.GetFlows()[0], MeterFlows(1)[0] / 60) << "l/s";
+}
+
+TEST_F(LiveE2E, RecordOnALostMeterKeepsEverySampleAndFails) {
+    const std::string out = dir + "/live.vqd", faults = dir + "/faults";
+    std::ofstream(faults) << "after 3500 unplug\n";
+    const int code = Wait(Spawn(Sim({"--faults", faults}, {PMX_CLI, "record", out, "--seconds", "30"})));
+    EXPECT_EQ(code, 2);
+    EXPECT_NE(Err().find("USB Connection Lost"), std::string::npos) << Err();
+    EXPECT_NE(Err().find("SetLogging nije uspio"), std::string::npos) << Err();
+    const WorkspaceReadResult read = ReadWorkspace(wxString::FromUTF8(out));
+    ASSERT_TRUE(read.ok()) << read.message;
+    ASSERT_EQ(read.records.size(), 1u);
+    EXPECT_EQ(read.records[0].SampleCount(), CountLines(Out()));
+    EXPECT_GE(read.records[0].SampleCount(), 2);
+}
+
+TEST_F(LiveE2E, RecordWithoutAMeterWritesNothing) {
+    const std::string out = dir + "/live.vqd", faults = dir + "/faults";
+    std::ofstream(faults) << "after 0 unplug\n";
+    EXPECT_EQ(Wait(Spawn(Sim({"--faults", faults}, {PMX_CLI, "record", out, "--seconds", "2"}))), 2);
+    EXPECT_NE(Err().find("Nije detektiran USB spoj"), std::string::npos) << Err();
+    EXPECT_FALSE(std::filesystem::exists(out));
+    EXPECT_EQ(Wait(Spawn({PMX_CLI, "record"})), 1);
+    EXPECT_EQ(Wait(Spawn({PMX_CLI, "record", out, "--flow-unit", "4"})), 1);
+}
+
+// The window program killed in the middle of a recording; started again it
+// offers the journal, and the restored record holds what the meter sent.
+TEST_F(LiveE2E, KilledWindowRecordingIsRestoredOnTheNextStart) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display (run through tests/with-xvfb)";
+    const pid_t sim = Spawn(Sim({}, {PMX_DRIVER, "record"}));
+    int journalled = 0;
+    for (int i = 0; i < 300 && journalled < 4; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        if (std::filesystem::exists(Journals()))
+            for (const auto& e : std::filesystem::directory_iterator(Journals()))
+                journalled = ReadLiveJournal(e.path().string()).samples;
+    }
+    ASSERT_GE(journalled, 4) << Out() << Err();
+    // The window is pmx-meter-sim's child.
+    std::string children =
+        ReadFile("/proc/" + std::to_string(sim) + "/task/" + std::to_string(sim) + "/children");
+    const pid_t window = static_cast<pid_t>(std::atol(children.c_str()));
+    ASSERT_GT(window, 0);
+    kill(window, SIGKILL);
+    Wait(sim);
+
+    const auto left = LeftoverLiveJournals(Journals());
+    ASSERT_EQ(left.size(), 1u);
+    const int kept = ReadLiveJournal(left[0]).samples;
+    EXPECT_GE(kept, journalled);
+
+    const std::string out = dir + "/restored.vqd";
+    ASSERT_EQ(Wait(Spawn({PMX_DRIVER, "restore", out})), 0) << Err();
+    EXPECT_NE(Out().find("records 1\nsaved 1\n"), std::string::npos) << Out() << Err();
+    const WorkspaceReadResult read = ReadWorkspace(wxString::FromUTF8(out));
+    ASSERT_TRUE(read.ok()) << read.message;
+    ASSERT_EQ(read.records.size(), 1u);
+    const Storage& r = read.records[0];
+    EXPECT_EQ(r.GetTitle().utf8_string(), "Uživo 1");
+    ASSERT_EQ(r.SampleCount(), kept);
+    const std::vector<float> sent = MeterFlows(kept);
+    for (int i = 0; i < kept; ++i)
+        EXPECT_FLOAT_EQ(r.GetFlows()[i], sent[i]) << i;
+    EXPECT_FALSE(std::filesystem::exists(left[0])) << "saved, so the journal is gone";
+}
+
+} // namespace

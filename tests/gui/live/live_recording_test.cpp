@@ -1,0 +1,282 @@
+// Live recording in the main window: start, ticks, stop, the lost meter, the
+// status read-outs and the journal that restores a killed recording. Timer
+// handlers are called directly; the meter's clock is moved by hand.
+#include <cstdlib>
+#include <filesystem>
+
+#include <wx/bmpbuttn.h>
+#include <wx/listctrl.h>
+#include <wx/stattext.h>
+
+#include "app/app_settings.h"
+#include "charts/mp_fxy_vector.h"
+#include "device/device_replies.h"
+#include "main_window_fixture.h"
+#include "mainwindow/command_ids.h"
+#include "mainwindow/level_gauge.h"
+#include "mainwindow/lcd_display.h"
+#include "mainwindow/status_readouts.h"
+#include "sim/meter/simulated_meter.h"
+#include "sim/usb_standin/standin_bus.h"
+
+namespace {
+
+class LiveWindowTest : public MainWindowTest {
+  protected:
+    void SetUp() override {
+        standin::Bus::Get().Reset();
+        dataHome = ::testing::TempDir() + "pmx-live-gui-" + std::to_string(getpid()) + "-" +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::filesystem::remove_all(dataHome);
+        setenv("XDG_DATA_HOME", dataHome.c_str(), 1);
+        journals = dataHome + "/pmxflow";
+    }
+    void TearDown() override {
+        MainWindowTest::TearDown();
+        standin::Bus::Get().Reset();
+        unsetenv("XDG_DATA_HOME");
+        std::filesystem::remove_all(dataHome);
+    }
+
+    SimulatedMeter& AttachMeter(const MeterSettings& s = MeterSettings{}, std::uint16_t battery = 200) {
+        SimulatedMeter::Options options;
+        options.battery = battery;
+        meter = std::make_unique<SimulatedMeter>(clock, ErasedMemory(s, 0x0403), options);
+        standin::Bus::Get().AttachMeter(1, *meter);
+        return *meter;
+    }
+
+    // The window as the program starts it, timers quiet: the tests tick.
+    MainFrame* StartWindow() {
+        Start();
+        frame->statusTimer.Stop();
+        return frame;
+    }
+
+    void Press(int id) {
+        wxCommandEvent press(wxEVT_BUTTON, id);
+        frame->ProcessWindowEvent(press);
+    }
+    void LiveTick() {
+        wxTimerEvent tick(frame->liveTimer);
+        frame->OnLiveTimer(tick);
+    }
+    void StatusTick() {
+        wxTimerEvent tick(frame->statusTimer);
+        frame->OnStatusTimer(tick);
+    }
+    std::size_t HeldOrLeftJournals() const {
+        if (!std::filesystem::exists(journals)) return 0;
+        std::size_t n = 0;
+        for (const auto& e : std::filesystem::directory_iterator(journals))
+            if (e.path().extension() == ".pmxlive") ++n;
+        return n;
+    }
+    static std::vector<std::string> Logged() {
+        std::vector<std::string> texts;
+        for (const wxString& s : gui::LoggedErrors())
+            texts.push_back(s.utf8_string());
+        return texts;
+    }
+    bool Idle() const { return frame->liveStartButton->IsEnabled() && !frame->liveStopButton->IsEnabled(); }
+    bool Live() const { return !frame->liveStartButton->IsEnabled() && frame->liveStopButton->IsEnabled(); }
+
+    ManualClock clock;
+    std::unique_ptr<SimulatedMeter> meter;
+    std::string dataHome, journals;
+};
+
+TEST_F(LiveWindowTest, RecordsLiveTickByTickAndStops) {
+    MeterSettings s;
+    s.flowUnitCode = 4; // the meter asks for m3/h: two decimals on the flow LCD
+    AttachMeter(s);
+    StartWindow();
+    frame->records.push_back(MakeRecord("A", 5));
+    frame->records.push_back(MakeRecord("B", 7));
+    frame->RefreshRecordList();
+    frame->ShowRecord(1);
+
+    Press(ID_LIVE_START);
+    ASSERT_TRUE(Logged().empty()) << Logged()[0];
+    EXPECT_TRUE(Live());
+    ASSERT_EQ(frame->records.size(), 3u);
+    EXPECT_EQ(frame->records[0].GetTitle().utf8_string(), "Uživo 3");
+    EXPECT_EQ(frame->records[1].GetTitle(), "A");
+    EXPECT_EQ(frame->shownRecordIndex, 2) << "still B";
+    EXPECT_EQ(gAppSettings.flowUnit, 2);
+    EXPECT_TRUE(frame->flowUnitItems[2]->IsChecked());
+    EXPECT_TRUE(frame->liveTimer.IsRunning());
+    EXPECT_EQ(frame->liveTimer.GetInterval(), 1000);
+    EXPECT_EQ(frame->recordList->GetItemCount(), 3);
+    EXPECT_EQ(frame->recordList->GetItemText(0).utf8_string(), "Uživo 3");
+    EXPECT_EQ(HeldOrLeftJournals(), 1u);
+
+    const Storage& live = frame->records[0];
+    for (int seconds : {3, 0, 2}) {
+        frame->workSaved = true;
+        clock.Advance(seconds * 1000);
+        LiveTick();
+        EXPECT_FALSE(frame->workSaved);
+        EXPECT_EQ(frame->shownRecordIndex, 0);
+    }
+    ASSERT_EQ(live.SampleCount(), 5);
+    const Sample last = live.LastSample();
+    EXPECT_EQ(frame->lcdClock->GetValue(), "00:00:05");
+    EXPECT_EQ(frame->flowLcd->GetValue(), wxString::Format("%.2f", last.flow));
+    EXPECT_EQ(frame->pressureLcd->GetValue(), wxString::Format("%.1f", last.pressure));
+    EXPECT_EQ(frame->recordList->GetItemText(0, 3), "00:05");
+    EXPECT_EQ(frame->layers.flowSeries->GetCount(), 5u);
+
+    standin::Bus::Get().ClearEvents();
+    clock.Advance(1500); // one more sample waits in the meter: fetched and dropped
+    Press(ID_LIVE_STOP);
+    EXPECT_TRUE(Idle());
+    EXPECT_FALSE(frame->liveTimer.IsRunning());
+    EXPECT_EQ(
+        standin::Bus::Get().Trace(),
+        "open\nctrl 40 5 0000 0000 1 500 -> 1\nclose\nopen\nctrl c0 21 0000 0000 223 100 -> 223\nclose\n");
+    EXPECT_FALSE(meter->Logging());
+    ASSERT_EQ(frame->records.size(), 3u);
+    EXPECT_EQ(frame->records[0].SampleCount(), 5);
+    EXPECT_EQ(HeldOrLeftJournals(), 0u) << "a clean stop removes the journal";
+    EXPECT_TRUE(Logged().empty());
+}
+
+TEST_F(LiveWindowTest, StartFailuresLeaveTheWindowIdle) {
+    StartWindow();
+    Press(ID_LIVE_START); // no meter
+    EXPECT_EQ(Logged(), std::vector<std::string>{"Nije detektiran USB spoj: ponovno umetnite USB kabel"});
+    EXPECT_TRUE(Idle());
+    EXPECT_TRUE(frame->records.empty());
+
+    gui::ClearLoggedErrors();
+    std::string error;
+    AttachMeter().SetFaults(*FaultScript::Parse("on 5 times 2 refuse 3\n", &error));
+    Press(ID_LIVE_START);
+    EXPECT_EQ(Logged(), std::vector<std::string>{
+                            "USB komunikacija nije uspjela 0 SetLogging nije uspio: Ponovno pokrenuti sve"});
+    EXPECT_TRUE(Idle()) << "nothing records, so start stays possible";
+    EXPECT_FALSE(frame->liveTimer.IsRunning());
+    EXPECT_TRUE(frame->records.empty());
+    EXPECT_EQ(HeldOrLeftJournals(), 0u);
+}
+
+TEST_F(LiveWindowTest, UnpluggedMeterStopsWithBothMessagesAndKeepsTheSamples) {
+    AttachMeter();
+    StartWindow();
+    Press(ID_LIVE_START);
+    clock.Advance(4000);
+    LiveTick();
+    meter->Unplug();
+    LiveTick();
+    EXPECT_EQ(Logged(),
+              (std::vector<std::string>{
+                  "USB Connection Lost: STOP operation immediately and Restart Flowmeter AND software",
+                  "USB pogreška: SetLogging nije uspio: Ugasite Flowmeter i ponovno pokrenite software"}));
+    EXPECT_TRUE(Idle());
+    EXPECT_FALSE(frame->liveTimer.IsRunning());
+    ASSERT_EQ(frame->records.size(), 1u);
+    EXPECT_EQ(frame->records[0].SampleCount(), 4);
+    EXPECT_FALSE(frame->workSaved);
+
+    // Not saved yet: the journal stays until a save.
+    EXPECT_EQ(HeldOrLeftJournals(), 1u);
+    frame->workspacePath = wxString::FromUTF8(dataHome + "/saved.vqd");
+    frame->SaveWorkspace();
+    EXPECT_TRUE(frame->workSaved);
+    EXPECT_EQ(HeldOrLeftJournals(), 0u);
+}
+
+TEST_F(LiveWindowTest, DeletingTheLiveRecordStopsTheRecordingAndTouchesNoOtherRecord) {
+    AttachMeter();
+    StartWindow();
+    frame->records.push_back(MakeRecord("A", 5));
+    frame->RefreshRecordList();
+    Press(ID_LIVE_START);
+    clock.Advance(2000);
+    LiveTick();
+    frame->recordList->SetItemState(0, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
+                                    wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+    Press(ID_DELETE_RECORD);
+    ASSERT_EQ(frame->records.size(), 1u);
+    clock.Advance(2000);
+    LiveTick();
+    EXPECT_EQ(frame->records[0].SampleCount(), 5);
+    EXPECT_TRUE(Idle());
+    EXPECT_FALSE(meter->Logging());
+    ASSERT_EQ(Logged().size(), 1u);
+    EXPECT_NE(Logged()[0].find("zapis uživo više nije na popisu"), std::string::npos);
+}
+
+TEST_F(LiveWindowTest, StatusReadouts) {
+    StartWindow();
+    frame->memoryText->SetLabel("old");
+    frame->batteryGauge->SetValue(300);
+    frame->memoryGauge->SetValue(300);
+    StatusTick(); // no meter: blank and silent
+    EXPECT_EQ(frame->memoryText->GetLabel(), " ");
+    EXPECT_EQ(frame->batteryGauge->GetValue(), 0);
+    EXPECT_EQ(frame->memoryGauge->GetValue(), 0);
+    EXPECT_TRUE(Logged().empty());
+    EXPECT_TRUE(gui::UnexpectedDialogs().empty());
+
+    const struct {
+        std::uint16_t battery;
+        wxColour bar;
+    } cases[] = {{117, wxColour(0, 255, 0)}, {116, wxColour(240, 160, 0)}, {58, wxColour(255, 0, 0)}};
+    for (const auto& c : cases) {
+        standin::Bus::Get().Reset();
+        AttachMeter(MeterSettings{}, c.battery);
+        PelkUSB probe;
+        const StatusReply status = *DecodeStatusReply(*probe.ReadStatus());
+        StatusTick();
+        EXPECT_EQ(frame->batteryGauge->GetValue(), std::min(3 * c.battery, 700)) << c.battery;
+        EXPECT_EQ(frame->batteryGauge->GetForegroundColour(), c.bar) << c.battery;
+        EXPECT_EQ(frame->batteryGauge->GetBackgroundColour(), wxColour(236, 233, 216));
+        EXPECT_EQ(frame->memoryGauge->GetValue(), MemoryGaugeValue(status.freeMemory)) << c.battery;
+        EXPECT_EQ(frame->memoryText->GetLabel(), MemoryText(status.freeMemory, status.sampleRateCode));
+        EXPECT_NE(frame->memoryText->GetLabel().find("memorije zapisivanja"), wxString::npos);
+    }
+}
+
+// What a killed program leaves: a journal nobody holds.
+std::string LeaveJournal(const std::string& dir, int samples) {
+    Storage live("14/05/2024 09:05:07", 1000, 1, 0, 0, 1);
+    live.SetTitle(L"Uživo 4");
+    live.SetCalibration(25, 17, 50, 'b');
+    wxString error;
+    std::unique_ptr<LiveJournal> journal = LiveJournal::Create(dir, live, &error);
+    std::vector<JournalSample> lines;
+    for (int i = 0; i < samples; ++i)
+        lines.push_back({static_cast<std::uint16_t>(100 + i), 300});
+    journal->Append(lines);
+    return journal->Path();
+}
+
+TEST_F(LiveWindowTest, RestoresAKilledRecordingWhenAskedAndKeepsItsJournalUntilSaved) {
+    const std::string path = LeaveJournal(journals, 6);
+    wxTEST_DIALOG(StartWindow(), ExpectMessage(wxID_YES, wxString(), L"Snimanje uživo"));
+    ASSERT_EQ(frame->records.size(), 1u);
+    const Storage& r = frame->records[0];
+    EXPECT_EQ(r.GetTitle().utf8_string(), "Uživo 4");
+    EXPECT_EQ(r.SampleCount(), 6);
+    EXPECT_FLOAT_EQ(r.GetFlows()[5], 105);
+    EXPECT_FALSE(frame->workSaved);
+    EXPECT_EQ(frame->shownRecordIndex, 0);
+    EXPECT_TRUE(LeftoverLiveJournals(journals).empty()) << "held by this window";
+    EXPECT_TRUE(std::filesystem::exists(path));
+
+    frame->workspacePath = wxString::FromUTF8(dataHome + "/restored.vqd");
+    frame->SaveWorkspace();
+    EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+TEST_F(LiveWindowTest, DeclinedRestoreDiscardsTheJournal) {
+    const std::string path = LeaveJournal(journals, 3);
+    LeaveJournal(journals, 0); // nothing in it: removed without a question
+    wxTEST_DIALOG(StartWindow(), ExpectMessage(wxID_NO));
+    EXPECT_TRUE(frame->records.empty());
+    EXPECT_EQ(HeldOrLeftJournals(), 0u);
+}
+
+} // namespace
