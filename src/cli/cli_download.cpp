@@ -36,7 +36,13 @@ std::string MeterFailure(PelkUSB& usb, const std::string& what) {
 
 std::string ProblemSummary(const MemoryDecodeResult& decoded) {
     std::string text = "the meter's table of contents is damaged:";
-    for (const EventProblem& p : decoded.problems) {
+    // A wrecked table can name thousands of events; a few tell the story.
+    constexpr std::size_t kNamed = 10;
+    if (decoded.problems.size() > kNamed)
+        text += " " + std::to_string(decoded.problems.size()) + " events are wrong, the first " +
+                std::to_string(kNamed) + ":";
+    for (std::size_t i = 0; i < decoded.problems.size() && i < kNamed; ++i) {
+        const EventProblem& p = decoded.problems[i];
         char one[96];
         std::snprintf(one, sizeof one, " Memorija %u end 0x%05X %s;", p.title, p.endAddress,
                       p.kind == EventProblem::EndOutOfRange ? "out of range, not downloaded"

@@ -162,12 +162,20 @@ wxString DamagedTableText(const MemoryDecodeResult& result) {
                                 L"Ništa nije učitano.",
                                 static_cast<unsigned>(result.eventCount));
     if (result.problems.empty()) return wxString();
+    // A wrecked table can name thousands of events; a few tell the story.
+    constexpr unsigned kNamed = 10;
     wxString dropped, empty;
+    unsigned droppedCount = 0, emptyCount = 0;
     for (const EventProblem& p : result.problems) {
-        wxString& list = p.kind == EventProblem::EndOutOfRange ? dropped : empty;
+        const bool out = p.kind == EventProblem::EndOutOfRange;
+        wxString& list = out ? dropped : empty;
+        unsigned& count = out ? droppedCount : emptyCount;
+        if (++count > kNamed) continue;
         if (!list.empty()) list += ", ";
         list += wxString::Format("Memorija %u (0x%05X)", p.title, p.endAddress);
     }
+    if (droppedCount > kNamed) dropped += wxString::Format(L" i još %u", droppedCount - kNamed);
+    if (emptyCount > kNamed) empty += wxString::Format(L" i još %u", emptyCount - kNamed);
     wxString text = L"Tablica sadržaja u memoriji uređaja je oštećena.";
     if (!dropped.empty()) text += L" Nisu učitani (krajnja adresa izvan memorije uzoraka): " + dropped + ".";
     if (!empty.empty()) text += L" Učitani bez uzoraka (krajnja adresa ispred početka): " + empty + ".";

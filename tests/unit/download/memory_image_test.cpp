@@ -199,6 +199,12 @@ TEST(MemoryImage, AnEventCountWhoseTableCannotFitReadsNothing) {
     EXPECT_FALSE(r.tableNotFound);
     EXPECT_TRUE(r.records.empty());
     EXPECT_EQ(r.problems.size(), fits);
+    // The message names a few of them and counts the rest.
+    const std::string text = DamagedTableText(r).utf8_string();
+    EXPECT_NE(text.find("Memorija 14558 (0xFFFFFF), Memorija 14557 (0xFFFFFF)"), std::string::npos)
+        << text.substr(0, 300);
+    EXPECT_NE(text.find(" i još " + std::to_string(fits - 10) + ". Ništa nije učitano."), std::string::npos);
+    EXPECT_LT(text.size(), 500u);
 }
 
 TEST(MemoryImage, AnErasedOrShortImageIsNoCrash) {
