@@ -28,20 +28,29 @@ void OnStopSignal(int) {
     gStopRequested = 1;
 }
 
+// SIGINT, SIGTERM and a closed terminal end the recording the regular way
+// (the meter stopped, the file written); a reader of stdout that goes away
+// must not kill the recording either.
 struct SignalGuard {
-    struct sigaction oldInt {
-    }, oldTerm{};
+    struct sigaction oldInt = {}, oldTerm = {}, oldHup = {}, oldPipe = {};
     SignalGuard() {
-        struct sigaction action {};
+        struct sigaction action = {};
         action.sa_handler = OnStopSignal;
         sigemptyset(&action.sa_mask);
         action.sa_flags = 0; // no SA_RESTART: a signal cuts the wait short
         sigaction(SIGINT, &action, &oldInt);
         sigaction(SIGTERM, &action, &oldTerm);
+        sigaction(SIGHUP, &action, &oldHup);
+        struct sigaction ignore = {};
+        ignore.sa_handler = SIG_IGN;
+        sigemptyset(&ignore.sa_mask);
+        sigaction(SIGPIPE, &ignore, &oldPipe);
     }
     ~SignalGuard() {
         sigaction(SIGINT, &oldInt, nullptr);
         sigaction(SIGTERM, &oldTerm, nullptr);
+        sigaction(SIGHUP, &oldHup, nullptr);
+        sigaction(SIGPIPE, &oldPipe, nullptr);
     }
 };
 
