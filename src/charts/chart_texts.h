@@ -4,10 +4,14 @@
 // Number texts of the axes, the legend and the measuring events, and the
 // rules that keep axis labels from crowding.
 
-// Left value axis: no decimals for steps of 5 and more (exponent >= 1), one otherwise.
+// Decimals that show a tick value of step 5^exponent exactly: none from 1
+// on, then one per halving of the power of five (0.2: 1, 0.04: 2, ...).
+int TickDecimals(int tickExponent);
+// Left value axis: no decimals for steps of 5 and more (exponent >= 1), one
+// for a step of 1, and as many as finer steps need.
 wxString LeftAxisLabel(double value, int tickExponent);
-// Right value axis: always one decimal.
-wxString RightAxisLabel(double value);
+// Right value axis: one decimal, or as many as finer steps need.
+wxString RightAxisLabel(double value, int tickExponent);
 // Legend value: " %.2f " below 30, " %.0f " from 30 on.
 wxString LegendValueText(double value);
 // EVT_SERIES_MEASURED texts: "x y" for a primary-axis series, "y " for the secondary one.

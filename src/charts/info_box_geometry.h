@@ -15,5 +15,9 @@ BoxPoint RescaledBoxPosition(BoxPoint p, int oldWidth, int oldHeight, int newWid
 // x into [-W/2, W/2], y into [-H/2, H/2].
 BoxPoint ClampBoxPosition(BoxPoint p, int width, int height);
 
+// A box of the given size kept reachable: at least 10 pixels of it (all
+// of it when smaller) stay inside the chart in each direction.
+BoxPoint ReachableBoxPosition(BoxPoint p, int boxWidth, int boxHeight, int width, int height);
+
 // Whether a point lies inside the box (left and top edges included).
 bool InsideBox(int px, int py, int x, int y, int width, int height);

@@ -15,7 +15,8 @@ mpFXY::mpFXY(const wxString& name, int flags) : m_flags(flags) {
 bool mpFXY::FindNearestX(double xValue, double& x, double& y, double& z) {
     return FindNearestByIteration(
         GetCount(), [this](double& a, double& b) { return GetNextXY(a, b); },
-        [this](std::size_t i, double& a, double& b, double& c) { return GetXYZ(i, a, b, c); }, xValue, x, y, z);
+        [this](std::size_t i, double& a, double& b, double& c) { return GetXYZ(i, a, b, c); }, xValue, x, y,
+        z);
 }
 
 void mpFXY::Plot(wxDC& dc, mpWindow& w) {
@@ -23,10 +24,14 @@ void mpFXY::Plot(wxDC& dc, mpWindow& w) {
     dc.SetPen(m_pen);
     const CurvePixelMapping mapping = PrimaryCurveMapping(w);
     Rewind();
-    if (const SeriesStore* store = GetStore())
-        DrawStoredCurve(dc, *store, mapping, w.GetScrX(), m_continuous);
-    else
-        DrawIteratedCurve(dc, [this](double& x, double& y) { return GetNextXY(x, y); }, mapping, m_continuous);
+    {
+        const wxDCClipper clip(dc, PlotArea(w));
+        if (const SeriesStore* store = GetStore())
+            DrawStoredCurve(dc, *store, mapping, w.GetScrX(), m_continuous);
+        else
+            DrawIteratedCurve(
+                dc, [this](double& x, double& y) { return GetNextXY(x, y); }, mapping, m_continuous);
+    }
     if (m_continuous) {
         if (!m_auxiliary)
             DrawKeyLine(dc, w, 22);
@@ -35,6 +40,7 @@ void mpFXY::Plot(wxDC& dc, mpWindow& w) {
     }
     DrawTitles(dc, w);
 
+    bool measured = false;
     if (w.GetPrimaryMeasuring() && !m_auxiliary) {
         Rewind();
         const int column = PointerColumn(w);
@@ -47,11 +53,25 @@ void mpFXY::Plot(wxDC& dc, mpWindow& w) {
             m_secondMeasuredValue = z;
             m_markX = column;
             m_markY = row;
+            m_markedX = x;
+            m_markedY = y;
             m_markerShown = true;
+            measured = true;
             RaiseSeriesMeasured(w, *this, PrimaryMeasuredText(x, y), 1);
         }
     }
-    if (m_markerShown && !m_auxiliary) DrawMarkerSquare(dc, w, m_markX, m_markY);
+    if (m_markerShown && !m_auxiliary) {
+        // Without a measuring pass the square follows its sample through
+        // zoom, pan and resize.
+        if (!measured) {
+            m_markX = PixelX(w.GetView(), m_markedX);
+            m_markY = PixelY(w.GetView(), m_markedY);
+        }
+        if (measured || MarkableSample(m_markedX, m_markedY)) {
+            const wxDCClipper clip(dc, PlotArea(w));
+            DrawMarkerSquare(dc, w, m_markX, m_markY);
+        }
+    }
 }
 
 void mpFXY::DrawTitles(wxDC& dc, const mpWindow& w) {

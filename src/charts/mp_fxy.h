@@ -29,7 +29,11 @@ public:
     bool GetHideKey() const { return m_hideKey; }
 
     int GetAlignment() const { return m_flags; }
+    // Centre of the marker square at the last drawing.
     wxPoint GetMarkerPixel() const { return wxPoint(m_markX, m_markY); }
+    // The sample the marker stands on.
+    double GetMarkedX() const { return m_markedX; }
+    double GetMarkedY() const { return m_markedY; }
 
 protected:
     // The stored points when the series keeps them in a SeriesStore (fast paths).
@@ -39,6 +43,7 @@ protected:
     bool m_auxiliary = false;
     bool m_hideKey = true;
     int m_markX = 0, m_markY = 0;
+    double m_markedX = 0, m_markedY = 0;
 
 private:
     void DrawTitles(wxDC& dc, const mpWindow& w);

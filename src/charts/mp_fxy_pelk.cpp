@@ -15,19 +15,25 @@ mpFXYPelk::mpFXYPelk(const wxString& name, int flags) : m_flags(flags) {
 bool mpFXYPelk::FindNearestX(double xValue, double& x, double& y, double& z) {
     return FindNearestByIteration(
         GetCount(), [this](double& a, double& b) { return GetNextXY(a, b); },
-        [this](std::size_t i, double& a, double& b, double& c) { return GetXYZ(i, a, b, c); }, xValue, x, y, z);
+        [this](std::size_t i, double& a, double& b, double& c) { return GetXYZ(i, a, b, c); }, xValue, x, y,
+        z);
 }
 
 void mpFXYPelk::Plot(wxDC& dc, mpWindow& w) {
     dc.SetPen(m_pen);
     const CurvePixelMapping mapping = SecondaryCurveMapping(w);
     Rewind();
-    if (const SeriesStore* store = GetStore())
-        DrawStoredCurve(dc, *store, mapping, w.GetScrX(), m_continuous);
-    else
-        DrawIteratedCurve(dc, [this](double& x, double& y) { return GetNextXY(x, y); }, mapping, m_continuous);
+    {
+        const wxDCClipper clip(dc, PlotArea(w));
+        if (const SeriesStore* store = GetStore())
+            DrawStoredCurve(dc, *store, mapping, w.GetScrX(), m_continuous);
+        else
+            DrawIteratedCurve(
+                dc, [this](double& x, double& y) { return GetNextXY(x, y); }, mapping, m_continuous);
+    }
     if (m_continuous) DrawKeyLine(dc, w, 35);
 
+    bool measured = false;
     if (w.GetSecondaryMeasuring()) {
         Rewind();
         const int column = PointerColumn(w);
@@ -39,9 +45,21 @@ void mpFXYPelk::Plot(wxDC& dc, mpWindow& w) {
             m_measuredValue = y;
             m_markX = column;
             m_markY = row;
+            m_markedX = x;
+            m_markedY = y;
             m_markerShown = true;
+            measured = true;
             RaiseSeriesMeasured(w, *this, SecondaryMeasuredText(y), 2);
         }
     }
-    if (m_markerShown) DrawMarkerSquare(dc, w, m_markX, m_markY);
+    if (m_markerShown) {
+        if (!measured) {
+            m_markX = PixelX(w.GetView(), m_markedX);
+            m_markY = PixelY2(w.GetView(), m_markedY);
+        }
+        if (measured || MarkableSample(m_markedX, m_markedY)) {
+            const wxDCClipper clip(dc, PlotArea(w));
+            DrawMarkerSquare(dc, w, m_markX, m_markY);
+        }
+    }
 }

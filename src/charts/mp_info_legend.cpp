@@ -11,12 +11,14 @@ wxIMPLEMENT_DYNAMIC_CLASS(mpInfoLegend, mpInfoLayer);
 mpInfoLegend::mpInfoLegend() : mpInfoLegend(wxRect(200, 20, 40, 40)) {}
 
 mpInfoLegend::mpInfoLegend(const wxRect& rect, const wxBrush* brush) : mpInfoLayer(rect, brush) {
-    m_dim.SetPosition(wxPoint(0, 0));
+    SetPosition(wxPoint(0, 0));
 }
 
-void mpInfoLegend::StorePosition(mpWindow& w) { w.SetLegendPosition(wxRealPoint(m_dim.x, m_dim.y)); }
+void mpInfoLegend::StorePosition(mpWindow& w) {
+    w.SetLegendPosition(wxRealPoint(m_dim.x, m_dim.y));
+}
 
-void mpInfoLegend::DrawBox(wxDC& dc, mpWindow& w) {
+bool mpInfoLegend::DrawBox(wxDC& dc, mpWindow& w) {
     struct Row {
         wxString text;
         wxPen pen;
@@ -24,16 +26,19 @@ void mpInfoLegend::DrawBox(wxDC& dc, mpWindow& w) {
     std::vector<Row> rows;
     for (const auto& [slot, layer] : w.GetLayers()) {
         const int type = layer->GetLayerType();
-        if ((type != mpLAYER_PLOT && type != mpLAYER_PLOT_PELK) || !layer->IsVisible() || !layer->IsMarkerShown())
+        if ((type != mpLAYER_PLOT && type != mpLAYER_PLOT_PELK) || !layer->IsVisible() ||
+            !layer->IsMarkerShown())
             continue;
-        rows.push_back({layer->GetValueLabel() + LegendValueText(layer->GetMeasuredValue()) + layer->GetValueUnit(),
-                        layer->GetPen()});
+        rows.push_back(
+            {layer->GetValueLabel() + LegendValueText(layer->GetMeasuredValue()) + layer->GetValueUnit(),
+             layer->GetPen()});
         const double second = layer->GetSecondMeasuredValue();
         if (second > 0)
-            rows.push_back({layer->GetSecondValueLabel() + LegendValueText(second) + layer->GetSecondValueUnit(),
-                            layer->GetPen()});
+            rows.push_back(
+                {layer->GetSecondValueLabel() + LegendValueText(second) + layer->GetSecondValueUnit(),
+                 layer->GetPen()});
     }
-    if (rows.empty()) return;
+    if (rows.empty()) return false;
 
     dc.SetFont(m_font);
     dc.SetTextForeground(*wxBLACK);
@@ -57,4 +62,5 @@ void mpInfoLegend::DrawBox(wxDC& dc, mpWindow& w) {
         dc.DrawText(row.text, m_dim.x + 20, top);
         top += lineHeight;
     }
+    return true;
 }

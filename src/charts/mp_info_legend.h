@@ -9,7 +9,7 @@ public:
     mpInfoLegend(const wxRect& rect, const wxBrush* brush = wxTRANSPARENT_BRUSH);
 
 protected:
-    void DrawBox(wxDC& dc, mpWindow& w) override;
+    bool DrawBox(wxDC& dc, mpWindow& w) override;
     void StorePosition(mpWindow& w) override;
 
     wxDECLARE_DYNAMIC_CLASS(mpInfoLegend);

@@ -13,18 +13,20 @@ wxIMPLEMENT_DYNAMIC_CLASS(mpInfoTextBox, mpInfoLayer);
 mpInfoTextBox::mpInfoTextBox() : mpInfoTextBox(wxRect(200, 20, 40, 40)) {}
 
 mpInfoTextBox::mpInfoTextBox(const wxRect& rect, const wxBrush* brush) : mpInfoLayer(rect, brush) {
-    m_dim.SetPosition(wxPoint(-50, -50));
+    mpInfoLayer::SetPosition(wxPoint(-50, -50));
 }
 
 void mpInfoTextBox::SetPosition(const wxPoint& p, const mpWindow& w) {
     const BoxPoint clamped = ClampBoxPosition({p.x, p.y}, w.GetScrX(), w.GetScrY());
-    m_dim.SetPosition(wxPoint(clamped.x, clamped.y));
+    mpInfoLayer::SetPosition(wxPoint(clamped.x, clamped.y));
 }
 
-void mpInfoTextBox::StorePosition(mpWindow& w) { w.SetNoteBoxPosition(wxRealPoint(m_dim.x, m_dim.y)); }
+void mpInfoTextBox::StorePosition(mpWindow& w) {
+    w.SetNoteBoxPosition(wxRealPoint(m_dim.x, m_dim.y));
+}
 
-void mpInfoTextBox::DrawBox(wxDC& dc, mpWindow& w) {
-    if (m_text.empty()) return;
+bool mpInfoTextBox::DrawBox(wxDC& dc, mpWindow& w) {
+    if (m_text.empty()) return false;
     const wxArrayString lines = wxSplit(m_text, '\n', '\0');
     dc.SetFont(m_font);
     dc.SetTextForeground(*wxBLACK);
@@ -51,4 +53,5 @@ void mpInfoTextBox::DrawBox(wxDC& dc, mpWindow& w) {
     event.SetInt(m_dim.x);
     event.SetExtraLong(m_dim.y);
     w.GetEventHandler()->ProcessEvent(event);
+    return true;
 }

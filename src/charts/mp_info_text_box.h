@@ -16,7 +16,7 @@ public:
     void SetPosition(const wxPoint& p, const mpWindow& w);
 
 protected:
-    void DrawBox(wxDC& dc, mpWindow& w) override;
+    bool DrawBox(wxDC& dc, mpWindow& w) override;
     void StorePosition(mpWindow& w) override;
 
 private:

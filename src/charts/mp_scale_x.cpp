@@ -37,7 +37,10 @@ void mpScaleX::Plot(wxDC& dc, mpWindow& w) {
 
     wxPen dotted = m_pen;
     dotted.SetStyle(wxPENSTYLE_DOT);
-    const double step = TickStep(TickExponent(view.scaleX));
+    const int exponent = TickExponent(view.scaleX);
+    const double step = TickStep(exponent);
+    // Ticks finer than a second need the fraction, or they repeat a second.
+    const int decimals = TickDecimals(exponent);
     int lastRight = kNoLabelRightEnd;
     for (double x : TickValues(view.posX - halfW / view.scaleX, view.posX + right / view.scaleX, step)) {
         const int px = PixelX(view, x);
@@ -51,11 +54,11 @@ void mpScaleX::Plot(wxDC& dc, mpWindow& w) {
         }
         wxString time, date;
         if (absolute) {
-            const AbsoluteTimeLabel label = AbsoluteTimeLabelFor(w.GetRecordStartTime(), x);
+            const AbsoluteTimeLabel label = AbsoluteTimeLabelFor(w.GetRecordStartTime(), x, decimals);
             time = label.time;
             date = label.date;
         } else {
-            time = RelativeTimeLabel(x);
+            time = RelativeTimeLabel(x, decimals);
         }
         wxCoord tw = 0, th = 0;
         dc.GetTextExtent(time, &tw, &th);

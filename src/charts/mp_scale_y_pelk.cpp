@@ -31,7 +31,8 @@ void mpScaleYPelk::Plot(wxDC& dc, mpWindow& w) {
 
     wxPen dotted = m_pen;
     dotted.SetStyle(wxPENSTYLE_DOT);
-    const double step = TickStep(TickExponent(view.scaleY2));
+    const int exponent = TickExponent(view.scaleY2);
+    const double step = TickStep(exponent);
     int lastTop = kNoLabelTop;
     for (double y : TickValues(view.posY2 - halfH / view.scaleY2, view.posY2 + halfH / view.scaleY2, step)) {
         const int py = PixelY2(view, y);
@@ -43,10 +44,11 @@ void mpScaleYPelk::Plot(wxDC& dc, mpWindow& w) {
             dc.DrawLine(-width, py, width, py);
             dc.SetPen(m_pen);
         }
-        const wxString label = RightAxisLabel(y);
+        const wxString label = RightAxisLabel(y, exponent);
         wxCoord tw = 0, th = 0;
         dc.GetTextExtent(label, &tw, &th);
         const int top = py - th / 2;
+        if (top < -halfH) continue; // would be cut at the top edge
         if (!ValueLabelFits(top, lastTop)) continue;
         dc.DrawText(label, column + 6, top);
         lastTop = top;

@@ -7,22 +7,18 @@
 
 #include "charts/chart_events.h"
 
-wxBEGIN_EVENT_TABLE(mpWindow, wxWindow)
-    EVT_PAINT(mpWindow::OnPaint)
-    EVT_SIZE(mpWindow::OnSize)
-    EVT_RIGHT_DOWN(mpWindow::OnMouseRightDown)
-    EVT_MIDDLE_DOWN(mpWindow::OnMouseMiddleDown)
-    EVT_RIGHT_UP(mpWindow::OnMouseRightOrMiddleUp)
-    EVT_MIDDLE_UP(mpWindow::OnMouseRightOrMiddleUp)
-    EVT_MOTION(mpWindow::OnMouseMove)
-    EVT_LEFT_DOWN(mpWindow::OnMouseLeftDown)
-    EVT_MOUSEWHEEL(mpWindow::OnMouseWheel)
-    EVT_SCROLLWIN(mpWindow::OnScroll)
-    EVT_MENU_RANGE(mpID_FIT, mpID_HELP_MOUSE, mpWindow::OnMenu)
-wxEND_EVENT_TABLE()
+wxBEGIN_EVENT_TABLE(mpWindow, wxWindow) EVT_PAINT(mpWindow::OnPaint) EVT_SIZE(mpWindow::OnSize)
+    EVT_RIGHT_DOWN(mpWindow::OnMouseRightDown) EVT_MIDDLE_DOWN(mpWindow::OnMouseMiddleDown)
+        EVT_RIGHT_UP(mpWindow::OnMouseRightOrMiddleUp) EVT_MIDDLE_UP(mpWindow::OnMouseRightOrMiddleUp)
+            EVT_MOTION(mpWindow::OnMouseMove) EVT_LEFT_DOWN(mpWindow::OnMouseLeftDown)
+                EVT_MOUSEWHEEL(mpWindow::OnMouseWheel) EVT_SCROLLWIN(mpWindow::OnScroll)
+                    EVT_KEY_DOWN(mpWindow::OnKeyDown) EVT_CHAR(mpWindow::OnChar)
+                        EVT_MENU_RANGE(mpID_FIT, mpID_HELP_MOUSE, mpWindow::OnMenu) wxEND_EVENT_TABLE()
 
-mpWindow::mpWindow(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style)
-    : wxWindow(parent, id, pos, size, style | wxHSCROLL | wxVSCROLL | wxFULL_REPAINT_ON_RESIZE) {
+                            mpWindow::mpWindow(wxWindow* parent, wxWindowID id, const wxPoint& pos,
+                                               const wxSize& size, long style)
+    : wxWindow(parent, id, pos, size,
+               style | wxHSCROLL | wxVSCROLL | wxFULL_REPAINT_ON_RESIZE | wxWANTS_CHARS) {
     SetBackgroundColour(*wxWHITE);
     SetBackgroundStyle(wxBG_STYLE_PAINT); // we paint every pixel ourselves
 }
@@ -217,7 +213,8 @@ void mpWindow::OnMouseMove(wxMouseEvent& event) {
         m_mouseMoved = true;
         UpdateAll();
     } else if (event.LeftIsDown()) {
-        m_dragDelta = wxPoint(m_pointerX - x, m_pointerY - y);
+        // Steps that arrive before the next drawing add up.
+        m_dragDelta += wxPoint(m_pointerX - x, m_pointerY - y);
         m_pointerX = x;
         m_pointerY = y;
         Refresh(false);
@@ -231,7 +228,8 @@ void mpWindow::OnMouseLeftDown(wxMouseEvent& event) {
     m_pointerY = event.GetY();
     m_dragDelta = wxPoint(0, 0); // a click moves no box
     if (m_primaryMeasuring || m_secondaryMeasuring) Refresh(false);
-    event.Skip(); // keep focus handling
+    SetFocus(); // for the keyboard navigation
+    event.Skip();
 }
 
 void mpWindow::OnMouseRightOrMiddleUp(wxMouseEvent& event) {
@@ -239,7 +237,7 @@ void mpWindow::OnMouseRightOrMiddleUp(wxMouseEvent& event) {
         event.Skip();
         return;
     }
-    SetCursor(m_primaryMeasuring || m_secondaryMeasuring ? wxCursor(wxCURSOR_CROSS) : *wxSTANDARD_CURSOR);
+    SetCursor(*wxSTANDARD_CURSOR);
     if (m_mouseMoved) return;
     m_clickedX = event.GetX();
     m_clickedY = event.GetY();
@@ -248,7 +246,8 @@ void mpWindow::OnMouseRightOrMiddleUp(wxMouseEvent& event) {
                 wxString::FromUTF8("Centrirati dijagram na ovu poziciju"));
     menu.Append(mpID_FIT, wxString::FromUTF8("Podesiti"),
                 wxString::FromUTF8("Podesiti dijagram kako bi se prikazale sve stavke"));
-    menu.Append(mpID_ZOOM_IN, wxString::FromUTF8("Uvećati prikaz"), wxString::FromUTF8("Uvećati prikaz dijagrama"));
+    menu.Append(mpID_ZOOM_IN, wxString::FromUTF8("Uvećati prikaz"),
+                wxString::FromUTF8("Uvećati prikaz dijagrama"));
     menu.Append(mpID_ZOOM_OUT, wxString::FromUTF8("Umanjiti prikaz"),
                 wxString::FromUTF8("Umanjiti prikaz dijagrama"));
     PopupMenu(&menu, m_clickedX, m_clickedY);
@@ -260,7 +259,10 @@ void mpWindow::OnMouseWheel(wxMouseEvent& event) {
         return;
     }
     const int rotation = event.GetWheelRotation();
-    if (event.ControlDown()) {
+    if (event.GetWheelAxis() == wxMOUSE_WHEEL_HORIZONTAL) {
+        // A sideways swipe (touchpads, tilt wheels) moves along the time axis.
+        m_view = WheelScroll(m_view, -rotation, true);
+    } else if (event.ControlDown()) {
         m_view = ZoomView(m_view, rotation > 0 ? 1.1 : 1.0 / 1.1);
     } else {
         m_view = WheelScroll(m_view, rotation, event.ShiftDown());
@@ -295,6 +297,57 @@ void mpWindow::OnScroll(wxScrollWinEvent& event) {
     else
         m_view = ScrolledToY(m_view, m_box, m_height, position);
     Refresh(false);
+}
+
+void mpWindow::OnKeyDown(wxKeyEvent& event) {
+    const int step = 40; // pixels per arrow key press
+    const int cx = m_width / 2, cy = m_height / 2;
+    switch (event.GetKeyCode()) {
+    case WXK_LEFT:
+    case WXK_NUMPAD_LEFT:
+        m_view = PanView(m_view, cx, cy, cx + step, cy);
+        break;
+    case WXK_RIGHT:
+    case WXK_NUMPAD_RIGHT:
+        m_view = PanView(m_view, cx, cy, cx - step, cy);
+        break;
+    case WXK_UP:
+    case WXK_NUMPAD_UP:
+        m_view = PanView(m_view, cx, cy, cx, cy + step);
+        break;
+    case WXK_DOWN:
+    case WXK_NUMPAD_DOWN:
+        m_view = PanView(m_view, cx, cy, cx, cy - step);
+        break;
+    case WXK_HOME:
+    case WXK_NUMPAD_HOME:
+        Fit();
+        return;
+    case WXK_NUMPAD_ADD:
+        ZoomIn();
+        return;
+    case WXK_NUMPAD_SUBTRACT:
+        ZoomOut();
+        return;
+    default:
+        event.Skip(); // '+' and '-' arrive as characters
+        return;
+    }
+    UpdateAll();
+}
+
+void mpWindow::OnChar(wxKeyEvent& event) {
+    switch (event.GetUnicodeKey()) {
+    case '+':
+    case '=':
+        ZoomIn();
+        break;
+    case '-':
+        ZoomOut();
+        break;
+    default:
+        event.Skip();
+    }
 }
 
 void mpWindow::OnMenu(wxCommandEvent& event) {

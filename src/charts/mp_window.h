@@ -88,7 +88,8 @@ public:
     int GetPointerX() const { return m_pointerX; }
     int GetPointerY() const { return m_pointerY; }
     void SetPointer(int x, int y) { m_pointerX = x, m_pointerY = y; }
-    // Previous drag position minus the current one; consumed by the next drawing.
+    // Previous drag positions minus the current one, summed over the steps
+    // since the last drawing, which consumes it.
     wxPoint GetDragDelta() const { return m_dragDelta; }
     void SetDragDelta(const wxPoint& delta) { m_dragDelta = delta; }
 
@@ -110,6 +111,10 @@ public:
 
     void ShowMouseHelp();
 
+    // Client point the popup menu was opened at; its commands act there.
+    wxPoint GetPopupPoint() const { return wxPoint(m_clickedX, m_clickedY); }
+    void SetPopupPoint(const wxPoint& p) { m_clickedX = p.x, m_clickedY = p.y; }
+
 private:
     void RefreshSize();
     void SetScrollBars();
@@ -124,6 +129,8 @@ private:
     void OnMouseWheel(wxMouseEvent& event);
     void OnScroll(wxScrollWinEvent& event);
     void OnMenu(wxCommandEvent& event);
+    void OnKeyDown(wxKeyEvent& event);
+    void OnChar(wxKeyEvent& event);
 
     std::map<int, mpLayer*> m_layers;
     BoundingBox m_box;

@@ -1,5 +1,6 @@
 #include "charts/series_marking.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "charts/chart_events.h"
@@ -30,6 +31,19 @@ void DrawCrossHair(wxDC& dc, const mpWindow& w, int column, int row) {
 void DrawMarkerSquare(wxDC& dc, const mpWindow& w, int x, int y) {
     dc.SetBrush(wxBrush(w.GetBackgroundColour()));
     dc.DrawRectangle(x - 5, y - 5, 10, 10);
+}
+
+wxRect PlotArea(const mpWindow& w) {
+    const int halfW = w.GetScrX() / 2, halfH = w.GetScrY() / 2;
+    const int left = 50 - halfW;
+    const int right = w.HasSecondarySeries() ? halfW - 50 : w.GetScrX() - halfW;
+    const int top = 30 - halfH;
+    const int bottom = halfH - w.GetMarginBottom();
+    return wxRect(left, top, std::max(0, right - left), std::max(0, bottom - top));
+}
+
+bool MarkableSample(double x, double y) {
+    return std::isfinite(x) && std::isfinite(y);
 }
 
 void RaiseSeriesMeasured(mpWindow& w, mpLayer& series, const wxString& text, int which) {

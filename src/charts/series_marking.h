@@ -31,6 +31,14 @@ void DrawCrossHair(wxDC& dc, const mpWindow& w, int column, int row);
 // window's background brush.
 void DrawMarkerSquare(wxDC& dc, const mpWindow& w, int x, int y);
 
+// The part of the chart curves may draw on: right of the left axis, left of
+// the right axis when one is shown, above the time axis and below the
+// title rows (centre-origin pixels, right and bottom exclusive).
+wxRect PlotArea(const mpWindow& w);
+
+// A marked sample can be drawn where both its values are finite numbers.
+bool MarkableSample(double x, double y);
+
 // Sends EVT_SERIES_MEASURED through the window's event handler at once.
 void RaiseSeriesMeasured(mpWindow& w, mpLayer& series, const wxString& text, int which);
 

@@ -45,6 +45,9 @@ public:
     // x is negative when the label is wider than the button (clipped both sides).
     static wxPoint LabelPosition(const wxSize& button, const wxSize& label);
 
+    // Whether the button is held down by the mouse.
+    bool IsPressed() const { return m_pressed; }
+
     // Draws the button as it looks now onto dc (also used by tests).
     void Render(wxDC& dc);
 
@@ -60,6 +63,7 @@ private:
     void OnKeyUp(wxKeyEvent& event);
     void OnFocusChange(wxFocusEvent& event);
     void OnSysColourChanged(wxSysColourChangedEvent& event);
+    void OnCaptureLost(wxMouseCaptureLostEvent& event);
     void Click();
 
     wxString m_pelkLabel;

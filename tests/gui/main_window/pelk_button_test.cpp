@@ -91,4 +91,24 @@ TEST_F(PelkButtonTest, ClickSendsAButtonEvent) {
     EXPECT_EQ(clicks, 1);
 }
 
+TEST_F(PelkButtonTest, ALostCaptureReleasesTheButton) {
+    int clicks = 0;
+    parent->Bind(wxEVT_BUTTON, [&](wxCommandEvent&) { ++clicks; });
+    wxMouseEvent down(wxEVT_LEFT_DOWN);
+    down.SetPosition(wxPoint(10, 10));
+    button->ProcessWindowEvent(down);
+    ASSERT_TRUE(button->IsPressed());
+    // What the toolkit sends when a modal box takes the mouse: handled, so
+    // no assertion, and the button no longer looks pressed.
+    wxMouseCaptureLostEvent lost(button->GetId());
+    lost.SetEventObject(button);
+    EXPECT_TRUE(button->ProcessWindowEvent(lost));
+    EXPECT_FALSE(button->IsPressed());
+    wxMouseEvent up(wxEVT_LEFT_UP);
+    up.SetPosition(wxPoint(10, 10));
+    button->ProcessWindowEvent(up);
+    EXPECT_EQ(clicks, 0) << "a release after the box closed is no click";
+    if (button->HasCapture()) button->ReleaseMouse();
+}
+
 } // namespace

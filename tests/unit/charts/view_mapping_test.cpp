@@ -128,4 +128,15 @@ TEST(InfoBoxGeometry, RescaleClampAndHit) {
     EXPECT_FALSE(InsideBox(-1, 5, 0, 0, 10, 10));
 }
 
+TEST(InfoBoxGeometry, ABoxStaysReachable) {
+    // 10 pixels of a 60 x 30 box stay inside an 800 x 400 chart.
+    EXPECT_EQ(ReachableBoxPosition({-5000, 5000}, 60, 30, 800, 400), (BoxPoint{-450, 190}));
+    EXPECT_EQ(ReachableBoxPosition({5000, -5000}, 60, 30, 800, 400), (BoxPoint{390, -220}));
+    EXPECT_EQ(ReachableBoxPosition({-50, -50}, 60, 30, 800, 400), (BoxPoint{-50, -50}));
+    // A box smaller than 10 pixels stays wholly inside.
+    EXPECT_EQ(ReachableBoxPosition({1000, 1000}, 4, 4, 800, 400), (BoxPoint{396, 196}));
+    // Extreme positions and a chart of no size do not overflow.
+    EXPECT_EQ(RescaledBoxPosition({2000000000, 1}, 1, 1, 2000000000, 1).x, 4194304);
+}
+
 } // namespace
