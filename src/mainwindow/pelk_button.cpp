@@ -1,5 +1,7 @@
 #include "mainwindow/pelk_button.h"
 
+#include <algorithm>
+
 #include <wx/button.h>
 #include <wx/dcbuffer.h>
 #include <wx/settings.h>
@@ -63,6 +65,23 @@ wxPoint wxPelkButton::LabelPosition(const wxSize& button, const wxSize& label) {
     return wxPoint((button.x - label.x) / 2, button.y - label.y);
 }
 
+std::vector<wxString> wxPelkButton::LabelLines(const wxString& label, int width,
+                                               const std::function<int(const wxString&)>& textWidth) {
+    if (textWidth(label) <= width) return {label};
+    std::vector<wxString> best{label};
+    int bestWidest = textWidth(label);
+    for (size_t i = 0; i < label.size(); ++i) {
+        if (label[i] != ' ') continue;
+        const wxString first = label.Left(i), second = label.Mid(i + 1);
+        const int widest = std::max(textWidth(first), textWidth(second));
+        if (widest < bestWidest) {
+            best = {first, second};
+            bestWidest = widest;
+        }
+    }
+    return best;
+}
+
 wxSize wxPelkButton::DoGetBestSize() const {
     if (m_initialSize.x > 0 && m_initialSize.y > 0) return m_initialSize;
     return m_normalBitmap.IsOk() ? m_normalBitmap.GetSize() : wxSize(55, 60);
@@ -89,9 +108,16 @@ void wxPelkButton::Render(wxDC& dc) {
         dc.SetTextForeground(IsEnabled() ? GetForegroundColour()
                                          : wxSystemSettings::GetColour(wxSYS_COLOUR_GRAYTEXT));
         dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
-        const wxSize labelSize = dc.GetTextExtent(m_pelkLabel);
-        const wxPoint at = LabelPosition(size, labelSize);
-        dc.DrawText(m_pelkLabel, at.x, at.y);
+        const std::vector<wxString> lines =
+            LabelLines(m_pelkLabel, size.x, [&dc](const wxString& text) { return dc.GetTextExtent(text).x; });
+        // The last line touches the bottom edge, the first sits above it.
+        int bottom = size.y;
+        for (auto line = lines.rbegin(); line != lines.rend(); ++line) {
+            const wxSize lineSize = dc.GetTextExtent(*line);
+            const wxPoint at = LabelPosition(wxSize(size.x, bottom), lineSize);
+            dc.DrawText(*line, at.x, at.y);
+            bottom -= lineSize.y;
+        }
     }
 }
 

@@ -1,4 +1,7 @@
 #pragma once
+#include <functional>
+#include <vector>
+
 #include <wx/bitmap.h>
 #include <wx/control.h>
 
@@ -44,6 +47,12 @@ public:
     // Where the label goes: centred horizontally, touching the bottom edge.
     // x is negative when the label is wider than the button (clipped both sides).
     static wxPoint LabelPosition(const wxSize& button, const wxSize& label);
+
+    // The label as drawn: one line when it fits the width, otherwise two,
+    // broken at the blank that gives the narrower wider line. A line that
+    // still does not fit is drawn centred and clipped.
+    static std::vector<wxString> LabelLines(const wxString& label, int width,
+                                            const std::function<int(const wxString&)>& textWidth);
 
     // Whether the button is held down by the mouse.
     bool IsPressed() const { return m_pressed; }
