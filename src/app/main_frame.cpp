@@ -12,7 +12,7 @@
 #include "app/app_settings.h"
 #include "app/preferences_file.h"
 #include "app/tips_dialog.h"
-#include "charts/mp_window.h"
+#include "chartkit/mp_window.h"
 #include "mainwindow/command_ids.h"
 #include "resources/pictures.h"
 

@@ -6,9 +6,9 @@
 
 #include "app/app_settings.h"
 #include "app/main_frame.h"
-#include "charts/chart_events.h"
+#include "chartkit/chart_events.h"
 #include "charts/display_units.h"
-#include "charts/mp_window.h"
+#include "chartkit/mp_window.h"
 #include "mainwindow/lcd_display.h"
 #include "mainwindow/pelk_button.h"
 

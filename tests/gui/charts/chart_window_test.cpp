@@ -6,14 +6,14 @@
 #include <wx/timer.h>
 
 #include "chart_fixture.h"
-#include "charts/chart_events.h"
-#include "charts/mp_fxy_vector.h"
-#include "charts/mp_fxy_vector_pelk.h"
-#include "charts/mp_info_legend.h"
-#include "charts/mp_info_text_box.h"
-#include "charts/mp_scale_x.h"
-#include "charts/mp_scale_y.h"
-#include "charts/mp_scale_y_pelk.h"
+#include "chartkit/chart_events.h"
+#include "chartkit/mp_fxy_vector.h"
+#include "chartkit/mp_fxy_vector_pelk.h"
+#include "chartkit/mp_info_legend.h"
+#include "chartkit/mp_info_text_box.h"
+#include "chartkit/mp_scale_x.h"
+#include "chartkit/mp_scale_y.h"
+#include "chartkit/mp_scale_y_pelk.h"
 
 namespace {
 

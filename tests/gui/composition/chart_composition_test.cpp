@@ -4,7 +4,7 @@
 #include <wx/stattext.h>
 
 #include "app/app_settings.h"
-#include "charts/mp_window.h"
+#include "chartkit/mp_window.h"
 #include "composition_fixture.h"
 #include "mainwindow/pelk_button.h"
 

@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "charts/chart_texts.h"
-#include "charts/tick_step.h"
-#include "charts/time_labels.h"
+#include "chartkit/chart_texts.h"
+#include "chartkit/tick_step.h"
+#include "chartkit/time_labels.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "charts/info_box_geometry.h"
-#include "charts/view_mapping.h"
+#include "chartkit/info_box_geometry.h"
+#include "chartkit/view_mapping.h"
 
 namespace {
 
