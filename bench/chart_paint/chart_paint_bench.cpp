@@ -9,10 +9,10 @@
 #include <wx/dcmemory.h>
 #include <wx/frame.h>
 
-#include "charts/mp_fxy_vector.h"
-#include "charts/mp_scale_x.h"
-#include "charts/mp_scale_y.h"
-#include "charts/mp_window.h"
+#include "chartkit/mp_fxy_vector.h"
+#include "chartkit/mp_scale_x.h"
+#include "chartkit/mp_scale_y.h"
+#include "chartkit/mp_window.h"
 #include "tools/every_segment_series.h"
 
 namespace {

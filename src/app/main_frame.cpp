@@ -11,7 +11,7 @@
 #include "app/app_settings.h"
 #include "app/preferences_file.h"
 #include "app/tips_dialog.h"
-#include "charts/mp_window.h"
+#include "chartkit/mp_window.h"
 #include "mainwindow/command_ids.h"
 #include "mainwindow/level_gauge.h"
 #include "resources/pictures.h"
@@ -38,6 +38,7 @@ MainFrame::MainFrame(const wxString& title, const wxPoint& pos, const wxSize& si
 
     if (gAppSettings.showTipsAtStartup) {
         auto* tips = new TipsDialog(this, true);
+        tipsDialog = tips;
         tips->Show();
     }
     // No USB request here: the first one is the status timer's.
@@ -132,7 +133,14 @@ void MainFrame::OnFlowUnit(wxCommandEvent& event) {
 }
 
 void MainFrame::OnShowTips(wxCommandEvent&) {
+    // Closing only hides the dialog: show the same one again.
+    if (tipsDialog) {
+        tipsDialog->Show();
+        tipsDialog->Raise();
+        return;
+    }
     auto* tips = new TipsDialog(this, gAppSettings.showTipsAtStartup);
+    tipsDialog = tips;
     tips->Show();
 }
 

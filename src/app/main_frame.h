@@ -2,8 +2,10 @@
 #include <memory>
 #include <vector>
 
+#include <wx/dialog.h>
 #include <wx/frame.h>
 #include <wx/timer.h>
+#include <wx/weakref.h>
 
 #include "charts/chart_layers.h"
 #include "device/live_session.h"
@@ -190,6 +192,8 @@ public:
     void OnFlowTarget(wxCommandEvent& event);
     void OnSeriesMeasured(wxCommandEvent& event);
     void OnTextBoxPlotted(wxCommandEvent& event);
+    // The sample under the pointer, in the status bar (bound on the chart).
+    void OnChartPointer(wxMouseEvent& event);
 
 private:
     void BuildMenuBar();
@@ -206,6 +210,8 @@ private:
     bool WriteWorkspaceFile();
 
     bool offscreen = false;
+    // The tips dialog, shown again rather than made anew.
+    wxWeakRef<wxDialog> tipsDialog;
 
     wxDECLARE_EVENT_TABLE();
 };

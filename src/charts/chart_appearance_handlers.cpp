@@ -4,7 +4,7 @@
 #include <wx/colordlg.h>
 
 #include "app/main_frame.h"
-#include "charts/mp_window.h"
+#include "chartkit/mp_window.h"
 #include "charts/pen_dialog.h"
 #include "mainwindow/command_ids.h"
 

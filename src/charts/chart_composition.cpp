@@ -6,9 +6,9 @@
 
 #include "app/app_settings.h"
 #include "app/main_frame.h"
-#include "charts/chart_events.h"
+#include "chartkit/chart_events.h"
 #include "charts/display_units.h"
-#include "charts/mp_window.h"
+#include "chartkit/mp_window.h"
 #include "mainwindow/lcd_display.h"
 #include "mainwindow/pelk_button.h"
 
@@ -75,6 +75,7 @@ void MainFrame::SetUpChart() {
     chart->SetMarginBottom(45);
     chart->SetAbsoluteTime(true);
     chart->AddLayer(layers.timeAxis.get());
+    chart->Bind(wxEVT_MOTION, &MainFrame::OnChartPointer, this);
 }
 
 void MainFrame::RebuildChart() {
@@ -156,6 +157,12 @@ void MainFrame::ShowRecord(int index) {
     if (index < 0 || index >= static_cast<int>(records.size())) return;
     const bool hadRecord = shownRecordIndex >= 0;
     shownRecordIndex = index;
+    // Averaged samples are kept only while the user sees them: a record that
+    // leaves the chart gets its measured values back, so that saving or
+    // exporting never writes averages in their place.
+    for (std::size_t i = 0; i < records.size(); ++i)
+        if (static_cast<int>(i) != index && records[i].IsFiltered())
+            records[i].ApplyFilter(false, chartState.filterHalfWidth);
     const Storage& record = records[index];
 
     // Volumes of a GPM record are kept in litres; show them in the gallons
@@ -310,20 +317,26 @@ void MainFrame::OnThickLines(wxCommandEvent&) {
 void MainFrame::OnSeriesMeasured(wxCommandEvent& event) {
     const bool validRecord = shownRecordIndex >= 0 && shownRecordIndex < static_cast<int>(records.size());
     const MeasuredText measured = ParseMeasuredText(event.GetString());
+    // A workspace may hold "inf" or "nan" as a time: the clock shows only
+    // what is a finite number of seconds.
+    const auto showTime = [this, &measured] {
+        long seconds = 0;
+        if (ClockSeconds(measured.x, seconds)) lcdClock->SetSeconds(seconds);
+    };
     if (event.GetInt() == 1) {
         if (chartState.flowMode) {
             const wxString text = FormatFlowReadout(measured.y, gAppSettings.flowUnit);
             flowLcd->SetValue(text);
-            lcdClock->SetSeconds(static_cast<long>(measured.x));
+            showTime();
             if (validRecord) records[shownRecordIndex].SetFlowDescription(text);
         } else if (chartState.pressure && !chartState.volumeMode) {
             const wxString text = FormatPressureReadout(measured.y);
             pressureLcd->SetValue(text);
-            lcdClock->SetSeconds(static_cast<long>(measured.x));
+            showTime();
             if (validRecord) records[shownRecordIndex].SetPressureDescription(text);
         } else if (chartState.volumeMode) {
             flowLcd->SetValue(FormatFlowReadout(measured.y, gAppSettings.flowUnit));
-            lcdClock->SetSeconds(static_cast<long>(measured.x));
+            showTime();
         }
     } else if (event.GetInt() == 2) {
         const wxString text = FormatPressureReadout(measured.x);
@@ -333,14 +346,29 @@ void MainFrame::OnSeriesMeasured(wxCommandEvent& event) {
 }
 
 void MainFrame::OnTextBoxPlotted(wxCommandEvent&) {
+    // Only a drag is the user's placement: the positions the box is drawn at
+    // after a resize are derived from it and are not stored.
+    if (!layers.noteBox->TakeDragged()) return;
     // The box belongs to the shown record: store it there, and only while
     // that record's row is selected (after a delete the chart keeps the
     // deleted record's box while the row above is selected).
     const int row = shownRecordIndex;
     if (row < 0 || row >= static_cast<int>(records.size())) return;
     if (recordList->GetItemState(row, wxLIST_STATE_SELECTED) == 0) return;
-    const wxPoint at = layers.noteBox->GetPosition();
+    const wxPoint at = layers.noteBox->GetUserPosition();
+    if (at.x == records[row].GetNotesX() && at.y == records[row].GetNotesY()) return;
     records[row].SetNotesPosition(at.x, at.y);
+    workSaved = false;
+}
+
+void MainFrame::OnChartPointer(wxMouseEvent& event) {
+    event.Skip(); // the chart pans and drags as before
+    const int row = ShownRecordForUnits();
+    if (row < 0) return;
+    const double time = ValueAtPixelX(chart->GetView(), event.GetX() - chart->GetScrX() / 2);
+    const std::size_t nearest = layers.flowSeries->GetData().NearestIndex(time);
+    if (nearest >= layers.flowSeries->GetData().Count()) return;
+    SetStatusText(PointerReadout(records[row], static_cast<int>(nearest), gAppSettings.flowUnit), 1);
 }
 
 void MainFrame::OnFlowTarget(wxCommandEvent&) {

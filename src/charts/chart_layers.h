@@ -1,13 +1,13 @@
 #pragma once
 #include <memory>
 
-#include "charts/mp_fxy_vector.h"
-#include "charts/mp_fxy_vector_pelk.h"
-#include "charts/mp_info_legend.h"
-#include "charts/mp_info_text_box.h"
-#include "charts/mp_scale_x.h"
-#include "charts/mp_scale_y.h"
-#include "charts/mp_scale_y_pelk.h"
+#include "chartkit/mp_fxy_vector.h"
+#include "chartkit/mp_fxy_vector_pelk.h"
+#include "chartkit/mp_info_legend.h"
+#include "chartkit/mp_info_text_box.h"
+#include "chartkit/mp_scale_x.h"
+#include "chartkit/mp_scale_y.h"
+#include "chartkit/mp_scale_y_pelk.h"
 
 // The fixed set of layers the main window's chart is composed of. Created
 // once; the chart window only borrows them.

@@ -41,6 +41,13 @@ MeasuredText ParseMeasuredText(const wxString& text) {
     return m;
 }
 
+bool ClockSeconds(double seconds, long& whole) {
+    // Well inside long on every platform; the clock shows the time of day anyway.
+    if (!std::isfinite(seconds) || std::fabs(seconds) >= 1e15) return false;
+    whole = static_cast<long>(seconds);
+    return true;
+}
+
 bool ParseNumber(const wxString& text, double& value) {
     wxString t = wxString(text).Trim().Trim(false);
     if (t.empty()) return false;
@@ -64,4 +71,27 @@ std::vector<float> DisplayedVolumes(const Storage& record, int flowUnit) {
     std::vector<float> gallons(record.GetVolumes());
     for (float& v : gallons) v = static_cast<float>(v * 0.264172);
     return gallons;
+}
+
+wxString PointerReadout(const Storage& record, int index, int flowUnit) {
+    if (index < 0 || index >= record.SampleCount()) return wxString();
+    const Sample sample = record.SampleAt(index);
+    wxString time = "-";
+    long seconds = 0;
+    if (ClockSeconds(sample.time, seconds)) {
+        const bool negative = seconds < 0;
+        const long s = negative ? -seconds : seconds;
+        time = wxString::Format("%s%02ld:%02ld:%02ld", negative ? "-" : "", s / 3600, s / 60 % 60, s % 60);
+    }
+    const FlowVolumeUnits units = FlowVolumeUnitsFor(record.GetMetricUnits() == 0 ? 0 : 1, flowUnit);
+    const wxString flow = std::isfinite(sample.flow) ? FormatFlowReadout(sample.flow, flowUnit) + " " +
+                                                           wxString(units.flowUnitText).Trim()
+                                                     : wxString("-");
+    const PressureUnits pressureUnits = PressureUnitsFor(record.GetPressureUnit());
+    wxString pressure = "-";
+    if (std::isfinite(sample.pressure)) {
+        pressure = FormatPressureReadout(sample.pressure);
+        if (pressureUnits.known) pressure += " " + pressureUnits.unitText;
+    }
+    return "Vrijeme " + time + "   Protok " + flow + "   Tlak " + pressure;
 }

@@ -34,6 +34,10 @@ struct MeasuredText {
 };
 MeasuredText ParseMeasuredText(const wxString& text);
 
+// Whole seconds for the time read-out: false (and nothing to show) for a
+// time that is not a finite number or is too large for the clock.
+bool ClockSeconds(double seconds, long& whole);
+
 // A number typed by the user; a decimal comma is accepted too. False when
 // the text is not a finite number ("inf" and "nan" are refused).
 bool ParseNumber(const wxString& text, double& value);
@@ -44,3 +48,9 @@ bool ParseNumber(const wxString& text, double& value);
 class Storage;
 bool VolumesShownInGallons(const Storage& record, int flowUnit);
 std::vector<float> DisplayedVolumes(const Storage& record, int flowUnit);
+
+// Status-bar text for sample index of a record: time from the start,
+// flow and pressure in the record's units, e.g.
+// "Vrijeme 00:01:05   Protok 50 l/min   Tlak 1.90 Bar". A value that is not
+// a finite number reads "-". Empty for an index outside the record.
+wxString PointerReadout(const Storage& record, int index, int flowUnit);

@@ -14,7 +14,7 @@
 
 #include "app/app_settings.h"
 #include "app/main_frame.h"
-#include "charts/mp_window.h"
+#include "chartkit/mp_window.h"
 #include "cli/cli_command.h"
 #include "mainwindow/command_ids.h"
 #include "records/atomic_file_writer.h"

@@ -3,7 +3,7 @@
 
 #include "app/main_frame.h"
 #include "app/tips_dialog.h"
-#include "charts/chart_events.h"
+#include "chartkit/chart_events.h"
 #include "mainwindow/command_ids.h"
 
 // clang-format off

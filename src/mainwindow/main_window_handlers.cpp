@@ -5,12 +5,16 @@
 
 #include "app/app_settings.h"
 #include "app/main_frame.h"
-#include "charts/mp_window.h"
+#include "chartkit/mp_window.h"
 #include "mainwindow/command_ids.h"
 
-void MainFrame::OnZoomIn(wxCommandEvent&) { chart->ZoomIn(); }
+void MainFrame::OnZoomIn(wxCommandEvent&) {
+    chart->ZoomIn();
+}
 
-void MainFrame::OnZoomOut(wxCommandEvent&) { chart->ZoomOut(); }
+void MainFrame::OnZoomOut(wxCommandEvent&) {
+    chart->ZoomOut();
+}
 
 void MainFrame::OnAbsoluteTime(wxCommandEvent&) {
     gAppSettings.absoluteTime = !gAppSettings.absoluteTime;
@@ -20,7 +24,11 @@ void MainFrame::OnAbsoluteTime(wxCommandEvent&) {
     chart->UpdateAll();
 }
 
-void MainFrame::OnListDeselected(wxListEvent&) { SetListButtonsEnabled(false); }
+void MainFrame::OnListDeselected(wxListEvent&) {
+    // A row that stays selected (Ctrl-click on the other of two) keeps the
+    // buttons, which then act on it.
+    SetListButtonsEnabled(recordList->GetSelectedItemCount() > 0);
+}
 
 void MainFrame::SetListButtonsEnabled(bool enabled) {
     deleteButton->Enable(enabled);

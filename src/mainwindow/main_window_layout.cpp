@@ -11,7 +11,7 @@
 
 #include "app/app_settings.h"
 #include "app/main_frame.h"
-#include "charts/mp_window.h"
+#include "chartkit/mp_window.h"
 #include "mainwindow/command_ids.h"
 #include "mainwindow/lcd_display.h"
 #include "mainwindow/level_gauge.h"

@@ -1,32 +1,33 @@
 #include "mainwindow/pelk_button.h"
 
+#include <algorithm>
+
 #include <wx/button.h>
 #include <wx/dcbuffer.h>
 #include <wx/settings.h>
 
 #include "mainwindow/window_colours.h"
 
-wxBEGIN_EVENT_TABLE(wxPelkButton, wxControl)
-    EVT_PAINT(wxPelkButton::OnPaint)
-    EVT_ENTER_WINDOW(wxPelkButton::OnMouseEnter)
-    EVT_LEAVE_WINDOW(wxPelkButton::OnMouseLeave)
-    EVT_LEFT_DOWN(wxPelkButton::OnLeftDown)
-    EVT_LEFT_DCLICK(wxPelkButton::OnLeftDown)
-    EVT_LEFT_UP(wxPelkButton::OnLeftUp)
-    EVT_KEY_UP(wxPelkButton::OnKeyUp)
-    EVT_SET_FOCUS(wxPelkButton::OnFocusChange)
-    EVT_KILL_FOCUS(wxPelkButton::OnFocusChange)
-    EVT_SYS_COLOUR_CHANGED(wxPelkButton::OnSysColourChanged)
-wxEND_EVENT_TABLE()
+wxBEGIN_EVENT_TABLE(wxPelkButton, wxControl) EVT_PAINT(wxPelkButton::OnPaint)
+    EVT_ENTER_WINDOW(wxPelkButton::OnMouseEnter) EVT_LEAVE_WINDOW(wxPelkButton::OnMouseLeave)
+        EVT_LEFT_DOWN(wxPelkButton::OnLeftDown) EVT_LEFT_DCLICK(wxPelkButton::OnLeftDown)
+            EVT_LEFT_UP(wxPelkButton::OnLeftUp) EVT_KEY_UP(wxPelkButton::OnKeyUp)
+                EVT_SET_FOCUS(wxPelkButton::OnFocusChange) EVT_KILL_FOCUS(wxPelkButton::OnFocusChange)
+                    EVT_SYS_COLOUR_CHANGED(wxPelkButton::OnSysColourChanged)
+                        EVT_MOUSE_CAPTURE_LOST(wxPelkButton::OnCaptureLost) wxEND_EVENT_TABLE()
 
-wxPelkButton::wxPelkButton(wxWindow* parent, wxWindowID id, const wxBitmap& normal, const wxString& label,
-                           const wxPoint& pos, const wxSize& size, long style, const wxValidator& validator,
-                           const wxString& name)
+                            wxPelkButton::wxPelkButton(wxWindow* parent, wxWindowID id,
+                                                       const wxBitmap& normal, const wxString& label,
+                                                       const wxPoint& pos, const wxSize& size, long style,
+                                                       const wxValidator& validator, const wxString& name)
     : m_pelkLabel(label), m_normalBitmap(normal), m_initialSize(size) {
     Create(parent, id, pos, size, style | wxTAB_TRAVERSAL | wxFULL_REPAINT_ON_RESIZE, validator, name);
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     SetInitialSize(size);
     SetBackgroundColour(WindowBackground());
+    // The button sizes were made for a small label font; the desktop's
+    // default font would clip most labels.
+    SetFont(*wxSMALL_FONT);
 }
 
 void wxPelkButton::SetBitmapLabel(const wxBitmap& bitmap) {
@@ -64,6 +65,23 @@ wxPoint wxPelkButton::LabelPosition(const wxSize& button, const wxSize& label) {
     return wxPoint((button.x - label.x) / 2, button.y - label.y);
 }
 
+std::vector<wxString> wxPelkButton::LabelLines(const wxString& label, int width,
+                                               const std::function<int(const wxString&)>& textWidth) {
+    if (textWidth(label) <= width) return {label};
+    std::vector<wxString> best{label};
+    int bestWidest = textWidth(label);
+    for (size_t i = 0; i < label.size(); ++i) {
+        if (label[i] != ' ') continue;
+        const wxString first = label.Left(i), second = label.Mid(i + 1);
+        const int widest = std::max(textWidth(first), textWidth(second));
+        if (widest < bestWidest) {
+            best = {first, second};
+            bestWidest = widest;
+        }
+    }
+    return best;
+}
+
 wxSize wxPelkButton::DoGetBestSize() const {
     if (m_initialSize.x > 0 && m_initialSize.y > 0) return m_initialSize;
     return m_normalBitmap.IsOk() ? m_normalBitmap.GetSize() : wxSize(55, 60);
@@ -90,9 +108,16 @@ void wxPelkButton::Render(wxDC& dc) {
         dc.SetTextForeground(IsEnabled() ? GetForegroundColour()
                                          : wxSystemSettings::GetColour(wxSYS_COLOUR_GRAYTEXT));
         dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
-        const wxSize labelSize = dc.GetTextExtent(m_pelkLabel);
-        const wxPoint at = LabelPosition(size, labelSize);
-        dc.DrawText(m_pelkLabel, at.x, at.y);
+        const std::vector<wxString> lines =
+            LabelLines(m_pelkLabel, size.x, [&dc](const wxString& text) { return dc.GetTextExtent(text).x; });
+        // The last line touches the bottom edge, the first sits above it.
+        int bottom = size.y;
+        for (auto line = lines.rbegin(); line != lines.rend(); ++line) {
+            const wxSize lineSize = dc.GetTextExtent(*line);
+            const wxPoint at = LabelPosition(wxSize(size.x, bottom), lineSize);
+            dc.DrawText(*line, at.x, at.y);
+            bottom -= lineSize.y;
+        }
     }
 }
 
@@ -147,6 +172,13 @@ void wxPelkButton::OnFocusChange(wxFocusEvent& event) {
 void wxPelkButton::OnSysColourChanged(wxSysColourChangedEvent& event) {
     if (!IsEnabled()) Refresh();
     event.Skip();
+}
+
+void wxPelkButton::OnCaptureLost(wxMouseCaptureLostEvent&) {
+    // A modal box opened while the button was held: it is no longer pressed,
+    // and the release that follows elsewhere must not click it.
+    m_pressed = false;
+    Refresh();
 }
 
 void wxPelkButton::Click() {

@@ -1,4 +1,7 @@
 #pragma once
+#include <functional>
+#include <vector>
+
 #include <wx/bitmap.h>
 #include <wx/control.h>
 
@@ -45,6 +48,15 @@ public:
     // x is negative when the label is wider than the button (clipped both sides).
     static wxPoint LabelPosition(const wxSize& button, const wxSize& label);
 
+    // The label as drawn: one line when it fits the width, otherwise two,
+    // broken at the blank that gives the narrower wider line. A line that
+    // still does not fit is drawn centred and clipped.
+    static std::vector<wxString> LabelLines(const wxString& label, int width,
+                                            const std::function<int(const wxString&)>& textWidth);
+
+    // Whether the button is held down by the mouse.
+    bool IsPressed() const { return m_pressed; }
+
     // Draws the button as it looks now onto dc (also used by tests).
     void Render(wxDC& dc);
 
@@ -60,6 +72,7 @@ private:
     void OnKeyUp(wxKeyEvent& event);
     void OnFocusChange(wxFocusEvent& event);
     void OnSysColourChanged(wxSysColourChangedEvent& event);
+    void OnCaptureLost(wxMouseCaptureLostEvent& event);
     void Click();
 
     wxString m_pelkLabel;

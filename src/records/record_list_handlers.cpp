@@ -29,9 +29,11 @@ void MainFrame::RefreshRecordList() {
 
 int MainFrame::ActionRecordIndex() const {
     if (recordList->GetSelectedItemCount() != 1) return -1;
-    const long focused = recordList->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED);
-    if (focused < 0 || focused >= static_cast<long>(records.size())) return -1;
-    return static_cast<int>(focused);
+    // The one selected row: after a Ctrl-click deselected the other, the
+    // focus may sit on a row that is no longer selected.
+    const long selected = recordList->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
+    if (selected < 0 || selected >= static_cast<long>(records.size())) return -1;
+    return static_cast<int>(selected);
 }
 
 void MainFrame::OnListSelected(wxListEvent& event) {

@@ -42,7 +42,8 @@ public:
 
     int SampleCount() const { return static_cast<int>(times.size()); }
     Sample SampleAt(int i) const { return {times[i], flows[i], pressures[i], volumes[i]}; }
-    Sample LastSample() const { return SampleAt(SampleCount() - 1); }
+    // The last sample; all zero for a record without samples.
+    Sample LastSample() const { return times.empty() ? Sample{} : SampleAt(SampleCount() - 1); }
     float TotalVolume() const { return volumes.empty() ? 0.0f : volumes.back(); }
     bool HasFlowTarget() const { return flowTarget != 0.0f; }
     std::vector<double> FlowTargetLine() const;

@@ -1,11 +1,11 @@
 // What the layers draw, checked on the pixels of a memory bitmap.
 #include "chart_fixture.h"
-#include "charts/mp_fxy_vector.h"
-#include "charts/mp_fxy_vector_pelk.h"
-#include "charts/mp_info_legend.h"
-#include "charts/mp_scale_x.h"
-#include "charts/mp_scale_y.h"
-#include "charts/mp_scale_y_pelk.h"
+#include "chartkit/mp_fxy_vector.h"
+#include "chartkit/mp_fxy_vector_pelk.h"
+#include "chartkit/mp_info_legend.h"
+#include "chartkit/mp_scale_x.h"
+#include "chartkit/mp_scale_y.h"
+#include "chartkit/mp_scale_y_pelk.h"
 #include "tools/chart_scene.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <wx/image.h>
 
 #include "gui_harness.h"
-#include "charts/mp_window.h"
+#include "chartkit/mp_window.h"
 
 // A chart window in a hidden frame that draws at a fixed size into memory
 // bitmaps.

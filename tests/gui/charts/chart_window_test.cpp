@@ -6,13 +6,14 @@
 #include <wx/timer.h>
 
 #include "chart_fixture.h"
-#include "charts/chart_events.h"
-#include "charts/mp_fxy_vector.h"
-#include "charts/mp_fxy_vector_pelk.h"
-#include "charts/mp_info_legend.h"
-#include "charts/mp_info_text_box.h"
-#include "charts/mp_scale_x.h"
-#include "charts/mp_scale_y.h"
+#include "chartkit/chart_events.h"
+#include "chartkit/mp_fxy_vector.h"
+#include "chartkit/mp_fxy_vector_pelk.h"
+#include "chartkit/mp_info_legend.h"
+#include "chartkit/mp_info_text_box.h"
+#include "chartkit/mp_scale_x.h"
+#include "chartkit/mp_scale_y.h"
+#include "chartkit/mp_scale_y_pelk.h"
 
 namespace {
 
@@ -238,6 +239,164 @@ TEST_F(ChartWindowTest, NoteBoxRaisesItsEventAndFollowsADragOnce) {
     EXPECT_EQ(notes.GetPosition(), wxPoint(200, -100));
 }
 
+TEST_F(ChartWindowTest, ResizingBackRestoresAnInfoBoxExactly) {
+    mpInfoTextBox notes(wxRect(200, 20, 40, 40), wxTRANSPARENT_BRUSH);
+    notes.SetText("Napomena");
+    window->AddLayer(&notes);
+    Render();
+    ASSERT_EQ(notes.GetPosition(), wxPoint(-50, -50));
+    // Wider pixel by pixel, then back.
+    for (int w = 800; w <= 900; ++w) {
+        size = wxSize(w, 400);
+        window->SetOffscreenSize(size);
+        Render();
+    }
+    EXPECT_EQ(notes.GetPosition(), wxPoint(-57, -50));
+    for (int w = 900; w >= 800; --w) {
+        size = wxSize(w, 400);
+        window->SetOffscreenSize(size);
+        Render();
+    }
+    EXPECT_EQ(notes.GetPosition(), wxPoint(-50, -50));
+    EXPECT_EQ(notes.GetUserPosition(), wxPoint(-50, -50));
+    EXPECT_FALSE(notes.TakeDragged()) << "resizing is no drag";
+    EXPECT_EQ(notesPlotted.back(), wxPoint(-50, -50));
+}
+
+TEST_F(ChartWindowTest, InfoBoxDrags) {
+    mpInfoTextBox notes(wxRect(200, 20, 40, 40), wxTRANSPARENT_BRUSH);
+    mpInfoLegend legend(wxRect(200, 20, 40, 40), wxTRANSPARENT_BRUSH);
+    window->AddLayer(&flow);
+    window->AddLayer(&legend);
+    window->AddLayer(&notes);
+    window->Fit();
+    Render();
+    wxEvtHandler* h = window->GetEventHandler();
+    const auto leftDrag = [&](wxPoint from, std::vector<wxPoint> steps) {
+        wxMouseEvent down(wxEVT_LEFT_DOWN);
+        down.m_x = from.x + size.x / 2;
+        down.m_y = from.y + size.y / 2;
+        h->ProcessEvent(down);
+        for (wxPoint to : steps) {
+            wxMouseEvent move(wxEVT_MOTION);
+            move.m_x = to.x + size.x / 2;
+            move.m_y = to.y + size.y / 2;
+            move.m_leftDown = true;
+            h->ProcessEvent(move);
+        }
+        Render(); // several steps before one drawing
+    };
+
+    // An empty note box and a legend without rows (at the centre) are not
+    // there: a drag over them moves nothing.
+    leftDrag({-45, -45}, {{-40, -40}});
+    leftDrag({5, 5}, {{25, 25}});
+    EXPECT_EQ(notes.GetPosition(), wxPoint(-50, -50));
+    EXPECT_EQ(legend.GetPosition(), wxPoint(0, 0));
+    EXPECT_FALSE(notes.TakeDragged());
+
+    // Steps that arrive before one drawing add up.
+    notes.SetText("Napomena");
+    Render();
+    leftDrag({-45, -45}, {{-44, -45}, {-40, -43}, {-35, -40}});
+    EXPECT_EQ(notes.GetPosition(), wxPoint(-40, -45));
+    EXPECT_TRUE(notes.TakeDragged());
+    EXPECT_FALSE(notes.TakeDragged());
+
+    // Dragged far out, the box stays reachable: 10 pixels remain inside.
+    leftDrag({-35, -40}, {{-2000, -2000}});
+    const wxRect r = notes.GetRectangle();
+    EXPECT_EQ(r.GetRight() + 1, -size.x / 2 + 10);
+    EXPECT_EQ(r.GetBottom() + 1, -size.y / 2 + 10);
+}
+
+TEST_F(ChartWindowTest, TheMarkerStaysOnItsSampleThroughZoomPanAndResize) {
+    flow.SetPen(wxPen(*wxBLUE, 1));
+    window->AddLayer(&flow);
+    window->AddLayer(&pressure);
+    window->Fit();
+    window->SetPrimaryMeasuring(true);
+    window->SetPointer(PixelX(window->GetView(), 30) + 2 + size.x / 2, 100);
+    Render();
+    window->SetPrimaryMeasuring(false);
+    window->SetSecondaryMeasuring(true);
+    window->SetPointer(PixelX(window->GetView(), 10) + size.x / 2, 100);
+    Render();
+    window->SetSecondaryMeasuring(false);
+    ASSERT_TRUE(flow.IsMarkerShown());
+    ASSERT_TRUE(pressure.IsMarkerShown());
+
+    const auto expectOnSamples = [&](const char* step) {
+        SCOPED_TRACE(step);
+        const wxImage picture = Render();
+        const ViewMapping& v = window->GetView();
+        EXPECT_EQ(flow.GetMarkerPixel(), wxPoint(PixelX(v, 30), PixelY(v, 9)));
+        EXPECT_EQ(pressure.GetMarkerPixel(), wxPoint(PixelX(v, 10), PixelY2(v, 3)));
+        // The square's outline in the series pen, around the sample.
+        const wxPoint m = flow.GetMarkerPixel();
+        EXPECT_GT(Count(picture, m.x - 5, m.y - 5, m.x + 5, m.y - 4, IsBlue), 5);
+    };
+    expectOnSamples("as measured");
+    window->ZoomIn();
+    window->ZoomIn();
+    expectOnSamples("zoomed");
+    window->SetView(PanView(window->GetView(), 0, 0, 30, -20));
+    expectOnSamples("panned");
+    size = wxSize(700, 450);
+    window->SetOffscreenSize(size);
+    window->Fit();
+    expectOnSamples("resized and fitted");
+    flow.SetData({0, 10, 20, 30, 40}, {5, 7, 6, 12, 8}, {1, 2, 3, 4, 5}, 20);
+    expectOnSamples("data replaced (the filter): the marker keeps its sample until re-measured");
+}
+
+TEST_F(ChartWindowTest, CurvesStayInsideThePlotArea) {
+    window->AddLayer(&flow);
+    window->AddLayer(&pressure);
+    window->SetMarginBottom(45);
+    window->Fit();
+    for (int i = 0; i < 8; ++i)
+        window->ZoomIn();
+    window->SetView(PanView(window->GetView(), 0, 0, -100, -60));
+    // Thick pens make any overdraw show.
+    flow.SetPen(wxPen(*wxBLUE, 6));
+    pressure.SetPen(wxPen(*wxRED, 6));
+    const wxImage picture = Render();
+    const int halfW = size.x / 2, halfH = size.y / 2;
+    EXPECT_GT(Count(picture, 50 - halfW, 30 - halfH, halfW - 51, halfH - 46, IsBlue), 0)
+        << "the curve is shown";
+    EXPECT_EQ(Count(picture, -halfW, 30 - halfH, 49 - halfW, halfH - 1, IsBlue), 0)
+        << "left of the left axis";
+    EXPECT_EQ(Count(picture, 50 - halfW, halfH - 45, halfW - 51, halfH - 1, IsBlue), 0)
+        << "below the time axis";
+    EXPECT_EQ(Count(picture, halfW - 50, 40 - halfH, halfW - 1, halfH - 1, IsRed), 0)
+        << "right of the right axis";
+    EXPECT_EQ(Count(picture, 80 - halfW, -halfH, halfW - 51, 29 - halfH,
+                    [](const wxColour& c) { return IsBlue(c) || IsRed(c); }),
+              0)
+        << "over the titles (the key lines are left of x = 80)";
+}
+
+TEST_F(ChartWindowTest, RightAxisLabelsAreNotCutAtTheTop) {
+    mpScaleYPelk right("Tlak", 5, true);
+    right.SetFont(wxFont(9, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_BOLD));
+    window->AddLayer(&right);
+    const int halfH = size.y / 2;
+    ViewMapping v;
+    v.scaleY2 = 100; // ticks every 1.0, 100 pixels apart
+    for (int top : {0, 1, 2, 3, 4, 5, 6}) {
+        // A tick at value 5 lies `top` pixels below the top edge.
+        v.posY2 = 5 - (halfH - top) / 100.0;
+        window->SetView(v);
+        const wxImage picture = Render();
+        const int labelLeft = size.x / 2 - 44;
+        const int inkInTopRow =
+            Count(picture, labelLeft, -halfH, labelLeft + 30, -halfH,
+                  [](const wxColour& c) { return c.Red() < 100 && c.Green() < 100 && c.Blue() < 100; });
+        EXPECT_EQ(inkInTopRow, 0) << "a label cut by the top edge, tick " << top << " pixels down";
+    }
+}
+
 TEST_F(ChartWindowTest, LegendStartsAtTheCentre) {
     mpInfoLegend legend(wxRect(200, 20, 40, 40), wxTRANSPARENT_BRUSH);
     EXPECT_EQ(legend.GetPosition(), wxPoint(0, 0));
@@ -306,6 +465,117 @@ TEST_F(ChartWindowTest, MouseNavigation) {
     wheel.SetControlDown(true);
     h->ProcessEvent(wheel);
     EXPECT_DOUBLE_EQ(window->GetScaleX(), scale);
+}
+
+TEST_F(ChartWindowTest, SidewaysWheelKeysAndCursor) {
+    window->AddLayer(&flow);
+    ViewMapping v;
+    v.scaleX = 2, v.scaleY = 4, v.scaleY2 = 8, v.posX = 100, v.posY = 10, v.posY2 = 1;
+    window->SetView(v);
+    wxEvtHandler* h = window->GetEventHandler();
+
+    // A touchpad's sideways swipe moves along time, not up and down.
+    wxMouseEvent wheel = Mouse(wxEVT_MOUSEWHEEL, 0, 0);
+    wheel.m_wheelRotation = 120;
+    wheel.m_wheelDelta = 120;
+    wheel.m_wheelAxis = wxMOUSE_WHEEL_HORIZONTAL;
+    h->ProcessEvent(wheel);
+    EXPECT_DOUBLE_EQ(window->GetPosX(), 160);
+    EXPECT_DOUBLE_EQ(window->GetPosY(), 10);
+    EXPECT_DOUBLE_EQ(window->GetScaleX(), 2);
+
+    // Arrows pan by 40 pixels, + and - zoom, Home fits.
+    const auto key = [&](wxEventType type, int code) {
+        wxKeyEvent e(type);
+        e.m_keyCode = code;
+        e.m_uniChar = code < 128 ? code : 0;
+        h->ProcessEvent(e);
+    };
+    key(wxEVT_KEY_DOWN, WXK_RIGHT);
+    EXPECT_DOUBLE_EQ(window->GetPosX(), 180);
+    key(wxEVT_KEY_DOWN, WXK_LEFT);
+    key(wxEVT_KEY_DOWN, WXK_LEFT);
+    EXPECT_DOUBLE_EQ(window->GetPosX(), 140);
+    key(wxEVT_KEY_DOWN, WXK_UP);
+    EXPECT_DOUBLE_EQ(window->GetPosY(), 20);
+    key(wxEVT_KEY_DOWN, WXK_DOWN);
+    EXPECT_DOUBLE_EQ(window->GetPosY(), 10);
+    key(wxEVT_CHAR, '+');
+    EXPECT_NEAR(window->GetScaleX(), 2.2, 1e-12);
+    key(wxEVT_CHAR, '-');
+    EXPECT_NEAR(window->GetScaleX(), 2, 1e-12);
+    key(wxEVT_KEY_DOWN, WXK_NUMPAD_ADD);
+    EXPECT_NEAR(window->GetScaleY(), 4.4, 1e-12);
+    key(wxEVT_KEY_DOWN, WXK_HOME);
+    EXPECT_DOUBLE_EQ(window->GetScaleX(), 700 / 41.0);
+    EXPECT_DOUBLE_EQ(window->GetPosX(), 20);
+
+    // Right button up brings the standard cursor back, also while measuring.
+    window->SetPrimaryMeasuring(true);
+    Send(h, Mouse(wxEVT_RIGHT_DOWN, 100, 100));
+    wxMouseEvent drag = Mouse(wxEVT_MOTION, 120, 100);
+    drag.m_rightDown = true;
+    h->ProcessEvent(drag);
+    Send(h, Mouse(wxEVT_RIGHT_UP, 120, 100));
+    EXPECT_TRUE(window->GetCursor().IsSameAs(*wxSTANDARD_CURSOR));
+}
+
+TEST_F(ChartWindowTest, ScrollBarsMoveTheView) {
+    window->AddLayer(&flow);
+    window->Fit();
+    for (int i = 0; i < 5; ++i)
+        window->ZoomIn(); // data wider and taller than the chart
+    const BoundingBox box = window->GetBoundingBox();
+    const double sx = window->GetScaleX(), sy = window->GetScaleY();
+    ASSERT_GT((box.maxX - box.minX) * sx, size.x + 100);
+    const auto scroll = [&](wxEventType type, int orientation, int position = 0) {
+        wxScrollWinEvent e(type, position, orientation);
+        window->GetEventHandler()->ProcessEvent(e);
+        return window->GetScrollPos(orientation);
+    };
+    int at = scroll(wxEVT_SCROLLWIN_THUMBTRACK, wxHORIZONTAL, 50);
+    EXPECT_EQ(at, 50);
+    EXPECT_DOUBLE_EQ(window->GetPosX(), (size.x / 2 + 50) / sx + box.minX);
+    at = scroll(wxEVT_SCROLLWIN_LINEDOWN, wxHORIZONTAL);
+    EXPECT_EQ(at, 58);
+    EXPECT_DOUBLE_EQ(window->GetPosX(), (size.x / 2 + 58) / sx + box.minX);
+    at = scroll(wxEVT_SCROLLWIN_TOP, wxHORIZONTAL);
+    EXPECT_EQ(at, 0);
+    EXPECT_DOUBLE_EQ(window->GetPosX(), (size.x / 2) / sx + box.minX);
+    // Past the end: held at range - page.
+    at = scroll(wxEVT_SCROLLWIN_THUMBTRACK, wxHORIZONTAL, 1000000);
+    EXPECT_EQ(at, window->GetScrollRange(wxHORIZONTAL) - size.x);
+    at = scroll(wxEVT_SCROLLWIN_THUMBTRACK, wxVERTICAL, 30);
+    EXPECT_EQ(at, 30);
+    EXPECT_DOUBLE_EQ(window->GetPosY(), box.maxY - (size.y / 2 + 30) / sy);
+}
+
+TEST_F(ChartWindowTest, PopupMenuCommandsActAtTheClick) {
+    window->AddLayer(&flow);
+    window->Fit();
+    const ViewMapping fitted = window->GetView();
+    const auto command = [&](int id) {
+        wxCommandEvent e(wxEVT_MENU, id);
+        window->GetEventHandler()->ProcessEvent(e);
+    };
+    window->SetPopupPoint(wxPoint(600, 100));
+    command(mpID_CENTER);
+    EXPECT_DOUBLE_EQ(window->GetPosX(), fitted.posX + 200 / fitted.scaleX);
+    EXPECT_DOUBLE_EQ(window->GetPosY(), fitted.posY + 100 / fitted.scaleY);
+    EXPECT_DOUBLE_EQ(window->GetScaleX(), fitted.scaleX);
+
+    command(mpID_FIT);
+    EXPECT_DOUBLE_EQ(window->GetPosX(), fitted.posX);
+    EXPECT_DOUBLE_EQ(window->GetScaleX(), fitted.scaleX);
+
+    window->SetPopupPoint(wxPoint(300, 250));
+    command(mpID_ZOOM_IN);
+    EXPECT_DOUBLE_EQ(window->GetPosX(), fitted.posX - 100 / fitted.scaleX);
+    EXPECT_DOUBLE_EQ(window->GetPosY(), fitted.posY - 50 / fitted.scaleY);
+    EXPECT_NEAR(window->GetScaleX(), fitted.scaleX * 1.1, 1e-12);
+    command(mpID_ZOOM_OUT);
+    EXPECT_NEAR(window->GetScaleX(), fitted.scaleX, 1e-12);
+    EXPECT_DOUBLE_EQ(window->GetPosX(), fitted.posX - 100 / fitted.scaleX) << "zoom out keeps the centre";
 }
 
 TEST_F(ChartWindowTest, PaintsOnScreenThroughItsBuffer) {

@@ -4,9 +4,9 @@
 #include <random>
 
 #include "chart_fixture.h"
-#include "charts/mp_fxy_vector.h"
-#include "charts/mp_scale_x.h"
-#include "charts/mp_scale_y.h"
+#include "chartkit/mp_fxy_vector.h"
+#include "chartkit/mp_scale_x.h"
+#include "chartkit/mp_scale_y.h"
 #include "tools/every_segment_series.h"
 
 namespace {

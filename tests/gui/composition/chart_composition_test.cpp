@@ -4,7 +4,7 @@
 #include <wx/stattext.h>
 
 #include "app/app_settings.h"
-#include "charts/mp_window.h"
+#include "chartkit/mp_window.h"
 #include "composition_fixture.h"
 #include "mainwindow/pelk_button.h"
 
@@ -263,11 +263,19 @@ TEST_F(CompositionTest, TheNoteBoxPositionIsStoredInTheShownRecord) {
     second.SetNotesPosition(5, 6);
     OpenRecords({first, second});
     SelectOnly(0);
-    frame->layers.noteBox->SetPosition(wxPoint(-100, 50));
-    Paint();
+    // A left drag that starts on the box (at 0, 0: its top left corner).
+    const auto drag = [this](wxPoint delta) {
+        Paint(); // the box is on the chart
+        const wxPoint at = frame->layers.noteBox->GetPosition();
+        frame->chart->SetPointer(at.x + 2 + kSize.x / 2, at.y + 2 + kSize.y / 2);
+        frame->chart->SetDragDelta(-delta);
+        Paint();
+    };
+    frame->workSaved = true;
+    drag(wxPoint(-100, 50));
     EXPECT_EQ(frame->records[0].GetNotesX(), -100);
     EXPECT_EQ(frame->records[0].GetNotesY(), 50);
-    EXPECT_TRUE(frame->workSaved) << "moving the note box is no edit";
+    EXPECT_FALSE(frame->workSaved) << "a moved note is an edit";
 
     // Widening the selection to row 1 and then dropping row 0 leaves the
     // chart on record 0 while row 1 is selected: record 1 must keep its place.
@@ -276,10 +284,10 @@ TEST_F(CompositionTest, TheNoteBoxPositionIsStoredInTheShownRecord) {
     gui::PumpEvents(1);
     ASSERT_EQ(frame->shownRecordIndex, 0);
     ASSERT_TRUE(RowSelected(1));
-    frame->layers.noteBox->SetPosition(wxPoint(-90, 40));
-    Paint();
+    drag(wxPoint(10, -10));
     EXPECT_EQ(frame->records[1].GetNotesX(), 5);
     EXPECT_EQ(frame->records[1].GetNotesY(), 6);
+    EXPECT_EQ(frame->records[0].GetNotesX(), -100);
 }
 
 } // namespace

@@ -8,7 +8,7 @@
 #include <wx/dcmemory.h>
 
 #include "app/app_settings.h"
-#include "charts/mp_window.h"
+#include "chartkit/mp_window.h"
 #include "composition_fixture.h"
 #include "mainwindow/command_ids.h"
 #include "records/workspace_file.h"

@@ -7,7 +7,7 @@
 #include <wx/dcmemory.h>
 #include <wx/listctrl.h>
 
-#include "charts/mp_window.h"
+#include "chartkit/mp_window.h"
 #include "records/workspace_file.h"
 
 const wxSize CompositionTest::kSize(800, 400);

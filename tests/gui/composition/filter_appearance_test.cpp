@@ -6,7 +6,7 @@
 #include <wx/stattext.h>
 
 #include "charts/filter_dialog.h"
-#include "charts/mp_window.h"
+#include "chartkit/mp_window.h"
 #include "charts/pen_dialog.h"
 #include "composition_fixture.h"
 #include "mainwindow/command_ids.h"

@@ -6,8 +6,8 @@
 #include <wx/listctrl.h>
 
 #include "app/app_settings.h"
-#include "charts/chart_events.h"
-#include "charts/mp_window.h"
+#include "chartkit/chart_events.h"
+#include "chartkit/mp_window.h"
 #include "composition_fixture.h"
 #include "mainwindow/command_ids.h"
 #include "mainwindow/lcd_display.h"

@@ -73,6 +73,41 @@ TEST_F(PelkButtonTest, LabelCentredOnTheBottomEdge) {
     EXPECT_EQ(image.GetRed(2, 2), 236);    // background colour around it
 }
 
+TEST_F(PelkButtonTest, ALabelTooWideForOneLineTakesTwo) {
+    const auto chars = [](const wxString& text) { return static_cast<int>(text.size()) * 6; }; // 6 pixels a letter
+    using Lines = std::vector<wxString>;
+    EXPECT_EQ(wxPelkButton::LabelLines("Mjeriti F", 70, chars), Lines{"Mjeriti F"});
+    EXPECT_EQ(wxPelkButton::LabelLines("Dijagram volumena", 55, chars), (Lines{"Dijagram", "volumena"}));
+    EXPECT_EQ(wxPelkButton::LabelLines("Izmjeriti volumena", 70, chars), (Lines{"Izmjeriti", "volumena"}));
+    // The break that keeps the wider line narrowest.
+    EXPECT_EQ(wxPelkButton::LabelLines("PMX verzija 4.8 x", 60, chars), (Lines{"PMX verzija", "4.8 x"}));
+    // No blank: one line, clipped by the centring rule.
+    EXPECT_EQ(wxPelkButton::LabelLines("Koordinatnamreža", 70, chars), Lines{"Koordinatnamreža"});
+}
+
+TEST_F(PelkButtonTest, EveryLabelOfTheWindowFitsItsButton) {
+    // The labels and sizes of the main window, in the button's own font.
+    const struct {
+        const wchar_t* label;
+        int width;
+    } buttons[] = {
+        {L"Otvoriti", 55},          {L"Spremiti", 55},         {L"Ispis dijagrama", 55},
+        {L"Snimiti", 55},           {L"PMX verzija 4.8", 100}, {L"Dijagram protoka", 55},
+        {L"Dijagram volumena", 55}, {L"Dijagram tlaka", 55},   {L"Uvećati prikaz", 70},
+        {L"Umanjiti prikaz", 70},   {L"Mjeriti F", 70},        {L"Izmjeriti volumena", 70},
+        {L"Mjeriti P", 70},         {L"Koordinatna mreža", 70}, {L"Uzorci", 70},
+        {L"Filter", 70},
+    };
+    wxBitmap canvas(10, 10);
+    wxMemoryDC dc(canvas);
+    dc.SetFont(button->GetFont());
+    const auto width = [&dc](const wxString& text) { return dc.GetTextExtent(text).x; };
+    for (const auto& b : buttons)
+        for (const wxString& line : wxPelkButton::LabelLines(b.label, b.width, width))
+            EXPECT_LE(width(line), b.width) << wxString(b.label) << ": " << line;
+    EXPECT_LT(button->GetFont().GetPointSize(), wxNORMAL_FONT->GetPointSize()) << "the small font";
+}
+
 TEST_F(PelkButtonTest, ClickSendsAButtonEvent) {
     int clicks = 0;
     parent->Bind(wxEVT_BUTTON, [&](wxCommandEvent& e) {
@@ -89,6 +124,26 @@ TEST_F(PelkButtonTest, ClickSendsAButtonEvent) {
     button->ProcessWindowEvent(down);
     button->ProcessWindowEvent(up);
     EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(PelkButtonTest, ALostCaptureReleasesTheButton) {
+    int clicks = 0;
+    parent->Bind(wxEVT_BUTTON, [&](wxCommandEvent&) { ++clicks; });
+    wxMouseEvent down(wxEVT_LEFT_DOWN);
+    down.SetPosition(wxPoint(10, 10));
+    button->ProcessWindowEvent(down);
+    ASSERT_TRUE(button->IsPressed());
+    // What the toolkit sends when a modal box takes the mouse: handled, so
+    // no assertion, and the button no longer looks pressed.
+    wxMouseCaptureLostEvent lost(button->GetId());
+    lost.SetEventObject(button);
+    EXPECT_TRUE(button->ProcessWindowEvent(lost));
+    EXPECT_FALSE(button->IsPressed());
+    wxMouseEvent up(wxEVT_LEFT_UP);
+    up.SetPosition(wxPoint(10, 10));
+    button->ProcessWindowEvent(up);
+    EXPECT_EQ(clicks, 0) << "a release after the box closed is no click";
+    if (button->HasCapture()) button->ReleaseMouse();
 }
 
 } // namespace

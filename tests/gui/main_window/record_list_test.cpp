@@ -124,13 +124,24 @@ TEST_F(RecordListTest, InformationAndNotes) {
     EXPECT_EQ(frame->records[0].GetNotes(), "red 1\nred 2");
 }
 
-TEST_F(RecordListTest, DeleteSelectsTheRowAboveAndKeepsTheChart) {
+TEST_F(RecordListTest, DeleteSelectsAndShowsTheRowAbove) {
+    // The chart's series name a record by its title and date.
+    const auto chartShows = [this](int index) {
+        return frame->layers.flowSeries->GetName() ==
+                   frame->records[index].GetTitle() + " " + frame->records[index].GetDateTimeText() &&
+               frame->layers.flowSeries->GetData().Count() ==
+                   static_cast<std::size_t>(frame->records[index].SampleCount());
+    };
     Select(2);
+    ASSERT_TRUE(chartShows(2));
     Click(frame->deleteButton);
     ASSERT_EQ(frame->records.size(), 2u);
     EXPECT_EQ(list->GetItemCount(), 2);
     EXPECT_EQ(FirstSelected(), 1);
     EXPECT_FALSE(frame->workSaved);
+    // The deleted record is off the chart; the shown index names what it shows.
+    EXPECT_EQ(frame->shownRecordIndex, 1);
+    EXPECT_TRUE(chartShows(1));
     // The first row: row 0 (the former second) is selected and focused.
     Select(0);
     Deselect(1);
@@ -139,6 +150,8 @@ TEST_F(RecordListTest, DeleteSelectsTheRowAboveAndKeepsTheChart) {
     EXPECT_EQ(frame->records[0].GetTitle(), "drugi");
     EXPECT_EQ(FirstSelected(), 0);
     EXPECT_EQ(Focused(), 0);
+    EXPECT_EQ(frame->shownRecordIndex, 0);
+    EXPECT_TRUE(chartShows(0));
 }
 
 TEST_F(RecordListTest, DeletingTheOnlyRecordLeavesAnEmptyList) {

@@ -5,7 +5,7 @@
 
 #include "app/app_settings.h"
 #include "app/tips_dialog.h"
-#include "charts/mp_window.h"
+#include "chartkit/mp_window.h"
 #include "main_window_fixture.h"
 #include "mainwindow/command_ids.h"
 #include "mainwindow/pelk_button.h"

@@ -34,7 +34,7 @@ TEST_F(TipsDialogTest, UncheckingTurnsTheTipsOffForTheNextStart) {
     EXPECT_EQ(LastTips(frame), nullptr);
 }
 
-TEST_F(TipsDialogTest, MenuOpensAnotherDialogWithTheCurrentChoice) {
+TEST_F(TipsDialogTest, MenuOpensTheDialogWithTheCurrentChoiceAndReusesIt) {
     Start("1\n98\n0\n0\n0\n0\n0\n");
     wxCommandEvent menu(wxEVT_MENU, ID_SHOW_TIPS);
     frame->ProcessWindowEvent(menu);
@@ -47,8 +47,17 @@ TEST_F(TipsDialogTest, MenuOpensAnotherDialogWithTheCurrentChoice) {
     toggled.SetEventObject(tips->GetCheckBox());
     tips->GetCheckBox()->ProcessWindowEvent(toggled);
     EXPECT_TRUE(gAppSettings.showTipsAtStartup);
+    // Closed (hidden) and opened again: the same dialog, not another one.
+    tips->Hide();
     frame->ProcessWindowEvent(menu);
-    EXPECT_NE(LastTips(frame), tips); // each use makes another dialog
+    frame->ProcessWindowEvent(menu);
+    EXPECT_EQ(LastTips(frame), tips);
+    int dialogs = 0;
+    for (wxWindow* child : frame->GetChildren())
+        dialogs += dynamic_cast<TipsDialog*>(child) != nullptr;
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_TRUE(tips->IsShown());
+    EXPECT_TRUE(tips->GetCheckBox()->GetValue());
 }
 
 TEST_F(TipsDialogTest, NextTipSevenTimesComesBack) {

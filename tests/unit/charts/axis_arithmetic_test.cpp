@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "charts/chart_texts.h"
-#include "charts/tick_step.h"
-#include "charts/time_labels.h"
+#include "chartkit/chart_texts.h"
+#include "chartkit/tick_step.h"
+#include "chartkit/time_labels.h"
 
 namespace {
 
@@ -79,7 +79,7 @@ TEST(ChartTexts, NumberFormats) {
     EXPECT_EQ(LeftAxisLabel(2.5, 0), "2.5");
     EXPECT_EQ(LeftAxisLabel(-0.0, 1), "0");
     EXPECT_EQ(LeftAxisLabel(0.4, -1), "0.4");
-    EXPECT_EQ(RightAxisLabel(4), "4.0");
+    EXPECT_EQ(RightAxisLabel(4, 0), "4.0");
     EXPECT_EQ(LegendValueText(2.5), " 2.50 ");
     EXPECT_EQ(LegendValueText(29.994), " 29.99 ");
     EXPECT_EQ(LegendValueText(30), " 30 ");
@@ -88,6 +88,61 @@ TEST(ChartTexts, NumberFormats) {
     EXPECT_EQ(SecondaryMeasuredText(3.25), "3.250000 ");
     EXPECT_EQ(FirstWord("Tlak (bar)"), "Tlak");
     EXPECT_EQ(FirstWord("Tlak"), "Tlak");
+}
+
+TEST(ChartTexts, LabelsCarryTheDecimalsTheirStepNeeds) {
+    // Steps below one: as many decimals as the power of five needs, never
+    // fewer than the usual format; steps of one and more keep the usual one.
+    struct Row {
+        int exponent;
+        double value;
+        const char *left, *right;
+    };
+    const Row rows[] = {
+        {-2, 1.04, "1.04", "1.04"},
+        {-2, 1.08, "1.08", "1.08"},
+        {-2, 1.12, "1.12", "1.12"},
+        {-2, 1.0, "1.00", "1.00"},
+        {-3, 0.008, "0.008", "0.008"},
+        {-4, 2.0016, "2.0016", "2.0016"},
+        {-1, 0.4, "0.4", "0.4"},
+        {0, 3, "3.0", "3.0"},
+        {1, 25, "25", "25.0"},
+        {3, 250, "250", "250.0"},
+        {-2, -0.0000001, "0.00", "0.00"},
+        {-1, -0.2, "-0.2", "-0.2"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.value);
+        EXPECT_EQ(LeftAxisLabel(r.value, r.exponent), r.left);
+        EXPECT_EQ(RightAxisLabel(r.value, r.exponent), r.right);
+    }
+    // Ticks of 0.04 from 1.00: four different labels, not "1.0 1.0 1.1 1.1".
+    const double step = TickStep(-2);
+    std::vector<wxString> labels;
+    for (double v : TickValues(1.0, 1.15, step))
+        labels.push_back(LeftAxisLabel(v, -2));
+    EXPECT_EQ(labels, (std::vector<wxString>{"1.00", "1.04", "1.08", "1.12"}));
+}
+
+TEST(TimeLabels, TicksFinerThanASecondShowTheFraction) {
+    const double step = TickStep(-2); // 0.04 s
+    std::vector<wxString> labels;
+    for (double v : TickValues(1.0, 1.15, step))
+        labels.push_back(RelativeTimeLabel(v, TickDecimals(-2)));
+    EXPECT_EQ(labels, (std::vector<wxString>{"00:01.00", "00:01.04", "00:01.08", "00:01.12"}));
+    EXPECT_EQ(RelativeTimeLabel(3600.2, 1), "01:00:00.2");
+    EXPECT_EQ(RelativeTimeLabel(59.99, 1), "01:00.0"); // rounds into the next second
+    EXPECT_EQ(RelativeTimeLabel(-0.2, 1), "23:59:59.8");
+    EXPECT_EQ(RelativeTimeLabel(std::nan(""), 2), "00:00.00");
+    EXPECT_EQ(RelativeTimeLabel(std::numeric_limits<double>::infinity(), 1), "00:00.0");
+    EXPECT_EQ(TickDecimals(0), 0);
+    EXPECT_EQ(TickDecimals(3), 0);
+    EXPECT_EQ(TickDecimals(-1), 1);
+    const wxDateTime start(5, wxDateTime::Mar, 2010, 14, 30, 0);
+    const AbsoluteTimeLabel label = AbsoluteTimeLabelFor(start, 61.2, 1);
+    EXPECT_EQ(label.time, "14:31:01.2");
+    EXPECT_EQ(label.date, "05\\03\\10");
 }
 
 TEST(ChartTexts, CrowdedLabelsAreSkipped) {

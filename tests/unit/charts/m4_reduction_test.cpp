@@ -10,8 +10,8 @@
 
 #include <gtest/gtest.h>
 
-#include "charts/m4_reduction.h"
-#include "charts/view_mapping.h"
+#include "chartkit/m4_reduction.h"
+#include "chartkit/view_mapping.h"
 
 namespace {
 

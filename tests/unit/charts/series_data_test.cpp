@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include "charts/minmax_index.h"
-#include "charts/nearest_point.h"
-#include "charts/series_store.h"
+#include "chartkit/minmax_index.h"
+#include "chartkit/nearest_point.h"
+#include "chartkit/series_store.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "charts/info_box_geometry.h"
-#include "charts/view_mapping.h"
+#include "chartkit/info_box_geometry.h"
+#include "chartkit/view_mapping.h"
 
 namespace {
 
@@ -126,6 +126,17 @@ TEST(InfoBoxGeometry, RescaleClampAndHit) {
     EXPECT_TRUE(InsideBox(9, 9, 0, 0, 10, 10));
     EXPECT_FALSE(InsideBox(10, 5, 0, 0, 10, 10));
     EXPECT_FALSE(InsideBox(-1, 5, 0, 0, 10, 10));
+}
+
+TEST(InfoBoxGeometry, ABoxStaysReachable) {
+    // 10 pixels of a 60 x 30 box stay inside an 800 x 400 chart.
+    EXPECT_EQ(ReachableBoxPosition({-5000, 5000}, 60, 30, 800, 400), (BoxPoint{-450, 190}));
+    EXPECT_EQ(ReachableBoxPosition({5000, -5000}, 60, 30, 800, 400), (BoxPoint{390, -220}));
+    EXPECT_EQ(ReachableBoxPosition({-50, -50}, 60, 30, 800, 400), (BoxPoint{-50, -50}));
+    // A box smaller than 10 pixels stays wholly inside.
+    EXPECT_EQ(ReachableBoxPosition({1000, 1000}, 4, 4, 800, 400), (BoxPoint{396, 196}));
+    // Extreme positions and a chart of no size do not overflow.
+    EXPECT_EQ(RescaledBoxPosition({2000000000, 1}, 1, 1, 2000000000, 1).x, 4194304);
 }
 
 } // namespace

@@ -1,3 +1,6 @@
+#include <cmath>
+#include <limits>
+
 #include <gtest/gtest.h>
 
 #include "charts/display_units.h"
@@ -69,6 +72,33 @@ TEST(DisplayUnits, MeasuredTexts) {
     const MeasuredText secondary = ParseMeasuredText("1.500000 ");
     EXPECT_DOUBLE_EQ(secondary.x, 1.5);
     EXPECT_DOUBLE_EQ(secondary.y, 0);
+}
+
+TEST(DisplayUnits, OnlyFiniteTimesReachTheClock) {
+    const double inf = std::numeric_limits<double>::infinity();
+    long seconds = -7;
+    for (double t : {inf, -inf, std::nan(""), 3e38, 1e15}) {
+        EXPECT_FALSE(ClockSeconds(t, seconds)) << t;
+        EXPECT_EQ(seconds, -7) << "left alone";
+    }
+    ASSERT_TRUE(ClockSeconds(3725.9, seconds));
+    EXPECT_EQ(seconds, 3725);
+    ASSERT_TRUE(ClockSeconds(-1.5, seconds));
+    EXPECT_EQ(seconds, -1);
+}
+
+TEST(DisplayUnits, PointerReadoutNamesTheSampleInTheRecordsUnits) {
+    Storage record("5/03/2010 14:31:00", 1000, 1, 0, 0, 1);
+    record.SetPressureUnit(98);
+    record.AddSample(65, 49.6f, 1.9f, 500);
+    record.AddSample(std::numeric_limits<float>::infinity(), std::nanf(""), 3e38f, 0);
+    EXPECT_EQ(PointerReadout(record, 0, 0), "Vrijeme 00:01:05   Protok 50 l/min   Tlak 1.90 Bar");
+    EXPECT_EQ(PointerReadout(record, 0, 1), "Vrijeme 00:01:05   Protok 49.60 l/s   Tlak 1.90 Bar");
+    // What is not a finite number reads "-"; 3e38 is finite and shown as it is.
+    const wxString odd = PointerReadout(record, 1, 0);
+    EXPECT_TRUE(odd.StartsWith("Vrijeme -   Protok -   Tlak 3")) << odd;
+    EXPECT_TRUE(PointerReadout(record, 2, 0).empty());
+    EXPECT_TRUE(PointerReadout(record, -1, 0).empty());
 }
 
 TEST(DisplayUnits, LitresOfAMetricRecordAreShownInGallonsUnderGpm) {

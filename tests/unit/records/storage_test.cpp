@@ -131,6 +131,9 @@ TEST(Storage, AddSampleConvertsFlowAndVolumeByUnit) {
 
 TEST(Storage, SampleAccessorsAndTargetLine) {
     Storage s("", 500, 1, 0, 0, 1);
+    // No samples yet: zeros, not a read before the first element.
+    EXPECT_EQ(s.LastSample().time, 0.0f);
+    EXPECT_EQ(s.LastSample().flow, 0.0f);
     s.AddSample(0.5f, 10, 1, 2);
     s.AddSample(1.0f, 20, 3, 4);
     const Sample last = s.LastSample();

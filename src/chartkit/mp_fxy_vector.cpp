@@ -1,0 +1,3 @@
+#include "chartkit/mp_fxy_vector.h"
+
+wxIMPLEMENT_CLASS(mpFXYVector, mpFXY);

@@ -1,0 +1,66 @@
+#include "chartkit/mp_scale_y.h"
+
+#include "chartkit/chart_texts.h"
+#include "chartkit/mp_window.h"
+#include "chartkit/tick_step.h"
+
+wxIMPLEMENT_CLASS(mpScaleY, mpLayer);
+
+mpScaleY::mpScaleY(const wxString& title, int alignment, bool ticks, bool rightAxisPresent)
+    : m_alignment(alignment), m_ticks(ticks), m_rightAxisPresent(rightAxisPresent) {
+    m_name = title;
+    m_font = *wxNORMAL_FONT;
+    m_pen = *wxGREY_PEN;
+    m_type = mpLAYER_AXIS;
+}
+
+void mpScaleY::Plot(wxDC& dc, mpWindow& w) {
+    const int halfW = w.GetScrX() / 2, halfH = w.GetScrY() / 2;
+    const ViewMapping& view = w.GetView();
+    const int margin = w.GetMarginBottom();
+    int column = 50 - halfW;
+    if (m_alignment == 0) column = halfW - 20;
+    if (m_alignment == 1) column = PixelX(view, 0);
+
+    dc.SetPen(m_pen);
+    dc.SetFont(m_font);
+    dc.SetTextForeground(*wxBLACK);
+    dc.DrawLine(column, -halfH, column, halfH - margin);
+
+    wxPen dotted = m_pen;
+    dotted.SetStyle(wxPENSTYLE_DOT);
+    const int gridRight = m_rightAxisPresent ? halfW - 50 : halfW;
+    const int exponent = TickExponent(view.scaleY);
+    const double step = TickStep(exponent);
+    int lastTop = kNoLabelTop;
+    for (double y : TickValues(view.posY - halfH / view.scaleY, view.posY + halfH / view.scaleY, step)) {
+        const int py = PixelY(view, y);
+        if (!(30 - halfH < py && py < halfH - margin)) continue;
+        if (m_ticks) {
+            dc.DrawLine(column - 4, py, column, py);
+        } else {
+            dc.SetPen(dotted);
+            dc.DrawLine(column, py, gridRight, py);
+            dc.SetPen(m_pen);
+        }
+        const wxString label = LeftAxisLabel(y, exponent);
+        wxCoord tw = 0, th = 0;
+        dc.GetTextExtent(label, &tw, &th);
+        const int top = py - th / 2;
+        if (!ValueLabelFits(top, lastTop)) continue;
+        dc.DrawText(label, column - 4 - tw, top);
+        lastTop = top;
+    }
+
+    if (!m_name.empty()) {
+        wxCoord tw = 0, th = 0;
+        dc.GetTextExtent(m_name, &tw, &th);
+        dc.DrawRotatedText(m_name, column - 48, tw / 2, 90); // reads upwards
+    }
+    for (const auto& [note, centre] : {std::pair{&m_upperNote, 10}, std::pair{&m_lowerNote, 22}}) {
+        if (note->empty()) continue;
+        wxCoord tw = 0, th = 0;
+        dc.GetTextExtent(*note, &tw, &th);
+        dc.DrawText(*note, 80 - halfW, centre - halfH - th / 2);
+    }
+}

@@ -1,0 +1,49 @@
+#pragma once
+#include <cstddef>
+#include <vector>
+
+#include "chartkit/minmax_index.h"
+#include "chartkit/series_bounds.h"
+
+// The points of one curve: abscissae, ordinates and optional second values,
+// stored as 32-bit floats, with the bounds and, for long sorted series, the
+// structure the reduced drawing path needs. Built once per SetData.
+class SeriesStore {
+public:
+    SeriesStore() = default;
+    SeriesStore(const SeriesStore&) = delete; // the index points into ys
+    SeriesStore& operator=(const SeriesStore&) = delete;
+
+    // xs and ys; the second values are emptied.
+    void SetData(const std::vector<float>& xs, const std::vector<float>& ys);
+    // xs, ys and zs; the top of the bounds covers target.
+    void SetData(const std::vector<float>& xs, const std::vector<float>& ys, const std::vector<float>& zs,
+                 double target);
+    // xs and ys, second values kept as they were; the top covers target.
+    void SetData(const std::vector<float>& xs, const std::vector<float>& ys, double target);
+
+    std::size_t Count() const { return m_xs.size(); }
+    // z is -1 where there is no second value for the index.
+    bool GetXYZ(std::size_t index, double& x, double& y, double& z) const;
+    // Nearest point in x, lowest index on ties; Count() when empty.
+    std::size_t NearestIndex(double xValue) const;
+
+    const SeriesBounds& Bounds() const { return m_bounds; }
+    const std::vector<float>& Xs() const { return m_xs; }
+    const std::vector<float>& Ys() const { return m_ys; }
+    const std::vector<float>& Zs() const { return m_zs; }
+    // Times ascending without NaN and values without NaN: the fast paths apply.
+    bool Sorted() const { return m_sorted; }
+    bool ValuesFinite() const { return m_valuesFinite; }
+    const MinMaxIndex& Index() const { return m_index; }
+
+private:
+    void Assign(const std::vector<float>& xs, const std::vector<float>& ys);
+    void Analyse();
+
+    std::vector<float> m_xs, m_ys, m_zs;
+    SeriesBounds m_bounds;
+    bool m_sorted = true;
+    bool m_valuesFinite = true;
+    MinMaxIndex m_index;
+};

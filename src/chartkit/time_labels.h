@@ -1,0 +1,19 @@
+#pragma once
+#include <wx/datetime.h>
+#include <wx/string.h>
+
+// Tick labels of the time axis.
+
+// Seconds since the record start as a time of day from midnight: "%M:%S"
+// within the first hour, "%H:%M:%S" otherwise; hours wrap at 24. With
+// decimals (ticks finer than a second) the seconds carry that many, e.g.
+// "00:01.04"; without, they are cut to whole seconds.
+wxString RelativeTimeLabel(double seconds, int decimals = 0);
+
+// The clock time and date of start + seconds in local time: "%H:%M:%S" and
+// "%d\%m\%y"; decimals as above.
+struct AbsoluteTimeLabel {
+    wxString time;
+    wxString date;
+};
+AbsoluteTimeLabel AbsoluteTimeLabelFor(const wxDateTime& start, double seconds, int decimals = 0);

@@ -1,3 +1,0 @@
-#include "charts/mp_fxy_vector.h"
-
-wxIMPLEMENT_CLASS(mpFXYVector, mpFXY);

@@ -1,3 +1,0 @@
-#include "charts/mp_fxy_vector_pelk.h"
-
-wxIMPLEMENT_CLASS(mpFXYVectorPelk, mpFXYPelk);
