@@ -5,7 +5,7 @@
 
 #include "app/app_settings.h"
 #include "app/main_frame.h"
-#include "charts/mp_window.h"
+#include "chartkit/mp_window.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <wx/stattext.h>
 
 #include "app/app_settings.h"
-#include "charts/mp_fxy_vector.h"
+#include "chartkit/mp_fxy_vector.h"
 #include "device/device_replies.h"
 #include "main_window_fixture.h"
 #include "mainwindow/command_ids.h"
