@@ -10,6 +10,3 @@ void MainFrame::OnEraseMemory(wxCommandEvent&) {}
 void MainFrame::OnDownload(wxCommandEvent&) {}
 void MainFrame::OnStatusTimer(wxTimerEvent&) {}
 void MainFrame::OnLiveTimer(wxTimerEvent&) {}
-void MainFrame::OnPrintPreview(wxCommandEvent&) {}
-void MainFrame::OnPrint(wxCommandEvent&) {}
-void MainFrame::OnSavePicture(wxCommandEvent&) {}
