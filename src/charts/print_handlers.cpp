@@ -1,5 +1,6 @@
 // Printing, print preview and saving the chart as a picture, from the main window.
-#include <wx/dcclient.h>
+#include <algorithm>
+
 #include <wx/dcmemory.h>
 #include <wx/filedlg.h>
 #include <wx/log.h>
@@ -20,9 +21,8 @@ const wxString kPrinterProblem =
 } // namespace
 
 void MainFrame::OnPrintPreview(wxCommandEvent&) {
-    const wxPrintData printData = PrintSettings();
-    const wxPageSetupDialogData pageSetup = PageSetupSettings(printData);
-    wxPrintDialogData printDialogData(pageSetup.GetPrintData());
+    const wxPageSetupDialogData pageSetup = PageSetupSettings(PrintSettings());
+    wxPrintDialogData printDialogData = PrintDialogSettings(pageSetup);
     auto* preview = new wxPrintPreview(new MyPrintout(chart, "Prvi", pageSetup),
                                        new MyPrintout(chart, "Drugi", pageSetup), &printDialogData);
     if (!preview->IsOk()) {
@@ -37,9 +37,8 @@ void MainFrame::OnPrintPreview(wxCommandEvent&) {
 }
 
 void MainFrame::OnPrint(wxCommandEvent&) {
-    const wxPrintData printData = PrintSettings();
-    const wxPageSetupDialogData pageSetup = PageSetupSettings(printData);
-    wxPrintDialogData printDialogData(pageSetup.GetPrintData());
+    const wxPageSetupDialogData pageSetup = PageSetupSettings(PrintSettings());
+    wxPrintDialogData printDialogData = PrintDialogSettings(pageSetup);
     wxPrinter printer(&printDialogData);
     MyPrintout printout(chart, "Ispisivanje", pageSetup);
     if (!printer.Print(this, &printout, true) && wxPrinter::GetLastError() == wxPRINTER_ERROR)
@@ -47,15 +46,15 @@ void MainFrame::OnPrint(wxCommandEvent&) {
 }
 
 void MainFrame::OnSavePicture(wxCommandEvent&) {
-    // The picture is taken before the dialog covers the chart.
+    // The picture is taken before the dialog covers the chart. It is drawn
+    // as the window paints itself rather than read back from the screen,
+    // which would also copy whatever covers the window or lies off screen.
     chart->UpdateAll();
-    chart->Update();
-    const wxSize size = chart->GetClientSize();
-    wxBitmap bitmap(size.x > 0 ? size.x : 1, size.y > 0 ? size.y : 1, 24);
+    const wxSize size(std::max(1, chart->GetScrX()), std::max(1, chart->GetScrY()));
+    wxBitmap bitmap(size, 24);
     {
-        wxClientDC window(chart);
         wxMemoryDC memory(bitmap);
-        memory.Blit(0, 0, size.x, size.y, &window, 0, 0);
+        chart->RenderTo(memory, size);
     }
 
     wxFileDialog dialog(this, L"Spremiti kao…", wxEmptyString, wxEmptyString,

@@ -49,3 +49,12 @@ wxPageSetupDialogData PageSetupSettings(const wxPrintData& printData) {
     setup.SetMarginBottomRight(wxPoint(15, 15));
     return setup;
 }
+
+wxPrintDialogData PrintDialogSettings(const wxPageSetupDialogData& pageSetup) {
+    wxPrintDialogData data(pageSetup.GetPrintData());
+    data.SetMinPage(1);
+    data.SetMaxPage(1);
+    data.SetFromPage(1);
+    data.SetToPage(1);
+    return data;
+}

@@ -1,6 +1,7 @@
 #pragma once
 #include <wx/cmndata.h>
 #include <wx/print.h>
+#include <wx/printdlg.h>
 
 class mpWindow;
 
@@ -25,3 +26,5 @@ class MyPrintout : public wxPrintout {
 // Print settings used for every print and preview: A4, 15 mm margins.
 wxPrintData PrintSettings();
 wxPageSetupDialogData PageSetupSettings(const wxPrintData& printData);
+// The one page, also for print frameworks that take the range from here.
+wxPrintDialogData PrintDialogSettings(const wxPageSetupDialogData& pageSetup);

@@ -103,7 +103,7 @@ bool PrivateDisplay::Start(std::string& error) {
     }
 
     int status = 0;
-    const bool ended = ReapWithin(m_pid, 0, &status);
+    const bool ended = ReapWithin(m_pid, 2000, &status);
     if (ended) m_pid = -1;
     Stop();
     if (ended && WIFEXITED(status) && WEXITSTATUS(status) == kExecFailed)

@@ -86,6 +86,7 @@ std::vector<int> OrphanedServers() {
     DIR* proc = opendir("/proc");
     if (!proc) return found;
     while (dirent* entry = readdir(proc)) {
+        if (entry->d_name[0] < '1' || entry->d_name[0] > '9') continue;
         const std::string stat = FileText(std::filesystem::path("/proc") / entry->d_name / "stat");
         const std::size_t close = stat.rfind(')');
         if (close == std::string::npos || stat.find("(Xvfb)") == std::string::npos) continue;
@@ -210,7 +211,9 @@ TEST_F(RenderTest, EveryFormatDrawsTheSameChart) {
     EXPECT_NE(svg.find("<svg"), std::string::npos);
     EXPECT_NE(svg.find("viewBox=\"0 0 640 360\""), std::string::npos);
     EXPECT_NE(svg.find("</svg>"), std::string::npos);
-    for (const char* text : {"Vrt", "Zona 2", "zamijenjena", ">Bar<", "L/min"})
+    for (const char* text :
+         {"Vrt 5/03/2010", "Glavni vod", "Zona 2", "zamijenjena", "Protok (litra/min)", "Tlak (bar)",
+          "Vrijeme (h:m:s)", "Aquivector Serial No. 4711", ">Cilj protoka<", ">00:20<"})
         EXPECT_NE(svg.find(text), std::string::npos) << text;
     EXPECT_GT(Count(svg, "#0000FF"), 0u) << "flow curve";
     EXPECT_GT(Count(svg, "#FF0000"), 0u) << "pressure curve";
@@ -247,8 +250,10 @@ TEST_F(RenderTest, WithoutADisplayAPrivateOneIsUsedAndNeverLeftRunning) {
         SCOPED_TRACE(c.args);
         const Outcome run = Cli(c.args, "env -u DISPLAY");
         EXPECT_EQ(run.status, c.status) << run.err;
-        if (c.file) EXPECT_EQ(run.err, "");
-        if (c.file) EXPECT_GT(std::filesystem::file_size(dir / c.file), 1000u);
+        if (c.file) {
+            EXPECT_EQ(run.err, "");
+            EXPECT_GT(std::filesystem::file_size(dir / c.file), 1000u);
+        }
         EXPECT_EQ(OrphanedServers(), std::vector<int>());
     }
     EXPECT_FALSE(std::filesystem::exists(dir / "b.png"));
