@@ -153,15 +153,13 @@ TEST_F(PrintingTest, ThePreviewOpensWithOnePageAndClosesCleanly) {
         EXPECT_EQ(print->GetMinPage(), 1);
         EXPECT_EQ(print->GetMaxPage(), 1);
         EXPECT_EQ(print->GetCurrentPage(), 1);
-        std::system("import -window root /tmp/pr-preview.png");
-    }
 
-    EXPECT_TRUE(preview->Close());
-    gui::PumpEvents();
-    EXPECT_EQ(PreviewFrame(), nullptr);
-    EXPECT_TRUE(frame->IsEnabled()) << "the preview gives the main window back";
-}
-EXPECT_TRUE(gui::UnexpectedDialogs().empty());
+        EXPECT_TRUE(preview->Close());
+        gui::PumpEvents();
+        EXPECT_EQ(PreviewFrame(), nullptr);
+        EXPECT_TRUE(frame->IsEnabled()) << "the preview gives the main window back";
+    }
+    EXPECT_TRUE(gui::UnexpectedDialogs().empty());
 }
 
 TEST_F(PrintingTest, CancellingThePrintDialogIsSilentAndAPrinterErrorIsReported) {
