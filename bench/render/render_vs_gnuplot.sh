@@ -1,17 +1,23 @@
 #!/usr/bin/env bash
 # Whole-process times of pmxflow-cli render for a 1,000,000-sample record, to
-# PNG, BMP, SVG and PDF, on a display (xvfb-run around the runs) and without
-# one (render starts its private Xvfb), next to gnuplot's pngcairo drawing the
-# same samples (flow, and pressure on a second axis) at the same size.
-# Medians over RUNS runs. Needs gnuplot (gnuplot-nox) and hyperfine.
+# PNG, BMP, SVG and PDF, on a running display and without one (render then
+# starts its private Xvfb), next to gnuplot's pngcairo drawing the same samples
+# (flow, and pressure on a second axis) at the same size. Medians of RUNS runs
+# (gnuplot: GNUPLOT_RUNS, default 1, as it takes minutes). Needs gnuplot-nox.
 #   bench/render/render_vs_gnuplot.sh [BUILD_DIR] [RUNS]
 set -euo pipefail
 build=${1:-build/release}
-runs=${2:-9}
+runs=${2:-5}
+gnuplot_runs=${GNUPLOT_RUNS:-1}
 cli=$(realpath "$build/pmxflow-cli")
 gen=$(realpath "$build/bench/render/pmx-bench-record")
 tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
+server=
+cleanup() {
+  [ -n "$server" ] && kill "$server" 2>/dev/null && wait "$server" 2>/dev/null
+  rm -rf "$tmp"
+}
+trap cleanup EXIT
 "$gen" "$tmp/ws.vqd" "$tmp/data.txt" 1000000
 
 cat >"$tmp/plot.gp" <<GP
@@ -22,29 +28,40 @@ set ytics nomirror
 plot '$tmp/data.txt' using 1:2 with lines title 'Protok', '' using 1:3 axes x1y2 with lines title 'Tlak'
 GP
 
-json=$tmp/results.json
 # A display already running, so that the "display" runs time render alone.
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$tmp/display" 2>/dev/null &
 server=$!
-trap 'kill $server 2>/dev/null; wait $server 2>/dev/null; rm -rf "$tmp"' EXIT
-for _ in $(seq 100); do [ -s "$tmp/display" ] && break; sleep 0.05; done
-d=":$(head -n1 "$tmp/display")"
-hyperfine --style basic -w 1 -r "$runs" --export-json "$json" \
-  -n gnuplot-pngcairo "gnuplot '$tmp/plot.gp'" \
-  -n render-png "DISPLAY=$d '$cli' render '$tmp/ws.vqd' 1 '$tmp/o.png' --pressure" \
-  -n render-bmp "DISPLAY=$d '$cli' render '$tmp/ws.vqd' 1 '$tmp/o.bmp' --pressure" \
-  -n render-svg "DISPLAY=$d '$cli' render '$tmp/ws.vqd' 1 '$tmp/o.svg' --pressure" \
-  -n render-pdf "DISPLAY=$d '$cli' render '$tmp/ws.vqd' 1 '$tmp/o.pdf' --pressure" \
-  -n render-png-no-display "env -u DISPLAY '$cli' render '$tmp/ws.vqd' 1 '$tmp/n.png' --pressure" \
-  -n render-svg-no-display "env -u DISPLAY '$cli' render '$tmp/ws.vqd' 1 '$tmp/n.svg' --pressure" \
-  -n render-pdf-no-display "env -u DISPLAY '$cli' render '$tmp/ws.vqd' 1 '$tmp/n.pdf' --pressure" \
-  >/dev/null
-python3 - "$json" <<'PY'
-import json, sys
-results = json.load(open(sys.argv[1]))["results"]
-med = {r["command"]: r["median"] for r in results}
-g = med["gnuplot-pngcairo"]
-print(f"{'command':28} {'median s':>9} {'gnuplot / this':>15}")
-for name, m in med.items():
-    print(f"{name:28} {m:9.3f} {g / m:14.1f}x")
-PY
+for _ in $(seq 200); do [ -s "$tmp/display" ] && break; sleep 0.05; done
+display=":$(head -n1 "$tmp/display")"
+
+ms() { # milliseconds of one run of the command
+  local start end
+  start=$(date +%s%N)
+  "$@" >/dev/null
+  end=$(date +%s%N)
+  echo $(((end - start) / 1000000))
+}
+median() { printf '%s\n' "$@" | sort -n | sed -n "$((($# + 1) / 2))p"; }
+
+printf '%-26s %10s   %s\n' "what" "median ms" "runs (ms)"
+report() { # name runs command...
+  local name=$1 n=$2 times=()
+  shift 2
+  for _ in $(seq "$n"); do times+=("$(ms "$@")"); done
+  local m
+  m=$(median "${times[@]}")
+  printf '%-26s %10s   %s\n' "$name" "$m" "${times[*]}"
+  eval "result_${name//-/_}=$m"
+}
+for ext in png bmp svg pdf; do
+  report "render-$ext" "$runs" env DISPLAY="$display" "$cli" render "$tmp/ws.vqd" 1 "$tmp/o.$ext" --pressure
+done
+for ext in png svg pdf; do
+  report "render-$ext-no-display" "$runs" env -u DISPLAY "$cli" render "$tmp/ws.vqd" 1 "$tmp/n.$ext" --pressure
+done
+report gnuplot-pngcairo "$gnuplot_runs" gnuplot "$tmp/plot.gp"
+for name in png bmp svg pdf png_no_display svg_no_display pdf_no_display; do
+  var="result_render_$name"
+  awk -v g="$result_gnuplot_pngcairo" -v r="${!var}" -v n="$name" \
+    'BEGIN { printf "gnuplot / render-%s: %.1fx\n", n, g / r }'
+done
