@@ -101,8 +101,9 @@ bool RenderSvg(mpWindow& chart, const wxSize& size, std::string& bytes, wxString
         }
         chart.RenderTo(dc, size);
     } // the closing tags are written here
-    if (!file.Read(bytes) || bytes.empty()) {
-        reason = "cannot read back the SVG drawing";
+    // A full temporary folder would leave the drawing cut short.
+    if (!file.Read(bytes) || bytes.find("</svg>") == std::string::npos) {
+        reason = "cannot write the SVG drawing to the temporary folder";
         return false;
     }
     return true;

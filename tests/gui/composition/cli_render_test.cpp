@@ -11,6 +11,7 @@
 #include <wx/dcmemory.h>
 
 #include "app/app_settings.h"
+#include "app/version.h"
 #include "charts/mp_window.h"
 #include "composition_fixture.h"
 #include "mainwindow/command_ids.h"
@@ -262,6 +263,21 @@ TEST_F(RenderTest, WithoutADisplayAPrivateOneIsUsedAndNeverLeftRunning) {
     ASSERT_TRUE(headless.LoadFile(Path("a.png"), wxBITMAP_TYPE_PNG));
     EXPECT_TRUE(SamePicture(headless, WindowChart(0, {}, wxSize(640, 360))));
     ASSERT_EQ(prctl(PR_SET_CHILD_SUBREAPER, 0), 0);
+}
+
+TEST(Version, BothProgramsPrintTheOneVersionWithoutADisplay) {
+    for (const char* program : {PMX_CLI, PMX_PROGRAM}) {
+        const std::string command = std::string("env -u DISPLAY '") + program + "' --version";
+        FILE* out = popen(command.c_str(), "r");
+        ASSERT_NE(out, nullptr);
+        char line[128] = {};
+        const bool read = std::fgets(line, sizeof line, out) != nullptr;
+        const int status = pclose(out);
+        ASSERT_TRUE(read) << program;
+        const std::string name = std::filesystem::path(program).filename().string();
+        EXPECT_EQ(std::string(line), name + " " PMX_VERSION "\n");
+        EXPECT_EQ(status, 0);
+    }
 }
 
 } // namespace
