@@ -1,3 +1,16 @@
-#include "app/application.h"
+#include <cstdio>
+#include <cstring>
 
-wxIMPLEMENT_APP(Application);
+#include "app/application.h"
+#include "app/version.h"
+
+wxIMPLEMENT_APP_NO_MAIN(Application);
+
+int main(int argc, char** argv) {
+    // Answered before the toolkit starts, so it needs no display.
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::printf("pmxflow %s\n", PMX_VERSION);
+        return 0;
+    }
+    return wxEntry(argc, argv);
+}

@@ -1,40 +1,45 @@
-// pmxflow-cli render: a record's chart as the main window draws it, as PNG.
-// The chart is composed by a real (never shown) main window, so the picture
-// is the one the program shows; that needs the GUI library and a display.
+// pmxflow-cli render: a record's chart as the main window draws it, as PNG,
+// BMP, SVG or PDF. The chart is composed by a real (never shown) main window,
+// so the picture is the one the program shows; that needs the GUI library and
+// an X display, which is a private virtual one when DISPLAY is not set.
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include <wx/app.h>
 #include <wx/dcmemory.h>
-#include <wx/image.h>
 #include <wx/listctrl.h>
 #include <wx/log.h>
-#include <wx/mstream.h>
 
 #include "app/app_settings.h"
 #include "app/main_frame.h"
+#include "charts/chart_export.h"
 #include "chartkit/mp_window.h"
 #include "cli/cli_command.h"
+#include "cli/private_display.h"
 #include "mainwindow/command_ids.h"
-#include "records/atomic_file_writer.h"
 
 namespace {
 
 int RunRender(const std::vector<std::string>& args);
 
-const CliCommand kRender{"render",
-                         "WS.vqd ROW OUT.png [--mode flow|volume|pressure] [--pressure] [--size WxH] "
-                         "[--absolute-time]",
-                         "the chart of the record in list row ROW (1 is the top row) as the main window shows it "
-                         "after opening WS.vqd, selecting that row and choosing the mode (default flow, "
-                         "800x500); --pressure draws pressure over flow or volume. Needs an X display",
-                         RunRender, CliWx::Own};
+const CliCommand kRender{
+    "render",
+    "WS.vqd ROW OUT.png|.bmp|.svg|.pdf [--mode flow|volume|pressure] [--pressure] "
+    "[--size WxH] [--absolute-time]",
+    "the chart of the record in list row ROW (1 is the top row) as the main window shows it "
+    "after opening WS.vqd, selecting that row and choosing the mode (default flow, "
+    "800x500); --pressure draws pressure over flow or volume. OUT's extension picks the "
+    "format: PNG or BMP pictures, SVG or PDF vector drawings (PDF: one page of the chart's "
+    "size at 96 pixels per inch). Draws on the X display in DISPLAY; without one it starts "
+    "a private Xvfb server for the run and stops it before exiting",
+    RunRender, CliWx::Own};
 
 enum class Mode { Flow, Volume, Pressure };
 
 struct RenderRequest {
     std::string workspace, out;
+    ChartFormat format = ChartFormat::Png;
     long row = 0;
     Mode mode = Mode::Flow;
     bool overlay = false;
@@ -75,10 +80,14 @@ bool ParseArgs(const std::vector<std::string>& args, RenderRequest& request) {
         if (a == "--mode") {
             if (!hasValue) return false;
             const std::string& m = args[++i];
-            if (m == "flow") request.mode = Mode::Flow;
-            else if (m == "volume") request.mode = Mode::Volume;
-            else if (m == "pressure") request.mode = Mode::Pressure;
-            else return false;
+            if (m == "flow")
+                request.mode = Mode::Flow;
+            else if (m == "volume")
+                request.mode = Mode::Volume;
+            else if (m == "pressure")
+                request.mode = Mode::Pressure;
+            else
+                return false;
         } else if (a == "--size") {
             if (!hasValue || !ParseSize(args[++i], request.width, request.height)) return false;
         } else if (a == "--pressure") {
@@ -94,23 +103,23 @@ bool ParseArgs(const std::vector<std::string>& args, RenderRequest& request) {
     if (positional.size() != 3 || !ParseWhole(positional[1], 1, 2147483647L, request.row)) return false;
     request.workspace = positional[0];
     request.out = positional[2];
-    return true;
+    return ChartFormatForPath(wxString(request.out.c_str(), *wxConvFileName), request.format);
 }
 
 // Keeps what the frame logs (a workspace that cannot be read, an image that
 // cannot be encoded) instead of showing it in a message box.
 class KeepLog : public wxLog {
-public:
+  public:
     wxString first;
 
-protected:
+  protected:
     void DoLogRecord(wxLogLevel level, const wxString& msg, const wxLogRecordInfo&) override {
         if (level <= wxLOG_Error && first.empty()) first = msg;
     }
 };
 
 class RenderApp : public wxApp {
-public:
+  public:
     bool OnInit() override { return true; } // no command line of its own
 };
 
@@ -123,7 +132,8 @@ void Press(MainFrame& frame, int id) {
 int Render(const RenderRequest& request, KeepLog& log) {
     gAppSettings = DefaultAppSettings();
     gAppSettings.absoluteTime = request.absoluteTime;
-    auto* frame = new MainFrame("Bez naslova", wxDefaultPosition, wxSize(440, 440), MainFrame::Start::Offscreen);
+    auto* frame =
+        new MainFrame("Bez naslova", wxDefaultPosition, wxSize(440, 440), MainFrame::Start::Offscreen);
     struct Closer {
         MainFrame* frame;
         ~Closer() {
@@ -152,44 +162,41 @@ int Render(const RenderRequest& request, KeepLog& log) {
     if (request.mode == Mode::Pressure) Press(*frame, ID_FLOW_MODE); // flow off: pressure alone
     if (request.mode == Mode::Pressure || request.overlay) Press(*frame, ID_PRESSURE_MODE);
 
-    wxBitmap bitmap(size, 24);
-    {
-        wxMemoryDC dc(bitmap);
-        frame->chart->RenderTo(dc, size);
-    }
-    wxImage picture = bitmap.ConvertToImage();
-    wxMemoryOutputStream png;
-    if (!picture.IsOk() || !picture.SaveFile(png, wxBITMAP_TYPE_PNG))
-        return CliFail(log.first.empty() ? std::string("cannot encode the picture") : log.first.utf8_string());
-    std::string bytes(png.GetLength(), '\0');
-    png.CopyTo(bytes.data(), bytes.size());
-
     // The old file stays until the new one is complete; on failure there is none.
-    const wxString outPath(request.out.c_str(), *wxConvFileName);
-    AtomicFileWriter writer(outPath);
-    if (!writer.IsOpen() || !writer.Write(bytes) || !writer.Commit())
-        return CliFail("cannot write " + request.out + ": " + writer.ErrorText().utf8_string());
+    const ChartExportResult written =
+        WriteChartFile(*frame->chart, size, request.format, wxString(request.out.c_str(), *wxConvFileName));
+    if (!written.ok) return CliFail("cannot write " + request.out + ": " + written.reason.utf8_string());
     return kCliOk;
 }
 
 int RunRender(const std::vector<std::string>& args) {
     RenderRequest request;
     if (!ParseArgs(args, request)) return CliUsage(kRender);
-    // Without a display the toolkit would print its own complaints.
+    // Scripts on servers and in CI have no screen: draw on a private one,
+    // stopped when this function returns, whatever the outcome.
+    PrivateDisplay privateDisplay;
     const char* display = std::getenv("DISPLAY");
-    if (!display || !*display) return CliFail("render needs an X display (DISPLAY is not set; try xvfb-run -a)");
+    if (!display || !*display) {
+        std::string error;
+        if (!privateDisplay.Start(error)) return CliFail(error);
+        setenv("DISPLAY", privateDisplay.Name().c_str(), 1);
+        setenv("GDK_BACKEND", "x11", 1);
+        setenv("NO_AT_BRIDGE", "1", 1); // no accessibility bus to look for
+        display = std::getenv("DISPLAY");
+    }
 
     wxApp::SetInstance(new RenderApp);
     int argc = 1;
     char name[] = "pmxflow-cli";
     char* argv[] = {name, nullptr};
     if (!wxEntryStart(argc, argv)) return CliFail(std::string("cannot open the X display ") + display);
-    wxImage::AddHandler(new wxPNGHandler);
     auto* log = new KeepLog;
     delete wxLog::SetActiveTarget(log);
     int status = kCliFailure;
-    if (wxTheApp->CallOnInit()) status = Render(request, *log);
-    else status = CliFail("cannot start the GUI library");
+    if (wxTheApp->CallOnInit())
+        status = Render(request, *log);
+    else
+        status = CliFail("cannot start the GUI library");
     wxTheApp->ProcessPendingEvents();
     wxEntryCleanup();
     return status;

@@ -4,6 +4,7 @@
 
 #include <wx/init.h>
 
+#include "app/version.h"
 #include "cli/cli_command.h"
 
 namespace {
@@ -13,8 +14,9 @@ std::vector<const CliCommand*>& Registry() {
 }
 
 void PrintHelp(std::FILE* out) {
-    std::fprintf(out, "usage: pmxflow-cli COMMAND [ARGS]\n\ncommands:\n");
-    for (const CliCommand* c : CliCommands()) std::fprintf(out, "  %s %s\n      %s\n", c->name, c->usage, c->summary);
+    std::fprintf(out, "usage: pmxflow-cli COMMAND [ARGS]\n       pmxflow-cli --version\n\ncommands:\n");
+    for (const CliCommand* c : CliCommands())
+        std::fprintf(out, "  %s %s\n      %s\n", c->name, c->usage, c->summary);
 }
 } // namespace
 
@@ -44,6 +46,10 @@ int main(int argc, char** argv) {
     if (argc < 2 || std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0) {
         PrintHelp(argc < 2 ? stderr : stdout);
         return argc < 2 ? kCliUsage : kCliOk;
+    }
+    if (std::strcmp(argv[1], "--version") == 0) {
+        std::printf("pmxflow-cli %s\n", PMX_VERSION);
+        return kCliOk;
     }
     for (const CliCommand* c : CliCommands()) {
         if (std::strcmp(c->name, argv[1]) != 0) continue;

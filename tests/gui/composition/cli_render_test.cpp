@@ -1,6 +1,9 @@
 // pmxflow-cli render, run as a user runs it, against the main window's own
 // chart drawn in this process on the same display.
+#include <sys/prctl.h>
 #include <sys/wait.h>
+
+#include <dirent.h>
 
 #include <fstream>
 #include <sstream>
@@ -8,6 +11,7 @@
 #include <wx/dcmemory.h>
 
 #include "app/app_settings.h"
+#include "app/version.h"
 #include "chartkit/mp_window.h"
 #include "composition_fixture.h"
 #include "mainwindow/command_ids.h"
@@ -21,7 +25,7 @@ struct Outcome {
 };
 
 class RenderTest : public CompositionTest {
-protected:
+  protected:
     void SetUp() override {
         CompositionTest::SetUp();
         Storage garden = Ramp("Vrt", 40, 1, 98);
@@ -64,6 +68,40 @@ protected:
     }
 };
 
+std::string FileText(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+std::size_t Count(const std::string& text, const std::string& what) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++n;
+    return n;
+}
+
+// Xvfb servers whose parent is this process. With this process a subreaper,
+// a server that outlived its pmxflow-cli would be handed to it.
+std::vector<int> OrphanedServers() {
+    std::vector<int> found;
+    DIR* proc = opendir("/proc");
+    if (!proc) return found;
+    while (dirent* entry = readdir(proc)) {
+        if (entry->d_name[0] < '1' || entry->d_name[0] > '9') continue;
+        const std::string stat = FileText(std::filesystem::path("/proc") / entry->d_name / "stat");
+        const std::size_t close = stat.rfind(')');
+        if (close == std::string::npos || stat.find("(Xvfb)") == std::string::npos) continue;
+        int ppid = 0;
+        char state = 0;
+        if (std::sscanf(stat.c_str() + close + 1, " %c %d", &state, &ppid) == 2 && ppid == getpid())
+            found.push_back(std::atoi(entry->d_name));
+    }
+    closedir(proc);
+    for (int pid : found)
+        waitpid(pid, nullptr, WNOHANG); // reap what can be reaped
+    return found;
+}
+
 bool SamePicture(const wxImage& a, const wxImage& b) {
     if (!a.IsOk() || !b.IsOk() || a.GetSize() != b.GetSize()) return false;
     return std::equal(a.GetData(), a.GetData() + a.GetWidth() * a.GetHeight() * 3, b.GetData());
@@ -102,7 +140,8 @@ TEST_F(RenderTest, EachModeIsDrawnAsTheMainWindowDrawsIt) {
 }
 
 TEST_F(RenderTest, DefaultSizeAndAbsoluteTime) {
-    ASSERT_EQ(Cli("render " + Quoted("ws.vqd") + " 1 " + Quoted("absolute.png") + " --absolute-time").status, 0);
+    ASSERT_EQ(Cli("render " + Quoted("ws.vqd") + " 1 " + Quoted("absolute.png") + " --absolute-time").status,
+              0);
     wxImage rendered;
     ASSERT_TRUE(rendered.LoadFile(Path("absolute.png"), wxBITMAP_TYPE_PNG));
     EXPECT_EQ(rendered.GetSize(), wxSize(800, 500));
@@ -128,11 +167,14 @@ TEST_F(RenderTest, BadUsageAndFailuresLeaveNoPicture) {
         {"render " + ws + " 1 " + out + " --size 20x20", "", 1, "usage:"},
         {"render " + ws + " 1 " + out + " --size 99999x500", "", 1, "usage:"},
         {"render " + ws + " 1 " + out + " --colour", "", 1, "usage:"},
-        {"render " + Quoted("nema.vqd") + " 1 " + out, "", 2,
-         "pmxflow-cli: Cannot open File for Reading: "},
-        {"render " + ws + " 3 " + out, "", 2, "pmxflow-cli: row 3 does not exist: the workspace has 2 records"},
+        {"render " + Quoted("nema.vqd") + " 1 " + out, "", 2, "pmxflow-cli: Cannot open File for Reading: "},
+        {"render " + ws + " 3 " + out, "", 2,
+         "pmxflow-cli: row 3 does not exist: the workspace has 2 records"},
         {"render " + ws + " 1 " + Quoted("nema/out.png"), "", 2, "pmxflow-cli: cannot write "},
-        {"render " + ws + " 1 " + out, "env -u DISPLAY", 2, "pmxflow-cli: render needs an X display"},
+        {"render " + ws + " 1 " + Quoted("out.gif"), "", 1, "usage:"},
+        {"render " + ws + " 1 " + Quoted("out"), "", 1, "usage:"},
+        {"render " + ws + " 1 " + out, "env -u DISPLAY PATH=/nonexistent", 2,
+         "pmxflow-cli: cannot start a virtual display: Xvfb is not installed"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args);
@@ -150,6 +192,92 @@ TEST_F(RenderTest, BadUsageAndFailuresLeaveNoPicture) {
     EXPECT_FALSE(std::filesystem::exists(dir / "out.png"));
     // The other commands still need no display.
     EXPECT_EQ(Cli("list " + ws + " >/dev/null", "env -u DISPLAY").status, 0);
+}
+
+TEST_F(RenderTest, EveryFormatDrawsTheSameChart) {
+    const std::string ws = Quoted("ws.vqd");
+    ASSERT_EQ(Cli("render " + ws + " 1 " + Quoted("c.png") + " --size 640x360 --pressure").status, 0);
+    ASSERT_EQ(Cli("render " + ws + " 1 " + Quoted("c.BMP") + " --size 640x360 --pressure").status, 0);
+    wxImage png, bmp;
+    ASSERT_TRUE(png.LoadFile(Path("c.png"), wxBITMAP_TYPE_PNG));
+    ASSERT_TRUE(bmp.LoadFile(Path("c.BMP"), wxBITMAP_TYPE_BMP));
+    EXPECT_TRUE(SamePicture(png, bmp));
+
+    // Vector drawings: the curves as blue and red strokes, every text of the
+    // screen (titles, axis titles, labels, the note box) as text.
+    const Outcome svgRun = Cli("render " + ws + " 1 " + Quoted("c.svg") + " --size 640x360 --pressure");
+    ASSERT_EQ(svgRun.status, 0) << svgRun.err;
+    EXPECT_EQ(svgRun.err, "");
+    const std::string svg = FileText(dir / "c.svg");
+    EXPECT_NE(svg.find("<svg"), std::string::npos);
+    EXPECT_NE(svg.find("viewBox=\"0 0 640 360\""), std::string::npos);
+    EXPECT_NE(svg.find("</svg>"), std::string::npos);
+    for (const char* text :
+         {"Vrt 5/03/2010", "Glavni vod", "Zona 2", "zamijenjena", "Protok (litra/min)", "Tlak (bar)",
+          "Vrijeme (h:m:s)", "Aquivector Serial No. 4711", ">Cilj protoka<", ">00:20<"})
+        EXPECT_NE(svg.find(text), std::string::npos) << text;
+    EXPECT_GT(Count(svg, "#0000FF"), 0u) << "flow curve";
+    EXPECT_GT(Count(svg, "#FF0000"), 0u) << "pressure curve";
+    EXPECT_GT(Count(svg, "<text"), 20u) << "tick labels";
+
+    const Outcome pdfRun = Cli("render " + ws + " 1 " + Quoted("c.pdf") + " --size 640x360 --pressure");
+    ASSERT_EQ(pdfRun.status, 0) << pdfRun.err;
+    EXPECT_EQ(pdfRun.err, "");
+    const std::string pdf = FileText(dir / "c.pdf");
+    EXPECT_EQ(pdf.rfind("%PDF-1.", 0), 0u);
+    EXPECT_NE(pdf.find("%%EOF"), std::string::npos);
+    EXPECT_EQ(Count(pdf, "/Type /Page\n") + Count(pdf, "/Type /Page "), 1u) << "one page";
+    EXPECT_NE(pdf.find("/MediaBox [ 0 0 480 270 ]"), std::string::npos) << "640 x 360 pixels at 96 per inch";
+    EXPECT_NE(pdf.find("/FontFile"), std::string::npos) << "texts as text, with the font embedded";
+}
+
+TEST_F(RenderTest, WithoutADisplayAPrivateOneIsUsedAndNeverLeftRunning) {
+    ASSERT_EQ(prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+    const std::string ws = Quoted("ws.vqd");
+    struct Case {
+        std::string args;
+        int status;
+        const char* file; // written on success
+    };
+    const Case cases[] = {
+        {"render " + ws + " 1 " + Quoted("a.png") + " --size 640x360", 0, "a.png"},
+        {"render " + ws + " 2 " + Quoted("a.pdf"), 0, "a.pdf"},
+        {"render " + ws + " 1 " + Quoted("a.svg"), 0, "a.svg"},
+        {"render " + ws + " 9 " + Quoted("b.png"), 2, nullptr},
+        {"render " + Quoted("nema.vqd") + " 1 " + Quoted("b.png"), 2, nullptr},
+        {"render " + ws + " 1 " + Quoted("nema/b.pdf"), 2, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        const Outcome run = Cli(c.args, "env -u DISPLAY");
+        EXPECT_EQ(run.status, c.status) << run.err;
+        if (c.file) {
+            EXPECT_EQ(run.err, "");
+            EXPECT_GT(std::filesystem::file_size(dir / c.file), 1000u);
+        }
+        EXPECT_EQ(OrphanedServers(), std::vector<int>());
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir / "b.png"));
+    // What it draws there is what the window draws.
+    wxImage headless;
+    ASSERT_TRUE(headless.LoadFile(Path("a.png"), wxBITMAP_TYPE_PNG));
+    EXPECT_TRUE(SamePicture(headless, WindowChart(0, {}, wxSize(640, 360))));
+    ASSERT_EQ(prctl(PR_SET_CHILD_SUBREAPER, 0), 0);
+}
+
+TEST(Version, BothProgramsPrintTheOneVersionWithoutADisplay) {
+    for (const char* program : {PMX_CLI, PMX_PROGRAM}) {
+        const std::string command = std::string("env -u DISPLAY '") + program + "' --version";
+        FILE* out = popen(command.c_str(), "r");
+        ASSERT_NE(out, nullptr);
+        char line[128] = {};
+        const bool read = std::fgets(line, sizeof line, out) != nullptr;
+        const int status = pclose(out);
+        ASSERT_TRUE(read) << program;
+        const std::string name = std::filesystem::path(program).filename().string();
+        EXPECT_EQ(std::string(line), name + " " PMX_VERSION "\n");
+        EXPECT_EQ(status, 0);
+    }
 }
 
 } // namespace

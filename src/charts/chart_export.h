@@ -1,0 +1,39 @@
+#pragma once
+#include <string>
+
+#include <wx/bitmap.h>
+#include <wx/gdicmn.h>
+#include <wx/string.h>
+
+class mpWindow;
+
+// Chart pictures as files: raster (BMP, PNG) and vector (SVG, PDF). Every
+// writer builds the whole file in memory first and then replaces the target
+// atomically, so a failure leaves the old file (or none) in place.
+enum class ChartFormat { Bmp, Png, Svg, Pdf };
+
+// The format named by the path's extension (case-insensitive); false when
+// the extension is none of .bmp, .png, .svg, .pdf.
+bool ChartFormatForPath(const wxString& path, ChartFormat& format);
+const char* ChartFormatName(ChartFormat format);
+
+struct ChartExportResult {
+    bool ok = false;
+    wxString reason; // why it failed, for the caller's message
+};
+
+// A bitmap (what the window shows) encoded as BMP or PNG.
+bool EncodeBitmap(const wxBitmap& bitmap, ChartFormat format, std::string& bytes);
+ChartExportResult WriteBitmapFile(const wxBitmap& bitmap, ChartFormat format, const wxString& path);
+
+// The chart drawn at size, as the screen would draw it at that size, in any
+// format. Raster formats draw into a memory bitmap; SVG goes through the
+// toolkit's SVG device context and PDF through a Cairo PDF surface with the
+// toolkit's graphics context, so curves, axes and texts stay vectors.
+bool RenderChart(mpWindow& chart, const wxSize& size, ChartFormat format, std::string& bytes,
+                 wxString& reason);
+ChartExportResult WriteChartFile(mpWindow& chart, const wxSize& size, ChartFormat format,
+                                 const wxString& path);
+
+// Writes bytes to path atomically.
+ChartExportResult WriteBytesAtomically(const std::string& bytes, const wxString& path);

@@ -1,0 +1,285 @@
+// Printing, print preview and saving the chart as a picture from the main window.
+#include <fstream>
+
+#include <wx/dcmemory.h>
+#include <wx/dcps.h>
+#include <wx/print.h>
+#include <wx/printdlg.h>
+
+#include "chartkit/mp_window.h"
+#include "charts/printout.h"
+#include "composition_fixture.h"
+#include "mainwindow/command_ids.h"
+
+namespace {
+
+const char* const kPrinterProblem =
+    "Dogodio se problem prilikom pregledavanja.\nMožda vaš trenutni pisač nije ispravno postavljen?";
+
+struct Box {
+    int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;
+    bool Empty() const { return right < 0; }
+};
+
+// Pixels of a pure colour (the flow curve and its key line are blue) in rows
+// [y0, y1) of the picture.
+Box ColourBox(const wxImage& img, unsigned char r, unsigned char g, unsigned char b, int y0 = 0,
+              int y1 = -1) {
+    Box box;
+    if (y1 < 0) y1 = img.GetHeight();
+    for (int y = y0; y < y1; ++y)
+        for (int x = 0; x < img.GetWidth(); ++x)
+            if (img.GetRed(x, y) == r && img.GetGreen(x, y) == g && img.GetBlue(x, y) == b) {
+                box.left = std::min(box.left, x);
+                box.right = std::max(box.right, x);
+                box.top = std::min(box.top, y);
+                box.bottom = std::max(box.bottom, y);
+            }
+    return box;
+}
+
+int DarkPixels(const wxImage& img, int x0, int y0, int x1, int y1) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+            if (img.GetRed(x, y) + img.GetGreen(x, y) + img.GetBlue(x, y) < 300) ++n;
+    return n;
+}
+
+bool SamePicture(const wxImage& a, const wxImage& b) {
+    if (!a.IsOk() || !b.IsOk() || a.GetSize() != b.GetSize()) return false;
+    return std::equal(a.GetData(), a.GetData() + a.GetWidth() * a.GetHeight() * 3, b.GetData());
+}
+
+class PrintingTest : public CompositionTest {
+  protected:
+    void ShowRamp() {
+        OpenRecords({Ramp("Vrt", 40)});
+        SelectOnly(0);
+    }
+
+    // The printout of the chart drawn onto a white page bitmap of that size,
+    // as a printer at screen resolution would draw it.
+    wxImage PrintPage(const wxSize& page) {
+        wxBitmap bitmap(page, 24);
+        {
+            wxMemoryDC dc(bitmap);
+            dc.SetBackground(*wxWHITE_BRUSH);
+            dc.Clear();
+            MyPrintout printout(frame->chart, "Prvi", PageSetupSettings(PrintSettings()));
+            printout.SetDC(&dc);
+            printout.SetPageSizePixels(page.x, page.y);
+            printout.SetPPIScreen(96, 96);
+            printout.SetPPIPrinter(96, 96);
+            EXPECT_TRUE(printout.OnPrintPage(1));
+        }
+        return bitmap.ConvertToImage();
+    }
+
+    wxPreviewFrame* PreviewFrame() const {
+        for (wxWindow* w : wxTopLevelWindows)
+            if (auto* preview = dynamic_cast<wxPreviewFrame*>(w); preview && !preview->IsBeingDeleted())
+                return preview;
+        return nullptr;
+    }
+};
+
+TEST_F(PrintingTest, ThePageShowsTheChartScaledToItsWidthAndTheHeading) {
+    ShowRamp();
+    const wxImage screen = Paint(); // 800 x 400
+    const Box onScreen = ColourBox(screen, 0, 0, 255);
+    ASSERT_FALSE(onScreen.Empty());
+
+    // Scale 2: the chart's 800 x 400 pixels become 1600 x 800 around the page centre.
+    const wxSize page(1600, 2000);
+    const wxImage printed = PrintPage(page);
+    const int chartTop = page.y / 2 - kSize.y; // 200
+    const Box onPage = ColourBox(printed, 0, 0, 255, chartTop, chartTop + 2 * kSize.y);
+    ASSERT_FALSE(onPage.Empty());
+    EXPECT_NEAR(onPage.left, 2 * onScreen.left, 3);
+    EXPECT_NEAR(onPage.right, 2 * onScreen.right + 1, 3);
+    EXPECT_NEAR(onPage.top, chartTop + 2 * onScreen.top, 3);
+    EXPECT_NEAR(onPage.bottom, chartTop + 2 * onScreen.bottom + 1, 3);
+
+    // The heading at (10, 10) on an otherwise empty top margin, nothing of
+    // the chart above or below its band.
+    EXPECT_GT(DarkPixels(printed, 10, 10, 400, 30), 50);
+    EXPECT_EQ(DarkPixels(printed, 0, 0, 10, chartTop), 0);
+    EXPECT_EQ(DarkPixels(printed, 0, 40, page.x, chartTop), 0);
+    EXPECT_EQ(DarkPixels(printed, 0, chartTop + 2 * kSize.y, page.x, page.y), 0);
+    EXPECT_GT(DarkPixels(printed, 0, chartTop, page.x, chartTop + 2 * kSize.y), 1000);
+}
+
+TEST_F(PrintingTest, ThePrintoutHasOnePageAndAnswersForTwo) {
+    MyPrintout printout(frame->chart, "Ispisivanje", PageSetupSettings(PrintSettings()));
+    int minPage = 0, maxPage = 0, from = 0, to = 0;
+    printout.GetPageInfo(&minPage, &maxPage, &from, &to);
+    EXPECT_EQ(std::vector<int>({minPage, maxPage, from, to}), std::vector<int>({1, 1, 1, 1}));
+    EXPECT_TRUE(printout.HasPage(1));
+    EXPECT_TRUE(printout.HasPage(2));
+    EXPECT_FALSE(printout.HasPage(3));
+    EXPECT_EQ(printout.GetTitle(), "Ispisivanje");
+    // Without a device context there is nothing to print on.
+    EXPECT_FALSE(printout.OnPrintPage(1));
+
+    const wxPageSetupDialogData setup = PageSetupSettings(PrintSettings());
+    EXPECT_EQ(setup.GetPrintData().GetPaperId(), wxPAPER_A4);
+    EXPECT_EQ(setup.GetMarginTopLeft(), wxPoint(15, 15));
+    EXPECT_EQ(setup.GetMarginBottomRight(), wxPoint(15, 15));
+}
+
+TEST_F(PrintingTest, ThePreviewOpensWithOnePageAndClosesCleanly) {
+    ShowRamp();
+    for (int id : {ID_PRINT_PREVIEW, ID_PRINT_PREVIEW_BUTTON}) {
+        SCOPED_TRACE(id);
+        if (id == ID_PRINT_PREVIEW)
+            Menu(id);
+        else
+            Press(frame->printButton);
+        gui::PumpEvents();
+        wxPreviewFrame* preview = PreviewFrame();
+        ASSERT_NE(preview, nullptr) << "no preview frame";
+        EXPECT_EQ(preview->GetTitle(), L"Pregled prije ispisa");
+        EXPECT_EQ(preview->GetPosition(), wxPoint(100, 100));
+        // The toolkit widens the frame to its control bar's minimum.
+        EXPECT_GE(preview->GetSize().x, 600);
+        EXPECT_EQ(preview->GetSize().y, 650);
+        wxPrintPreviewBase* print = nullptr;
+        for (wxWindow* child : preview->GetChildren())
+            if (auto* bar = dynamic_cast<wxPreviewControlBar*>(child)) print = bar->GetPrintPreview();
+        ASSERT_NE(print, nullptr);
+        EXPECT_EQ(print->GetPrintout()->GetTitle(), "Prvi");
+        EXPECT_EQ(print->GetPrintoutForPrinting()->GetTitle(), "Drugi");
+        EXPECT_EQ(print->GetMinPage(), 1);
+        EXPECT_EQ(print->GetMaxPage(), 1);
+        EXPECT_EQ(print->GetCurrentPage(), 1);
+
+        EXPECT_TRUE(preview->Close());
+        gui::PumpEvents();
+        EXPECT_EQ(PreviewFrame(), nullptr);
+        EXPECT_TRUE(frame->IsEnabled()) << "the preview gives the main window back";
+    }
+    EXPECT_TRUE(gui::UnexpectedDialogs().empty());
+}
+
+TEST_F(PrintingTest, CancellingThePrintDialogIsSilentAndAPrinterErrorIsReported) {
+    ShowRamp();
+    // The GTK print dialog is answered through the modal hook.
+    wxTEST_DIALOG(Menu(ID_PRINT), ExpectDialog<wxDialog>([](wxDialog* d) {
+                      EXPECT_TRUE(dynamic_cast<wxPrintDialogBase*>(d)) << d->GetClassInfo()->GetClassName();
+                      return wxID_CANCEL;
+                  }));
+    EXPECT_TRUE(gui::UnexpectedDialogs().empty());
+
+    // The toolkit reports a printer error as wxID_NO from its dialog.
+    wxTEST_DIALOG(Menu(ID_PRINT), ExpectDialog<wxDialog>([](wxDialog*) { return wxID_NO; }),
+                  ExpectMessage(wxID_OK, kPrinterProblem, "Ispisivanje"));
+    EXPECT_TRUE(gui::UnexpectedDialogs().empty());
+}
+
+TEST_F(PrintingTest, PrintingToAFileThroughThePrintFrameworkWritesThePage) {
+    ShowRamp();
+    const std::filesystem::path out = dir / "page.ps";
+    wxPrintData data = PrintSettings();
+    data.SetFilename(out.string());
+    data.SetPrintMode(wxPRINT_MODE_FILE);
+    wxPrintDialogData dialogData = PrintDialogSettings(PageSetupSettings(data));
+    wxPostScriptPrinter printer(&dialogData);
+    MyPrintout printout(frame->chart, "Ispisivanje", PageSetupSettings(data));
+    ASSERT_TRUE(printer.Print(frame, &printout, false)) << wxPrinter::GetLastError();
+
+    std::ifstream in(out, std::ios::binary);
+    const std::string ps((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(ps.rfind("%!PS-Adobe", 0), 0u);
+    EXPECT_NE(ps.find("%%Page: 1"), std::string::npos);
+    EXPECT_EQ(ps.find("%%Page: 2"), std::string::npos);
+    EXPECT_NE(ps.find("Quorvex Flow Monitoring Software, PMX2"), std::string::npos);
+    EXPECT_GT(ps.size(), 10000u);
+}
+
+class SavePictureTest : public PrintingTest {
+  protected:
+    void SetUp() override {
+        PrintingTest::SetUp();
+        frame->chart->SetOffscreenSize(wxDefaultSize); // what the window really shows
+        frame->SetSize(1000, 700);
+        gui::PumpEvents();
+        ShowRamp();
+    }
+    wxImage Shown() {
+        const wxSize size = frame->chart->GetClientSize();
+        wxBitmap bitmap(size, 24);
+        {
+            wxMemoryDC dc(bitmap);
+            frame->chart->RenderTo(dc, size);
+        }
+        frame->chart->SetOffscreenSize(wxDefaultSize);
+        return bitmap.ConvertToImage();
+    }
+    void SavePicture(const wxString& path) {
+        wxTEST_DIALOG(Press(frame->pictureButton), ExpectDialog<wxFileDialog>([&](wxFileDialog* d) {
+                          EXPECT_EQ(d->GetMessage(), L"Spremiti kao…");
+                          EXPECT_EQ(d->GetWildcard(), "Slike (*.bmp)|*.bmp|PNG (*.png)|*.png");
+                          EXPECT_TRUE(d->HasFlag(wxFD_OVERWRITE_PROMPT));
+                          gui::SetFileDialogPath(d, path);
+                          return wxID_OK;
+                      }));
+    }
+};
+
+TEST_F(SavePictureTest, TheSavedPictureIsWhatTheWindowShowsWithCrossHairAndMarker) {
+    const wxImage before = Shown();
+    Press(frame->measurePrimaryButton);
+    const wxSize size = frame->chart->GetClientSize();
+    ASSERT_GT(size.x, 300);
+    wxMouseEvent click(wxEVT_LEFT_DOWN);
+    click.m_x = size.x / 2;
+    click.m_y = size.y / 2;
+    frame->chart->ProcessWindowEvent(click);
+    gui::PumpEvents();
+    const wxImage shown = Shown();
+
+    // A window over the chart (the splash, a dialog) is not part of the chart.
+    auto* cover = new wxFrame(nullptr, wxID_ANY, "cover", frame->chart->GetScreenPosition(), wxSize(200, 200),
+                              wxFRAME_NO_TASKBAR | wxSTAY_ON_TOP | wxBORDER_NONE);
+    cover->SetBackgroundColour(*wxRED);
+    cover->Show();
+    gui::PumpEvents();
+    SavePicture(Path("graf.bmp"));
+    cover->Destroy();
+    gui::PumpEvents();
+    wxImage bmp;
+    ASSERT_TRUE(bmp.LoadFile(Path("graf.bmp"), wxBITMAP_TYPE_BMP));
+    EXPECT_TRUE(SamePicture(bmp, shown));
+    // The measuring cross-hair and the legend with the measured value are in it.
+    int changedRows = 0;
+    for (int y = 0; y < size.y; ++y)
+        for (int x = size.x / 2 - 3; x <= size.x / 2 + 3; ++x)
+            if (bmp.GetRed(x, y) != before.GetRed(x, y) || bmp.GetBlue(x, y) != before.GetBlue(x, y)) {
+                ++changedRows;
+                break;
+            }
+    EXPECT_GT(changedRows, size.y / 2) << "a vertical line through the clicked point";
+
+    // PNG by its extension; a name without one gets the chosen type's.
+    SavePicture(Path("graf.png"));
+    wxImage png;
+    ASSERT_TRUE(png.LoadFile(Path("graf.png"), wxBITMAP_TYPE_PNG));
+    EXPECT_TRUE(SamePicture(png, shown));
+    SavePicture(Path("bez"));
+    EXPECT_TRUE(wxImage().LoadFile(Path("bez.bmp"), wxBITMAP_TYPE_BMP));
+    EXPECT_TRUE(gui::LoggedErrors().empty());
+}
+
+TEST_F(SavePictureTest, APictureThatCannotBeSavedIsReported) {
+    // A folder of that name is in the way: it cannot be replaced by a file.
+    std::filesystem::create_directory(dir / "graf.bmp");
+    const wxString path = Path("graf.bmp");
+    SavePicture(path);
+    ASSERT_EQ(gui::LoggedErrors().size(), 1u);
+    EXPECT_EQ(gui::LoggedErrors()[0], L"Slika nije spremljena: " + path + ": Is a directory.");
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "graf.bmp"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 2) << "no temporary file left";
+}
+
+} // namespace
