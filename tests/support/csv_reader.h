@@ -17,8 +17,8 @@ inline std::optional<std::vector<Row>> Parse(std::string_view text) {
     std::vector<Row> rows;
     Row row;
     std::string field;
-    bool quoted = false;     // inside quotes
-    bool wasQuoted = false;  // the current field began with a quote
+    bool quoted = false;    // inside quotes
+    bool wasQuoted = false; // the current field began with a quote
     bool fieldStarted = false;
     auto endField = [&] {
         row.push_back(field);

@@ -3,6 +3,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <csignal>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <wx/listctrl.h>
 #include <wx/menu.h>
@@ -23,7 +25,7 @@ std::string ReadFile(const fs::path& path) {
 }
 
 class WorkspaceCommandsTest : public MainWindowTest {
-protected:
+  protected:
     void SetUp() override {
         dir = fs::temp_directory_path() / ("pmx-ws-" + std::to_string(getpid()) + "-" +
                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -97,23 +99,46 @@ TEST_F(WorkspaceCommandsTest, SaveWithoutAPathAndCancelLeavesTheWorkUnsaved) {
     wxTEST_DIALOG(Command(ID_SAVE_WORKSPACE, wxEVT_BUTTON), ExpectFile("", wxID_CANCEL));
     EXPECT_FALSE(frame->workSaved);
     // So closing still asks.
-    wxTEST_DIALOG(frame->Close(false), ExpectMessage(wxID_YES, L"Želite li spremiti podatke prilikom zatvaranja?"));
+    wxTEST_DIALOG(frame->Close(false),
+                  ExpectMessage(wxID_YES, L"Želite li spremiti podatke prilikom zatvaranja?"));
 }
 
+// The disk fills up half way through the save (a file size limit stands in
+// for it, so that the failure happens for root too).
 TEST_F(WorkspaceCommandsTest, AFailedSaveKeepsTheOldFileAndSaysWhere) {
-    if (geteuid() == 0) GTEST_SKIP() << "root may write into a read-only folder";
     std::ofstream(dir / "stari.vqd") << kVersion2;
     frame->OpenWorkspace(Path("stari.vqd"));
     frame->records[0].SetTitle("promijenjeno");
     frame->workSaved = false;
-    fs::permissions(dir, fs::perms::owner_write, fs::perm_options::remove);
+    rlimit old;
+    getrlimit(RLIMIT_FSIZE, &old);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = old;
+    small.rlim_cur = 16;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
     gui::ClearLoggedErrors();
     Command(ID_SAVE_WORKSPACE);
-    fs::permissions(dir, fs::perms::owner_write, fs::perm_options::add);
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, previousHandler);
     EXPECT_FALSE(frame->workSaved);
     ASSERT_EQ(gui::LoggedErrors().size(), 1u);
     EXPECT_NE(gui::LoggedErrors()[0].find(Path("stari.vqd")), wxNOT_FOUND);
     EXPECT_EQ(ReadFile(dir / "stari.vqd"), kVersion2);
+}
+
+TEST_F(WorkspaceCommandsTest, AReadOnlyWorkspaceIsNotReplaced) {
+    std::ofstream(dir / "zakljucano.vqd") << kVersion2;
+    fs::permissions(dir / "zakljucano.vqd",
+                    fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    frame->OpenWorkspace(Path("zakljucano.vqd"));
+    frame->records[0].SetTitle("promijenjeno");
+    frame->workSaved = false;
+    gui::ClearLoggedErrors();
+    Command(ID_SAVE_WORKSPACE);
+    EXPECT_FALSE(frame->workSaved);
+    ASSERT_EQ(gui::LoggedErrors().size(), 1u);
+    EXPECT_NE(gui::LoggedErrors()[0].find(Path("zakljucano.vqd")), wxNOT_FOUND);
+    EXPECT_EQ(ReadFile(dir / "zakljucano.vqd"), kVersion2);
 }
 
 TEST_F(WorkspaceCommandsTest, AFolderInTheWayIsReported) {
@@ -153,10 +178,11 @@ TEST_F(WorkspaceCommandsTest, ExportThatCannotWriteSaysSo) {
     frame->recordList->SetItemState(0, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
                                     wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
     gui::PumpEvents(1);
-    wxTEST_DIALOG(Command(ID_EXPORT_CSV), ExpectFile(Path("zauzeto.csv")),
-                  ExpectMessage(wxID_OK,
-                                L"Nije moguće otvoriti Excel dokument: Može biti korišten od strane druge aplikacije",
-                                "Message"));
+    wxTEST_DIALOG(
+        Command(ID_EXPORT_CSV), ExpectFile(Path("zauzeto.csv")),
+        ExpectMessage(wxID_OK,
+                      L"Nije moguće otvoriti Excel dokument: Može biti korišten od strane druge aplikacije",
+                      "Message"));
 }
 
 } // namespace

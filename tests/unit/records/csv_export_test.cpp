@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "csv_reader.h"
 #include "records/csv_export.h"
 
 namespace fs = std::filesystem;
@@ -19,7 +20,9 @@ Storage Record(int metric = 1, int pressureUnit = kPressureBar) {
     return s;
 }
 
-int Lines(const std::string& text) { return static_cast<int>(std::count(text.begin(), text.end(), '\n')); }
+int Lines(const std::string& text) {
+    return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+}
 
 TEST(CsvExport, HeaderAndSampleLinesInColumnOrder) {
     Storage s = Record();
@@ -38,12 +41,34 @@ TEST(CsvExport, HeaderAndSampleLinesInColumnOrder) {
 
 TEST(CsvExport, TextsAreWrittenLiterally) {
     Storage s = Record();
-    s.SetTitle("a,b %s%n%d");
+    s.SetTitle("a %s%n%d");
     s.SetInformation("100%");
     const std::string bytes = CsvBytes("p", s, 0);
-    EXPECT_NE(bytes.find("Title,a,b %s%n%d 5/06/2011 9:07:03\n"), std::string::npos);
+    EXPECT_NE(bytes.find("Title,a %s%n%d 5/06/2011 9:07:03\n"), std::string::npos);
     EXPECT_NE(bytes.find("Information,100%\n"), std::string::npos);
     EXPECT_EQ(Lines(bytes), 6); // no samples: exactly the header
+}
+
+// A comma, quote or line break in a text must not shift columns or add rows.
+TEST(CsvExport, TextsWithSeparatorsStayOneField) {
+    Storage s = Record();
+    s.SetTitle("Ulaz \"A\", cijev");
+    s.SetInformation("prvi red\ndrugi,red\r\n");
+    s.SetFlowDescription("1,5\"");
+    s.SetPressureDescription("tlak");
+    s.AddSample(1, 2, 3, 4);
+    const std::string bytes = CsvBytes("/tmp/a,b.csv", s, 0);
+    const auto rows = csv::Parse(bytes);
+    ASSERT_TRUE(rows.has_value()) << bytes;
+    const std::vector<csv::Row> expected{{"File Name", "/tmp/a,b.csv"},
+                                         {"Title", "Ulaz \"A\", cijev 5/06/2011 9:07:03"},
+                                         {"Information", "prvi red\ndrugi,red\r\n"},
+                                         {"Flow Measurement", "1,5\"", "L/min"},
+                                         {"Pressure Measurement", "tlak", "Bar"},
+                                         {"Vrijeme (s)", "Protok (L/min)", "Volumen (L)", "Tlak (Bar)"},
+                                         {"1.00", "2.00", "4.00", "3.00"}};
+    EXPECT_EQ(*rows, expected);
+    EXPECT_NE(bytes.find("Title,\"Ulaz \"\"A\"\", cijev 5/06/2011 9:07:03\"\n"), std::string::npos) << bytes;
 }
 
 TEST(CsvExport, UnitTexts) {
@@ -52,9 +77,9 @@ TEST(CsvExport, UnitTexts) {
         const wchar_t *flow, *volume, *pressure;
     };
     for (const Case c : {Case{1, 98, 0, L"L/min", L"L", L"Bar"}, Case{1, 112, 1, L"L/s", L"L", L"PSI"},
-                         Case{1, 8, 2, L"M\u00b3/h", L"M\u00b3", L"MtrH"}, Case{1, 16, 3, L"G/min", L"L", L"KPa"},
-                         Case{1, 0, 9, L"L/min", L"L", L"PSI"}, Case{0, 98, 0, L"G/min", L"G", L"Bar"},
-                         Case{0, 98, 2, L"G/min", L"G", L"Bar"}}) {
+                         Case{1, 8, 2, L"M\u00b3/h", L"M\u00b3", L"MtrH"},
+                         Case{1, 16, 3, L"G/min", L"L", L"KPa"}, Case{1, 0, 9, L"L/min", L"L", L"PSI"},
+                         Case{0, 98, 0, L"G/min", L"G", L"Bar"}, Case{0, 98, 2, L"G/min", L"G", L"Bar"}}) {
         const CsvUnitTexts u = CsvUnits(Record(c.metric, c.pressureUnit), c.selection);
         EXPECT_EQ(u.flow, c.flow) << c.selection;
         EXPECT_EQ(u.volume, c.volume) << c.selection;
@@ -70,7 +95,9 @@ TEST(CsvExport, LettersBeyondLatin1MakeAUtf8FileWithAByteOrderMark) {
     s.AddSample(1, 2, 3, 4);
     const std::string bytes = CsvBytes(L"/tmp/\u00e9.csv", s, 2);
     EXPECT_EQ(bytes.substr(0, 3), "\xEF\xBB\xBF");
-    EXPECT_NE(bytes.find("File Name,/tmp/\xc3\xa9.csv\nTitle,\xc4\x8c" "akovec"), std::string::npos);
+    EXPECT_NE(bytes.find("File Name,/tmp/\xc3\xa9.csv\nTitle,\xc4\x8c"
+                         "akovec"),
+              std::string::npos);
     EXPECT_NE(bytes.find("Protok (M\xc2\xb3/h)"), std::string::npos);
 }
 
@@ -94,7 +121,8 @@ TEST(CsvExport, WritesTheFileOrGivesTheMessage) {
     EXPECT_EQ(text.str(), CsvBytes(path, s, 0));
     EXPECT_EQ(text.str().substr(0, text.str().find('\n')), "File Name," + (dir / "izvoz.csv").string());
 
-    const wxString exact(L"Nije mogu\u0107e otvoriti Excel dokument: Mo\u017ee biti kori\u0161ten od strane druge aplikacije");
+    const wxString exact(
+        L"Nije mogu\u0107e otvoriti Excel dokument: Mo\u017ee biti kori\u0161ten od strane druge aplikacije");
     for (const fs::path& bad : {dir / "taken.csv", dir / "missing" / "x.csv"}) {
         const CsvWriteResult r = WriteCsv(wxString::FromUTF8(bad.string()), s, DefaultAppSettings());
         EXPECT_FALSE(r.ok);
