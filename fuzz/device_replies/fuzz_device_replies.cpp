@@ -13,7 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     case 0: {
         const std::vector<RawSample> samples = DecodeLiveReply(reply);
         if (samples.size() > kMaxLiveSamples) std::abort();
-        if (!reply.empty() && samples.size() * 3 > std::min<std::size_t>(reply[0], reply.size() - 1)) std::abort();
+        if (!reply.empty() && samples.size() * 3 > std::min<std::size_t>(reply[0], reply.size() - 1))
+            std::abort();
         for (const RawSample& s : samples)
             if (s.flow > 0x3FFF || s.pressure > 0x3FF) std::abort();
         break;

@@ -36,8 +36,7 @@ std::string TemporaryName(const std::string& dir, const std::string& base, unsig
 
 unsigned NextSuffix() {
     static unsigned counter = 0;
-    return (static_cast<unsigned>(getpid()) << 12) ^ (counter++ * 2654435761u) ^
-           static_cast<unsigned>(time(nullptr));
+    return (static_cast<unsigned>(getpid()) << 12) ^ (counter++ * 2654435761u) ^ static_cast<unsigned>(time(nullptr));
 }
 
 } // namespace
@@ -71,8 +70,7 @@ AtomicFileWriter::AtomicFileWriter(const wxString& path) {
         return;
     }
 
-    const std::string base =
-        target.substr(target.rfind('/') == std::string::npos ? 0 : target.rfind('/') + 1);
+    const std::string base = target.substr(target.rfind('/') == std::string::npos ? 0 : target.rfind('/') + 1);
     const std::string dir = DirectoryOf(target);
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
         const std::string candidate = TemporaryName(dir, base, NextSuffix());
@@ -97,9 +95,7 @@ AtomicFileWriter::AtomicFileWriter(const wxString& path) {
     }
 }
 
-AtomicFileWriter::~AtomicFileWriter() {
-    Discard();
-}
+AtomicFileWriter::~AtomicFileWriter() { Discard(); }
 
 void AtomicFileWriter::Fail(Stage stage, int err) {
     if (failedStage == Stage::None) {

@@ -28,29 +28,12 @@ std::string Fixed(float v, int decimals) {
 }
 
 TEST(AppendFixed, MatchesPrintfOnSpecialValues) {
-    const float specials[] = {0.0f,
-                              -0.0f,
-                              1.0f,
-                              -1.0f,
-                              0.0078125f,
-                              2.5e-7f,
-                              -2.5e-7f,
-                              0.125f,
-                              0.375f,
-                              1e-45f,
-                              123456.789f,
-                              3.4028235e38f,
-                              -3.4028235e38f,
-                              9.5e12f,
-                              1e13f,
-                              16777216.0f,
-                              std::numeric_limits<float>::infinity(),
-                              -std::numeric_limits<float>::infinity(),
-                              std::numeric_limits<float>::quiet_NaN(),
-                              -std::numeric_limits<float>::quiet_NaN()};
+    const float specials[] = {0.0f, -0.0f, 1.0f, -1.0f, 0.0078125f, 2.5e-7f, -2.5e-7f, 0.125f, 0.375f, 1e-45f,
+                              123456.789f, 3.4028235e38f, -3.4028235e38f, 9.5e12f, 1e13f, 16777216.0f,
+                              std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
+                              std::numeric_limits<float>::quiet_NaN(), -std::numeric_limits<float>::quiet_NaN()};
     for (const float v : specials)
-        for (const int d : {0, 2, 6})
-            EXPECT_EQ(Fixed(v, d), Printf(v, d)) << v << " " << d;
+        for (const int d : {0, 2, 6}) EXPECT_EQ(Fixed(v, d), Printf(v, d)) << v << " " << d;
 }
 
 TEST(AppendFixed, MatchesPrintfOnRandomFloats) {
@@ -69,40 +52,22 @@ TEST(AppendFixed, MatchesPrintfOnRandomFloats) {
 // Reading must give exactly the float strtof gives, as fscanf's "%f" does.
 TEST(ParseFloat, MatchesStrtof) {
     std::mt19937 random(99);
-    std::vector<std::string> texts = {"0",
-                                      "-0.000000",
-                                      "+1.5",
-                                      ".5",
-                                      "5.",
-                                      "1e3",
-                                      "1.5E-3",
-                                      "inf",
-                                      "-nan",
-                                      "0.0000000000000000000000000000000000000000000014",
-                                      "3.4028236e38",
-                                      "123456789012345678901234567890",
-                                      "0.100000001490116119384765625",
-                                      "16777217",
-                                      "1e-50",
-                                      "1e50",
-                                      "00000000000000000000000012.5"};
+    std::vector<std::string> texts = {"0", "-0.000000", "+1.5", ".5", "5.", "1e3", "1.5E-3", "inf", "-nan",
+                                      "0.0000000000000000000000000000000000000000000014", "3.4028236e38",
+                                      "123456789012345678901234567890", "0.100000001490116119384765625",
+                                      "16777217", "1e-50", "1e50", "00000000000000000000000012.5"};
     for (int i = 0; i < 300000; ++i) {
         std::uint32_t bits = random();
         float any;
         std::memcpy(&any, &bits, sizeof any);
         char text[400];
-        std::snprintf(text, sizeof text,
-                      i % 3 == 0   ? "%f"
-                      : i % 3 == 1 ? "%.9g"
-                                   : "%.7f",
+        std::snprintf(text, sizeof text, i % 3 == 0 ? "%f" : i % 3 == 1 ? "%.9g" : "%.7f",
                       static_cast<double>(i % 2 ? any : static_cast<float>(random() % 100000000) / 1024.0f));
         texts.push_back(text);
         // Digit runs of every length around the eight read at once.
-        const std::string digits =
-            std::to_string(random()) + std::to_string(random()) + std::to_string(random());
+        const std::string digits = std::to_string(random()) + std::to_string(random()) + std::to_string(random());
         const std::size_t whole = random() % 21, fraction = random() % 21;
-        texts.push_back(digits.substr(0, whole) + "." + digits.substr(whole, fraction) +
-                        (i % 2 ? " 1" : "x"));
+        texts.push_back(digits.substr(0, whole) + "." + digits.substr(whole, fraction) + (i % 2 ? " 1" : "x"));
     }
     for (const std::string& t : texts) {
         float value = 0;
@@ -117,13 +82,11 @@ TEST(ParseFloat, MatchesStrtof) {
         if (std::isnan(expected)) {
             EXPECT_TRUE(std::isnan(value)) << t;
         } else {
-            ASSERT_EQ(std::memcmp(&value, &expected, sizeof value), 0)
-                << t << " " << value << " " << expected;
+            ASSERT_EQ(std::memcmp(&value, &expected, sizeof value), 0) << t << " " << value << " " << expected;
         }
     }
     float v;
-    for (const char* bad : {"", "-", "+", ".", "x1", "+-1", " 1"})
-        EXPECT_EQ(ParseFloat(bad, bad + std::strlen(bad), v), nullptr) << bad;
+    for (const char* bad : {"", "-", "+", ".", "x1", "+-1", " 1"}) EXPECT_EQ(ParseFloat(bad, bad + std::strlen(bad), v), nullptr) << bad;
 }
 
 TEST(AppendInt, MatchesPrintf) {
@@ -150,8 +113,7 @@ TEST_P(FileTextEncoding, WritesLatin1WhenItFitsAndReadsBack) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, FileTextEncoding,
     ::testing::Values(EncodingCase{L"Plain 1", "Plain 1"}, EncodingCase{L"Caf\u00e9 \u00b3", "Caf\xe9 \xb3"},
-                      EncodingCase{L"\u010dvor \u0161\u017e\u0107\u0111",
-                                   "\xc4\x8dvor \xc5\xa1\xc5\xbe\xc4\x87\xc4\x91"},
+                      EncodingCase{L"\u010dvor \u0161\u017e\u0107\u0111", "\xc4\x8dvor \xc5\xa1\xc5\xbe\xc4\x87\xc4\x91"},
                       EncodingCase{L"\u00e9\u00e8 i \u010d", "\xc3\xa9\xc3\xa8 i \xc4\x8d"},
                       // ISO 8859-1 "Ã©" would be valid UTF-8 for "é": written as UTF-8 instead.
                       EncodingCase{L"\u00c3\u00a9", "\xc3\x83\xc2\xa9"},
@@ -159,9 +121,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(FileTextEncoding, InvalidUtf8IsReadAsLatin1) {
     EXPECT_EQ(DecodeFileText("\xc4"), wxString(L"\u00c4"));
-    EXPECT_EQ(DecodeFileText("\xc0\xaf"), wxString(L"\u00c0\u00af"));           // overlong
+    EXPECT_EQ(DecodeFileText("\xc0\xaf"), wxString(L"\u00c0\u00af"));       // overlong
     EXPECT_EQ(DecodeFileText("\xed\xa0\x80"), wxString(L"\u00ed\u00a0\u0080")); // surrogate
-    EXPECT_FALSE(IsValidUtf8("\xf4\x90\x80\x80"));                              // beyond U+10FFFF
+    EXPECT_FALSE(IsValidUtf8("\xf4\x90\x80\x80"));                           // beyond U+10FFFF
     EXPECT_TRUE(IsValidUtf8("\xf4\x8f\xbf\xbf"));
 }
 

@@ -9,9 +9,8 @@
 namespace {
 
 // Version 4 with one record of one sample, flow-unit selection 2.
-const char kVersion4[] =
-    "480000\n1\nTest\n5/03/2010 14:31:00\nInfo\n1234\n72 105 10 269 0 \n10 20\n12.500000\n1000\n98\n"
-    "1 2\n0\n1\n1.000000 600.000000 2.500000 10.000000\n";
+const char kVersion4[] = "480000\n1\nTest\n5/03/2010 14:31:00\nInfo\n1234\n72 105 10 269 0 \n10 20\n12.500000\n1000\n98\n"
+                         "1 2\n0\n1\n1.000000 600.000000 2.500000 10.000000\n";
 
 Storage Version4Record() {
     Storage s("5/03/2010 14:31:00", 1000, 1, 0, kFlowLitresPerMinute, 1);
@@ -63,8 +62,7 @@ TEST(WorkspaceRead, Version4) {
 
 TEST(WorkspaceRead, WindowsLineEndsAndLatin1Texts) {
     std::string text = kVersion4;
-    for (std::size_t at = 0; (at = text.find('\n', at)) != std::string::npos; at += 2)
-        text.insert(at, "\r");
+    for (std::size_t at = 0; (at = text.find('\n', at)) != std::string::npos; at += 2) text.insert(at, "\r");
     text.replace(text.find("Info"), 4, "Caf\xe9");
     const WorkspaceReadResult r = ReadWorkspaceBytes(text, "ws.vqd");
     ASSERT_TRUE(r.ok()) << r.message;
@@ -105,15 +103,13 @@ TEST(WorkspaceRead, Versions1To3) {
     EXPECT_EQ(v1.records[0].GetSerialNumber(), 0);
     EXPECT_EQ(v1.records[0].SampleCount(), 2);
 
-    const WorkspaceReadResult v2 =
-        ReadWorkspaceBytes("430000\n1\nT\nD\nI\n777\n1000\n98\n1\n0\n0\n", "v2.vqd");
+    const WorkspaceReadResult v2 = ReadWorkspaceBytes("430000\n1\nT\nD\nI\n777\n1000\n98\n1\n0\n0\n", "v2.vqd");
     ASSERT_TRUE(v2.ok()) << v2.message;
     EXPECT_EQ(v2.version, 2);
     EXPECT_EQ(v2.records[0].GetSerialNumber(), 777);
     EXPECT_EQ(v2.units.flowUnit, 0);
 
-    const WorkspaceReadResult v3 =
-        ReadWorkspaceBytes("460000\n1\nT\nD\nI\n777\n1000\n98\n0 3\n1\n0\n", "v3.vqd");
+    const WorkspaceReadResult v3 = ReadWorkspaceBytes("460000\n1\nT\nD\nI\n777\n1000\n98\n0 3\n1\n0\n", "v3.vqd");
     ASSERT_TRUE(v3.ok()) << v3.message;
     EXPECT_EQ(v3.version, 3);
     EXPECT_EQ(v3.records[0].GetMetricUnits(), 0);
@@ -128,8 +124,7 @@ TEST(WorkspaceUnits, AppliedOnlyWhenTheFileHeldARecord) {
     settings.flowUnit = 3;
     ApplyWorkspaceUnits(settings, ReadWorkspaceBytes("480000\n0\n", "e.vqd").units);
     EXPECT_EQ(settings.flowUnit, 3);
-    ApplyWorkspaceUnits(settings,
-                        ReadWorkspaceBytes("430000\n1\nT\nD\nI\n7\n1000\n16\n0\n0\n0\n", "v2.vqd").units);
+    ApplyWorkspaceUnits(settings, ReadWorkspaceBytes("430000\n1\nT\nD\nI\n7\n1000\n16\n0\n0\n0\n", "v2.vqd").units);
     EXPECT_EQ(settings.flowUnit, 0);
     EXPECT_EQ(settings.pressureUnit, kPressureKiloPascal);
     EXPECT_EQ(settings.metricUnits, 0);
@@ -144,8 +139,7 @@ TEST(WorkspaceRoundTrip, KeepsEveryFieldAndLetter) {
     a.SetSpareFlag(1);
     a.SetMetricUnits(0);
     a.SetPressureUnit(kPressureKiloPascal);
-    for (int i = 0; i < 100; ++i)
-        a.AddSample(i * 0.1f, i * 1.234567f, -i * 0.5f, i * 1e-7f);
+    for (int i = 0; i < 100; ++i) a.AddSample(i * 0.1f, i * 1.234567f, -i * 0.5f, i * 1e-7f);
     Storage b("", 60000, 1, 0, 0, 2);
     b.SetTitle(std::string(5000, 'x') + "!"); // far beyond the old 198 characters
     b.SetTitle(wxString(L"   leading blanks and a \u00b3"));
@@ -207,8 +201,7 @@ TEST(WorkspaceRead, OddNoteCodesBecomeReplacementCharacters) {
 TEST(WorkspaceRead, EveryTruncationIsReportedAndKeepsWhatWasRead) {
     Storage second = Version4Record();
     second.SetTitle("Second");
-    for (int i = 0; i < 5; ++i)
-        second.AddSample(2, 3, 4, 5);
+    for (int i = 0; i < 5; ++i) second.AddSample(2, 3, 4, 5);
     const std::string whole = WorkspaceBytes({Version4Record(), second}, 0);
     const std::size_t secondStart = whole.find("Second");
     // A cut inside the very last number leaves a shorter number, not a damaged file.
@@ -243,10 +236,9 @@ TEST(WorkspaceRead, HugeCountsInASmallFileAllocateNothingLarge) {
 }
 
 TEST(WorkspaceRead, NotAWorkspace) {
-    for (const char* text :
-         {"", "\n\n", "hello\n", "480000\n", "480000\nx\n", "-1\n", "480000\n-4\n",
-          "480000\n1\nT\nD\nI\n0\n0 \n0 0\n0\n1000\n98\n1 0\n0\n-1\n", "99999999999999999999\n",
-          "480000\n1\nT\nD\nI\n0\n0 \n0 0\n0\n1000\n98\n1 0\n0\n1\n1 2 x 4\n"}) {
+    for (const char* text : {"", "\n\n", "hello\n", "480000\n", "480000\nx\n", "-1\n", "480000\n-4\n",
+                             "480000\n1\nT\nD\nI\n0\n0 \n0 0\n0\n1000\n98\n1 0\n0\n-1\n",
+                             "99999999999999999999\n", "480000\n1\nT\nD\nI\n0\n0 \n0 0\n0\n1000\n98\n1 0\n0\n1\n1 2 x 4\n"}) {
         const WorkspaceReadResult r = ReadWorkspaceBytes(text, "bad.vqd");
         EXPECT_EQ(r.status, WorkspaceReadStatus::Damaged) << text;
         EXPECT_FALSE(r.message.empty());
@@ -254,7 +246,7 @@ TEST(WorkspaceRead, NotAWorkspace) {
 }
 
 class WorkspaceFileTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         dir = std::filesystem::temp_directory_path() /
               ("pmx_ws_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
@@ -276,8 +268,7 @@ TEST_F(WorkspaceFileTest, LongLinesAcrossReadChunks) {
     Storage s = Version4Record();
     s.SetTitle(wxString(L'\u010d', 300000)); // 600,000 bytes of UTF-8 in one line
     s.SetNotes(wxString('n', 20000));
-    for (int i = 0; i < 100000; ++i)
-        s.AddSample(i, i * 0.5f, 1, 2);
+    for (int i = 0; i < 100000; ++i) s.AddSample(i, i * 0.5f, 1, 2);
     const std::vector<Storage> records{s, Version4Record()};
     const wxString path = Path(L"dugi \u010d.vqd");
     ASSERT_TRUE(WriteWorkspace(path, records, DefaultAppSettings()).ok);

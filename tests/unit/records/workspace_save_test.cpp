@@ -17,15 +17,14 @@ namespace fs = std::filesystem;
 namespace {
 
 class WorkspaceSave : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         dir = fs::temp_directory_path() /
               ("pmx_save_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(dir);
         fs::create_directories(dir);
         Storage s("5/03/2010 14:31:00", 1000, 1, 0, 0, 1);
-        for (int i = 0; i < 20000; ++i)
-            s.AddSample(i, 1, 2, 3);
+        for (int i = 0; i < 20000; ++i) s.AddSample(i, 1, 2, 3);
         records.push_back(s);
     }
     void TearDown() override { fs::remove_all(dir); }
@@ -39,8 +38,7 @@ class WorkspaceSave : public ::testing::Test {
     // Only the given names are left in the folder: no temporary file stays behind.
     void ExpectOnly(std::initializer_list<std::string> names) const {
         std::set<std::string> found;
-        for (const auto& e : fs::directory_iterator(dir))
-            found.insert(e.path().filename().string());
+        for (const auto& e : fs::directory_iterator(dir)) found.insert(e.path().filename().string());
         EXPECT_EQ(found, std::set<std::string>(names));
     }
     fs::path dir;
@@ -55,8 +53,7 @@ TEST_F(WorkspaceSave, ReplacesTheOldFileAndKeepsItsPermissions) {
     ASSERT_TRUE(r.ok) << r.message;
     EXPECT_TRUE(r.message.empty());
     EXPECT_EQ(ReadAll(file), WorkspaceBytes(records, 0));
-    EXPECT_EQ(fs::status(file).permissions(),
-              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(fs::status(file).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     ExpectOnly({"w.vqd"});
 }
 
