@@ -10,6 +10,7 @@
 #include <wx/menu.h>
 
 #include "app/app_settings.h"
+#include "app/application.h"
 #include "main_window_fixture.h"
 #include "mainwindow/command_ids.h"
 
@@ -138,6 +139,23 @@ TEST_F(WorkspaceCommandsTest, AReadOnlyWorkspaceIsNotReplaced) {
     ASSERT_EQ(gui::LoggedErrors().size(), 1u);
     EXPECT_NE(gui::LoggedErrors()[0].find(Path("zakljucano.vqd")), wxNOT_FOUND);
     EXPECT_EQ(ReadFile(dir / "zakljucano.vqd"), kVersion2);
+}
+
+// "pmxflow FILE.vqd", as a double click in the file manager starts it.
+TEST_F(WorkspaceCommandsTest, AWorkspaceNamedAtStartUpIsOpened) {
+    std::ofstream(dir / "stari.vqd") << kVersion2;
+    OpenStartWorkspace(frame, Path("stari.vqd"));
+    ASSERT_EQ(frame->records.size(), 1u);
+    EXPECT_EQ(frame->records[0].GetTitle(), "Stari");
+    EXPECT_EQ(frame->recordList->GetItemCount(), 1);
+    EXPECT_EQ(frame->GetTitle(), "stari.vqd");
+    EXPECT_TRUE(frame->workSaved);
+
+    gui::ClearLoggedErrors();
+    OpenStartWorkspace(frame, Path("nema.vqd"));
+    EXPECT_TRUE(frame->records.empty());
+    EXPECT_EQ(frame->recordList->GetItemCount(), 0);
+    EXPECT_EQ(gui::LoggedErrors(), std::vector<wxString>{"Cannot open File for Reading"});
 }
 
 TEST_F(WorkspaceCommandsTest, AFolderInTheWayIsReported) {
