@@ -11,6 +11,7 @@
 #include "charts/mp_window.h"
 #include "mainwindow/lcd_display.h"
 #include "mainwindow/pelk_button.h"
+#include "mainwindow/unit_label_texts.h"
 
 namespace {
 
@@ -314,16 +315,16 @@ void MainFrame::OnSeriesMeasured(wxCommandEvent& event) {
         if (chartState.flowMode) {
             const wxString text = FormatFlowReadout(measured.y, gAppSettings.flowUnit);
             flowLcd->SetValue(text);
-            lcdClock->SetSeconds(static_cast<long>(measured.x));
+            lcdClock->SetSeconds(ClockSecondsOf(measured.x));
             if (validRecord) records[shownRecordIndex].SetFlowDescription(text);
         } else if (chartState.pressure && !chartState.volumeMode) {
             const wxString text = FormatPressureReadout(measured.y);
             pressureLcd->SetValue(text);
-            lcdClock->SetSeconds(static_cast<long>(measured.x));
+            lcdClock->SetSeconds(ClockSecondsOf(measured.x));
             if (validRecord) records[shownRecordIndex].SetPressureDescription(text);
         } else if (chartState.volumeMode) {
             flowLcd->SetValue(FormatFlowReadout(measured.y, gAppSettings.flowUnit));
-            lcdClock->SetSeconds(static_cast<long>(measured.x));
+            lcdClock->SetSeconds(ClockSecondsOf(measured.x));
         }
     } else if (event.GetInt() == 2) {
         const wxString text = FormatPressureReadout(measured.x);

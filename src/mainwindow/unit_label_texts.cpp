@@ -1,5 +1,7 @@
 #include "mainwindow/unit_label_texts.h"
 
+#include <cmath>
+
 wxString FlowUnitLabelText(int flowUnit) {
     switch (flowUnit) {
     case 1: return "l/s ";
@@ -17,6 +19,12 @@ wxString PressureUnitLabelText(int pressureUnit, const wxString& current) {
     case 16: return "KPa";
     default: return current;
     }
+}
+
+long ClockSecondsOf(double seconds) {
+    if (!std::isfinite(seconds)) return 0;
+    // Within a day first: the cast is then defined for any finite time.
+    return static_cast<long>(std::trunc(std::fmod(seconds, 86400.0)));
 }
 
 wxString ClockText(long seconds) {

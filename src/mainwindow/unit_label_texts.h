@@ -12,3 +12,6 @@ wxString PressureUnitLabelText(int pressureUnit, const wxString& current);
 
 // "%H:%M:%S" of that many whole seconds after midnight (hours modulo 24).
 wxString ClockText(long seconds);
+// The whole seconds ClockText shows for a time in seconds of any size: the
+// time of day it stands for; 0 for what is not a number or infinite.
+long ClockSecondsOf(double seconds);

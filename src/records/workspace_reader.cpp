@@ -257,10 +257,21 @@ bool ReadRecord(Scanner& in, int version, int number, std::vector<Storage>& reco
     headerRead = true;
 
     Storage& r = records.back();
-    float t, f, p, v;
-    for (long long i = 0; i < count; ++i) {
-        if (!in.Float(t) || !in.Float(f) || !in.Float(p) || !in.Float(v)) return false;
-        r.AddSample(t, f, p, v);
+    // Samples are parsed in batches and handed over together; a batch cut
+    // short by damage still keeps the samples before it.
+    constexpr long long kBatch = 1024;
+    Sample batch[kBatch];
+    for (long long done = 0; done < count;) {
+        const long long n = std::min(kBatch, count - done);
+        for (long long i = 0; i < n; ++i) {
+            Sample& s = batch[i];
+            if (!in.Float(s.time) || !in.Float(s.flow) || !in.Float(s.pressure) || !in.Float(s.volume)) {
+                r.AddSamples(batch, static_cast<std::size_t>(i));
+                return false;
+            }
+        }
+        r.AddSamples(batch, static_cast<std::size_t>(n));
+        done += n;
     }
     return true;
 }

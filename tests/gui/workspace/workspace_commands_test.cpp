@@ -184,7 +184,7 @@ TEST_F(WorkspaceCommandsTest, ExportWritesTheFocusedRecord) {
                   }));
     const std::string csv = ReadFile(dir / "izvoz.csv");
     EXPECT_EQ(csv.substr(0, csv.find('\n')), "File Name," + (dir / "izvoz.csv").string());
-    EXPECT_NE(csv.find("Title,Izlaz, A 5/06/2011 9:07:03\n"), std::string::npos);
+    EXPECT_NE(csv.find("Title,\"Izlaz, A 5/06/2011 9:07:03\"\n"), std::string::npos);
     EXPECT_NE(csv.find("Vrijeme (s),Protok (L/min),Volumen (L),Tlak (Bar)\n"), std::string::npos);
 }
 
