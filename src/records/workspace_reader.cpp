@@ -28,8 +28,11 @@ public:
     // Longest number accepted; a number never needs more.
     static constexpr std::size_t kMaxToken = 4096;
 
+    // A small input gets a buffer of its own size, not a whole chunk.
     Scanner(Fill fill_, std::uint64_t size, std::size_t chunk)
-        : fill(std::move(fill_)), totalSize(size), buffer(std::max(chunk, kMaxToken) + kMaxToken) {}
+        : fill(std::move(fill_)), totalSize(size),
+          buffer(std::max(static_cast<std::size_t>(std::min<std::uint64_t>(chunk, size + 1)), kMaxToken) +
+                 kMaxToken) {}
 
     bool Failed() const { return readError; }
     int Line() const { return line; }
