@@ -38,8 +38,8 @@ void HandOverToGuiProgram(char** argv) {
     if (n <= 0) return;
     const std::string dir(self, static_cast<std::size_t>(n));
     const std::string base = dir.substr(0, dir.rfind('/'));
-    for (const std::string& path : {base + "/" PMX_CLI_GUI_PROGRAM,
-                                    base + "/" PMX_CLI_GUI_INSTALLED_DIR "/" PMX_CLI_GUI_PROGRAM}) {
+    for (const std::string& path :
+         {base + "/" PMX_CLI_GUI_PROGRAM, base + "/" PMX_CLI_GUI_INSTALLED_DIR "/" PMX_CLI_GUI_PROGRAM}) {
         if (access(path.c_str(), X_OK) == 0) execv(path.c_str(), argv);
     }
 }
