@@ -26,18 +26,33 @@ inline std::uint64_t RoundToEven(double x) {
     return static_cast<std::uint64_t>((x + kTwo52) - kTwo52);
 }
 
+// "00" to "99".
+constexpr char kDigitPairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                               "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                               "8081828384858687888990919293949596979899";
+
 // The digits of n / 10^D, a point and the D digits of n % 10^D; the divisor
 // is a constant, so no division instruction is needed.
 template <int D> char* FixedDigits(char* p, std::uint64_t n) {
     constexpr std::uint64_t divisor = kDivisor[D];
-    p = std::to_chars(p, p + 24, n / divisor).ptr;
+    const std::uint64_t whole = n / divisor;
+    if (whole < 10) {
+        *p++ = static_cast<char>('0' + whole);
+    } else if (whole < 100) {
+        std::memcpy(p, kDigitPairs + 2 * whole, 2);
+        p += 2;
+    } else {
+        p = std::to_chars(p, p + 24, whole).ptr;
+    }
     if constexpr (D > 0) {
         *p++ = '.';
         std::uint64_t fraction = n % divisor;
-        for (int i = D - 1; i >= 0; --i) {
-            p[i] = static_cast<char>('0' + fraction % 10);
-            fraction /= 10;
+        int i = D;
+        for (; i >= 2; i -= 2) {
+            std::memcpy(p + i - 2, kDigitPairs + 2 * (fraction % 100), 2);
+            fraction /= 100;
         }
+        if (i == 1) p[0] = static_cast<char>('0' + fraction);
         p += D;
     }
     return p;
