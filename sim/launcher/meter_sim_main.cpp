@@ -52,7 +52,8 @@ const char kUsage[] =
     "  --clock 'YYYY-MM-DD HH:MM:SS'\n"
     "                   the meter's clock at start (default: this computer's local time)\n"
     "  --seed N         seed of the live flow profile (default 1)\n"
-    "  --self-test      exit 0 when umockdev works here, 77 when it does not\n"
+    "  --self-test      exit 0 when umockdev works here, 77 when it cannot run here,\n"
+    "                   125 when the self-test itself fails\n"
     "\n"
     "Exit status: PROGRAM's; 125 when the simulated meter cannot be set up.\n";
 
@@ -85,13 +86,16 @@ CivilTime LocalNow() {
 }
 
 // Run under the preload library by --self-test: does the meter's node answer?
+// kProbeNoAnswer says that umockdev does not work here; any other failure
+// of the probe (a crash, a sanitizer's abort) is ours and is reported.
+constexpr int kProbeNoAnswer = 3;
 int Probe(const char* node) {
     const int fd = open(node, O_RDWR);
-    if (fd < 0) return 1;
+    if (fd < 0) return kProbeNoAnswer;
     usbdevfs_connectinfo info{};
     const int result = ioctl(fd, USBDEVFS_CONNECTINFO, &info);
     close(fd);
-    return result == 0 && info.devnum == 2 ? 0 : 1;
+    return result == 0 && info.devnum == 2 ? 0 : kProbeNoAnswer;
 }
 
 struct Run {
@@ -217,6 +221,11 @@ int main(int argc, char** argv) {
         std::string preload = "libumockdev-preload.so.0";
         if (const char* old = std::getenv("LD_PRELOAD"); old && *old) preload += std::string(":") + old;
         g_setenv("LD_PRELOAD", preload.c_str(), TRUE);
+        // A program built with AddressSanitizer refuses to start when another
+        // library is loaded before its runtime; the preload library is meant to be.
+        std::string asan = "verify_asan_link_order=0";
+        if (const char* old = std::getenv("ASAN_OPTIONS"); old && *old) asan = std::string(old) + ":" + asan;
+        g_setenv("ASAN_OPTIONS", asan.c_str(), TRUE);
 
         Run run;
         run.meter = &device;
@@ -228,7 +237,7 @@ int main(int argc, char** argv) {
             const std::string message = spawnError->message;
             g_error_free(spawnError);
             if (trace) std::fclose(trace);
-            return selfTest ? kUmockdevUnavailable : Fail(message);
+            return Fail(message);
         }
         run.loop = g_main_loop_new(nullptr, FALSE);
         g_child_watch_add(run.child, OnChildExit, &run);
@@ -245,7 +254,11 @@ int main(int argc, char** argv) {
             exitCode = WEXITSTATUS(run.status);
         else if (WIFSIGNALED(run.status))
             exitCode = 128 + WTERMSIG(run.status);
-        if (selfTest && exitCode != 0) exitCode = kUmockdevUnavailable;
+        if (selfTest && exitCode == kProbeNoAnswer) {
+            exitCode = kUmockdevUnavailable;
+        } else if (selfTest && exitCode != 0) {
+            exitCode = Fail("the self-test's probe failed with exit status " + std::to_string(exitCode));
+        }
     }
     if (trace) std::fclose(trace);
     return exitCode;

@@ -1,5 +1,7 @@
 #include "app/application.h"
 
+#include <wx/filename.h>
+
 #include "app/main_frame.h"
 #include "app/tips_dialog.h"
 #include "resources/pictures.h"
@@ -14,7 +16,14 @@ MainFrame* CreateMainWindow() {
     return frame;
 }
 
+void OpenStartWorkspace(MainFrame* frame, const wxString& path) {
+    frame->OpenWorkspace(path);
+    frame->SetTitle(wxFileName(path).GetFullName());
+}
+
 bool Application::OnInit() {
-    SetTopWindow(CreateMainWindow());
+    MainFrame* frame = CreateMainWindow();
+    SetTopWindow(frame);
+    if (argc > 1) OpenStartWorkspace(frame, argv[1]);
     return true;
 }

@@ -12,3 +12,8 @@ public:
 // Creates the main window exactly as start-up does (titled "Bez naslova",
 // 440 x 440 before the layout sets its minimum), with its icon, shown.
 MainFrame* CreateMainWindow();
+
+// Opens the workspace named on the command line ("pmxflow FILE.vqd", as the
+// file manager starts it) as the open command does: a file that cannot be
+// read is reported and leaves the window empty.
+void OpenStartWorkspace(MainFrame* frame, const wxString& path);

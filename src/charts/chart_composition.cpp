@@ -11,6 +11,7 @@
 #include "chartkit/mp_window.h"
 #include "mainwindow/lcd_display.h"
 #include "mainwindow/pelk_button.h"
+#include "mainwindow/unit_label_texts.h"
 
 namespace {
 

@@ -5,6 +5,12 @@
 #include <wx/init.h>
 
 #include "app/version.h"
+#ifdef PMX_CLI_GUI_PROGRAM
+#include <climits>
+#include <string>
+#include <unistd.h>
+#endif
+
 #include "cli/cli_command.h"
 
 namespace {
@@ -18,6 +24,28 @@ void PrintHelp(std::FILE* out) {
     for (const CliCommand* c : CliCommands())
         std::fprintf(out, "  %s %s\n      %s\n", c->name, c->usage, c->summary);
 }
+#ifdef PMX_CLI_GUI_PROGRAM
+const CliCommand* Find(const char* name) {
+    for (const CliCommand* c : Registry())
+        if (std::strcmp(c->name, name) == 0) return c;
+    return nullptr;
+}
+
+// This program starts without the GUI toolkit; what it does not know itself
+// (commands that draw, the full help) the program with every command does.
+// Returns only when that program is missing.
+void HandOverToGuiProgram(char** argv) {
+    char self[PATH_MAX];
+    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (n <= 0) return;
+    const std::string dir(self, static_cast<std::size_t>(n));
+    const std::string base = dir.substr(0, dir.rfind('/'));
+    for (const std::string& path :
+         {base + "/" PMX_CLI_GUI_PROGRAM, base + "/" PMX_CLI_GUI_INSTALLED_DIR "/" PMX_CLI_GUI_PROGRAM}) {
+        if (access(path.c_str(), X_OK) == 0) execv(path.c_str(), argv);
+    }
+}
+#endif
 } // namespace
 
 CliCommand::CliCommand(const char* name_, const char* usage_, const char* summary_, CliRun run_, CliWx wx_)
@@ -43,13 +71,16 @@ int CliUsage(const CliCommand& command) {
 }
 
 int main(int argc, char** argv) {
+    if (argc >= 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::printf("pmxflow-cli %s\n", PMX_VERSION);
+        return kCliOk;
+    }
+#ifdef PMX_CLI_GUI_PROGRAM
+    if (argc < 2 || !Find(argv[1])) HandOverToGuiProgram(argv);
+#endif
     if (argc < 2 || std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0) {
         PrintHelp(argc < 2 ? stderr : stdout);
         return argc < 2 ? kCliUsage : kCliOk;
-    }
-    if (std::strcmp(argv[1], "--version") == 0) {
-        std::printf("pmxflow-cli %s\n", PMX_VERSION);
-        return kCliOk;
     }
     for (const CliCommand* c : CliCommands()) {
         if (std::strcmp(c->name, argv[1]) != 0) continue;

@@ -1,5 +1,7 @@
 #include "mainwindow/unit_label_texts.h"
 
+#include <cmath>
+
 wxString FlowUnitLabelText(int flowUnit) {
     switch (flowUnit) {
     case 1: return "l/s ";

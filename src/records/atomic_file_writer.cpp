@@ -1,6 +1,7 @@
 #include "records/atomic_file_writer.h"
 
 #include <cerrno>
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <ctime>
@@ -17,6 +18,20 @@ std::string DirectoryOf(const std::string& path) {
     if (slash == std::string::npos) return ".";
     if (slash == 0) return "/";
     return path.substr(0, slash);
+}
+
+// The temporary file's name: "." + base + "." + up to six digits + ".tmp",
+// with base shortened (never inside a UTF-8 sequence) so that the whole name
+// stays within the folder's name limit.
+std::string TemporaryName(const std::string& dir, const std::string& base, unsigned suffix) {
+    long limit = pathconf(dir.c_str(), _PC_NAME_MAX);
+    if (limit <= 0) limit = NAME_MAX;
+    const std::string tail = "." + std::to_string(suffix % 1000000u) + ".tmp";
+    const std::size_t room = static_cast<std::size_t>(limit) - 1 - tail.size();
+    std::size_t keep = std::min(base.size(), room);
+    while (keep > 0 && keep < base.size() && (static_cast<unsigned char>(base[keep]) & 0xC0) == 0x80)
+        --keep;
+    return dir + "/." + base.substr(0, keep) + tail;
 }
 
 unsigned NextSuffix() {
@@ -47,11 +62,18 @@ AtomicFileWriter::AtomicFileWriter(const wxString& path) {
         Fail(Stage::Create, EISDIR);
         return;
     }
+    // The rename would replace a file that we may not or must not change
+    // (read-only even for root), cutting its hard links: refuse instead.
+    if (exists && ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 ||
+                   faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)) {
+        Fail(Stage::Create, EACCES);
+        return;
+    }
 
     const std::string base = target.substr(target.rfind('/') == std::string::npos ? 0 : target.rfind('/') + 1);
     const std::string dir = DirectoryOf(target);
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        std::string candidate = dir + "/." + base + "." + std::to_string(NextSuffix() % 1000000u) + ".tmp";
+        const std::string candidate = TemporaryName(dir, base, NextSuffix());
         fd = open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0) {
             temporary = candidate;
@@ -64,8 +86,13 @@ AtomicFileWriter::AtomicFileWriter(const wxString& path) {
         Fail(Stage::Create, EEXIST);
         return;
     }
-    // The new file keeps the permissions of the one it replaces.
-    if (exists) (void)fchmod(fd, st.st_mode & 07777);
+    // The new file keeps the owner, group and permissions of the one it
+    // replaces, as far as the system lets us (ownership first: chown clears
+    // the set-id bits).
+    if (exists) {
+        (void)fchown(fd, st.st_uid, st.st_gid);
+        (void)fchmod(fd, st.st_mode & 07777);
+    }
 }
 
 AtomicFileWriter::~AtomicFileWriter() { Discard(); }

@@ -57,14 +57,28 @@ wxString CsvCannotOpenMessage() {
     return wxString(L"Nije mogu\u0107e otvoriti Excel dokument: Mo\u017ee biti kori\u0161ten od strane druge aplikacije");
 }
 
+wxString CsvField(const wxString& text) {
+    if (text.find_first_of(",\"\n\r") == wxString::npos) return text;
+    wxString quoted = "\"";
+    for (const wxUniChar c : text) {
+        if (c == '"') quoted += '"';
+        quoted += c;
+    }
+    quoted += '"';
+    return quoted;
+}
+
 std::string CsvBytes(const wxString& path, const Storage& record, int flowUnitSelection) {
     const CsvUnitTexts units = CsvUnits(record, flowUnitSelection);
+    // Texts typed by the user (or read from a file) may hold commas, quotes
+    // and line breaks: quoted, they stay one field of one row.
     wxString header;
-    header << "File Name," << path << "\n";
-    header << "Title," << record.GetTitle() << " " << record.GetDateTimeText() << "\n";
-    header << "Information," << record.GetInformation() << "\n";
-    header << "Flow Measurement," << record.GetFlowDescription() << "," << units.flow << "\n";
-    header << "Pressure Measurement," << record.GetPressureDescription() << "," << units.pressure << "\n";
+    header << "File Name," << CsvField(path) << "\n";
+    header << "Title," << CsvField(record.GetTitle() + " " + record.GetDateTimeText()) << "\n";
+    header << "Information," << CsvField(record.GetInformation()) << "\n";
+    header << "Flow Measurement," << CsvField(record.GetFlowDescription()) << "," << units.flow << "\n";
+    header << "Pressure Measurement," << CsvField(record.GetPressureDescription()) << "," << units.pressure
+           << "\n";
     header << "Vrijeme (s),Protok (" << units.flow << "),Volumen (" << units.volume << "),Tlak (" << units.pressure
            << ")\n";
     std::string out = FitsLatin1(header) ? ToLatin1(header) : "\xEF\xBB\xBF" + ToUtf8(header);

@@ -36,6 +36,10 @@ struct CsvWriteResult {
 // is replaced only once the new one is complete.
 CsvWriteResult WriteCsv(const wxString& path, const Storage& record, const AppSettings& settings);
 
+// A text as one CSV field: quoted (quotes doubled) when it holds a comma, a
+// quote or a line break, as it is otherwise.
+wxString CsvField(const wxString& text);
+
 // The bytes WriteCsv writes. ISO 8859-1 as long as every text fits it; a
 // file with other letters is written whole as UTF-8 with a byte order mark,
 // which spreadsheet programs recognise.

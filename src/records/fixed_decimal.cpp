@@ -1,5 +1,6 @@
 #include "records/fixed_decimal.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -13,37 +14,92 @@ namespace {
 constexpr double kScale[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6};
 constexpr std::uint64_t kDivisor[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
 
-void AppendSlow(std::string& out, double value, int decimals) {
+} // namespace
+
+namespace {
+// nearbyint in the default rounding mode (to nearest, ties to even) for
+// 0 <= x < 2^52, without the library call: adding 2^52 leaves no bits for
+// a fraction, so the sum is rounded by the addition itself (IEEE arithmetic,
+// no -ffast-math, keeps the compiler from folding it away).
+inline std::uint64_t RoundToEven(double x) {
+    constexpr double kTwo52 = 4503599627370496.0;
+    return static_cast<std::uint64_t>((x + kTwo52) - kTwo52);
+}
+
+// "00" to "99".
+constexpr char kDigitPairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                               "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                               "8081828384858687888990919293949596979899";
+
+// The digits of n / 10^D, a point and the D digits of n % 10^D; the divisor
+// is a constant, so no division instruction is needed.
+template <int D> char* FixedDigits(char* p, std::uint64_t n) {
+    constexpr std::uint64_t divisor = kDivisor[D];
+    const std::uint64_t whole = n / divisor;
+    if (whole < 10) {
+        *p++ = static_cast<char>('0' + whole);
+    } else if (whole < 100) {
+        std::memcpy(p, kDigitPairs + 2 * whole, 2);
+        p += 2;
+    } else {
+        p = std::to_chars(p, p + 24, whole).ptr;
+    }
+    if constexpr (D > 0) {
+        *p++ = '.';
+        std::uint64_t fraction = n % divisor;
+        int i = D;
+        for (; i >= 2; i -= 2) {
+            std::memcpy(p + i - 2, kDigitPairs + 2 * (fraction % 100), 2);
+            fraction /= 100;
+        }
+        if (i == 1) p[0] = static_cast<char>('0' + fraction);
+        p += D;
+    }
+    return p;
+}
+
+char* FormatSlow(char* p, double value, int decimals) {
     char text[400];
     const int n = std::snprintf(text, sizeof text, "%.*f", decimals, value);
-    if (n > 0) out.append(text, static_cast<std::size_t>(n) < sizeof text ? static_cast<std::size_t>(n) : sizeof text - 1);
+    if (n <= 0) return p;
+    const std::size_t length = std::min<std::size_t>(static_cast<std::size_t>(n), kMaxFixedLength);
+    std::memcpy(p, text, length);
+    return p + length;
 }
 } // namespace
 
-void AppendFixed(std::string& out, float value, int decimals) {
+char* FormatFixed(char* p, float value, int decimals) {
     const double v = value;
-    if (decimals < 0 || decimals > 6 || !std::isfinite(v)) return AppendSlow(out, v, decimals);
+    if (decimals < 0 || decimals > 6 || !std::isfinite(v)) return FormatSlow(p, v, decimals);
     // A float has 24 significant bits and 10^6 is 5^6 (14 bits) times a power
     // of two, so the product below is exact in a double: rounding it once to
     // an integer gives the same digits as printf, which rounds the exact
     // binary value, ties to even.
     const double scaled = std::fabs(v) * kScale[decimals];
-    if (scaled >= 9.0e18) return AppendSlow(out, v, decimals);
-    const auto n = static_cast<std::uint64_t>(std::nearbyint(scaled));
-    char text[48];
-    char* p = text;
+    if (scaled >= 4.0e15) return FormatSlow(p, v, decimals);
+    const std::uint64_t n = RoundToEven(scaled);
     if (std::signbit(v)) *p++ = '-';
-    p = std::to_chars(p, text + sizeof text, n / kDivisor[decimals]).ptr;
-    if (decimals > 0) {
-        *p++ = '.';
-        std::uint64_t fraction = n % kDivisor[decimals];
-        for (int i = decimals - 1; i >= 0; --i) {
-            p[i] = static_cast<char>('0' + fraction % 10);
-            fraction /= 10;
-        }
-        p += decimals;
+    switch (decimals) {
+    case 6:
+        return FixedDigits<6>(p, n);
+    case 2:
+        return FixedDigits<2>(p, n);
+    case 0:
+        return FixedDigits<0>(p, n);
+    case 1:
+        return FixedDigits<1>(p, n);
+    case 3:
+        return FixedDigits<3>(p, n);
+    case 4:
+        return FixedDigits<4>(p, n);
+    default:
+        return FixedDigits<5>(p, n);
     }
-    out.append(text, static_cast<std::size_t>(p - text));
+}
+
+void AppendFixed(std::string& out, float value, int decimals) {
+    char text[kMaxFixedLength];
+    out.append(text, static_cast<std::size_t>(FormatFixed(text, value, decimals) - text));
 }
 
 void AppendInt(std::string& out, long long value) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <string>
 
 // Number texts for the workspace and CSV files, byte for byte what the C
@@ -7,6 +8,10 @@
 
 // Appends printf("%.<decimals>f", value) for decimals 0..6.
 void AppendFixed(std::string& out, float value, int decimals);
+// The same written at p, which has room for kMaxFixedLength characters (a
+// float has at most 39 digits before the point); returns the end.
+constexpr std::size_t kMaxFixedLength = 64;
+char* FormatFixed(char* p, float value, int decimals);
 
 // Reads a number as scanf's "%f" does (no leading blanks): returns the end
 // of the number, or nullptr when there is none. The usual "%f" texts take a

@@ -86,6 +86,35 @@ void Storage::AddSample(float time, float flow, float pressure, float volume) {
     KeepRawCopiesWhole();
 }
 
+void Storage::AddSamples(const Sample* samples, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i) {
+        times.push_back(samples[i].time);
+        pressures.push_back(samples[i].pressure);
+    }
+    switch (flowUnit) {
+    case kFlowLitresPerMinute:
+    case kFlowLitresPerSecond:
+    case kFlowGallonsPerMinute:
+        for (std::size_t i = 0; i < n; ++i)
+            volumes.push_back(samples[i].volume);
+        break;
+    case kFlowCubicMetresPerHour:
+        for (std::size_t i = 0; i < n; ++i)
+            volumes.push_back(samples[i].volume / 1000);
+        break;
+    default:
+        volumes.insert(volumes.end(), n, 0.0f);
+        break;
+    }
+    if (flowUnit == kFlowLitresPerMinute) {
+        for (std::size_t i = 0; i < n; ++i)
+            flows.push_back(samples[i].flow);
+    } else {
+        for (std::size_t i = 0; i < n; ++i)
+            flows.push_back(ConvertFlow(samples[i].flow, flowUnit));
+    }
+}
+
 void Storage::ApplyFilter(bool on, int k) {
     if (on && !filtered) {
         rawFlows = flows;

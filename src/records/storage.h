@@ -32,6 +32,8 @@ public:
     void AddRawSample(int flowRaw, int pressureRaw);
     // Appends one sample already in display units (flow still converted by flowUnit).
     void AddSample(float time, float flow, float pressure, float volume);
+    // AddSample for each of n samples, in order (readers of large files).
+    void AddSamples(const Sample* samples, std::size_t n);
     // Applies (on) or removes the moving average of half width k.
     void ApplyFilter(bool on, int halfWidth);
 

@@ -28,8 +28,11 @@ public:
     // Longest number accepted; a number never needs more.
     static constexpr std::size_t kMaxToken = 4096;
 
+    // A small input gets a buffer of its own size, not a whole chunk.
     Scanner(Fill fill_, std::uint64_t size, std::size_t chunk)
-        : fill(std::move(fill_)), totalSize(size), buffer(std::max(chunk, kMaxToken) + kMaxToken) {}
+        : fill(std::move(fill_)), totalSize(size),
+          buffer(std::max(static_cast<std::size_t>(std::min<std::uint64_t>(chunk, size + 1)), kMaxToken) +
+                 kMaxToken) {}
 
     bool Failed() const { return readError; }
     int Line() const { return line; }
@@ -257,10 +260,21 @@ bool ReadRecord(Scanner& in, int version, int number, std::vector<Storage>& reco
     headerRead = true;
 
     Storage& r = records.back();
-    float t, f, p, v;
-    for (long long i = 0; i < count; ++i) {
-        if (!in.Float(t) || !in.Float(f) || !in.Float(p) || !in.Float(v)) return false;
-        r.AddSample(t, f, p, v);
+    // Samples are parsed in batches and handed over together; a batch cut
+    // short by damage still keeps the samples before it.
+    constexpr long long kBatch = 1024;
+    Sample batch[kBatch];
+    for (long long done = 0; done < count;) {
+        const long long n = std::min(kBatch, count - done);
+        for (long long i = 0; i < n; ++i) {
+            Sample& s = batch[i];
+            if (!in.Float(s.time) || !in.Float(s.flow) || !in.Float(s.pressure) || !in.Float(s.volume)) {
+                r.AddSamples(batch, static_cast<std::size_t>(i));
+                return false;
+            }
+        }
+        r.AddSamples(batch, static_cast<std::size_t>(n));
+        done += n;
     }
     return true;
 }

@@ -81,14 +81,17 @@ bool FormatWorkspace(const std::vector<Storage>& records, int flowUnitSelection,
         AppendInt(out, static_cast<long long>(count));
         out += '\n';
         for (std::size_t i = 0; i < count; ++i) {
-            AppendFixed(out, times[i], 6);
-            out += ' ';
-            AppendFixed(out, flows[i], 6);
-            out += ' ';
-            AppendFixed(out, pressures[i], 6);
-            out += ' ';
-            AppendFixed(out, volumes[i], 6);
-            out += '\n';
+            // A sample line is put together on the stack and appended once.
+            char line[4 * (kMaxFixedLength + 1)];
+            char* p = FormatFixed(line, times[i], 6);
+            *p++ = ' ';
+            p = FormatFixed(p, flows[i], 6);
+            *p++ = ' ';
+            p = FormatFixed(p, pressures[i], 6);
+            *p++ = ' ';
+            p = FormatFixed(p, volumes[i], 6);
+            *p++ = '\n';
+            out.append(line, static_cast<std::size_t>(p - line));
             if (out.size() >= kFlushAt) {
                 if (!flush(out)) return false;
                 out.clear();

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -44,8 +45,15 @@ class MeterSim : public ::testing::Test {
         dir = ::testing::TempDir() + "pmx-e2e-" + std::to_string(getpid()) + "-" +
               ::testing::UnitTest::GetInstance()->current_test_info()->name();
         std::system(("rm -rf '" + dir + "' && mkdir -p '" + dir + "'").c_str());
-        // Only when umockdev cannot run here at all.
-        if (Run({PMX_METER_SIM, "--self-test"}).exitCode == 77) GTEST_SKIP() << "umockdev does not work here";
+        // A machine where umockdev cannot run at all may opt out; anywhere else
+        // a failing self-test fails the tests rather than skipping them.
+        const Result selfTest = Run({PMX_METER_SIM, "--self-test"});
+        if (selfTest.exitCode == 77) {
+            const char* optOut = std::getenv("PMX_ALLOW_NO_UMOCKDEV");
+            if (optOut && std::string(optOut) == "1") GTEST_SKIP() << "umockdev does not work here";
+            FAIL() << "umockdev does not work here (PMX_ALLOW_NO_UMOCKDEV=1 skips these tests)";
+        }
+        ASSERT_EQ(selfTest.exitCode, 0) << selfTest.err;
     }
     void TearDown() override { std::system(("rm -rf '" + dir + "'").c_str()); }
 

@@ -1,6 +1,7 @@
 // Measuring on the chart: read-outs, the record's descriptions and the CSV
 // export that shows them; the flow target line.
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 #include <wx/listctrl.h>
@@ -179,6 +180,50 @@ TEST_F(CompositionTest, TheFlowTargetNeedsExactlyOneSelectedRow) {
     frame->recordList->SetItemState(1, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
     Press(frame->flowTargetButton); // no dialog: the catch-all hook would fail the test
     EXPECT_TRUE(gui::UnexpectedDialogs().empty());
+}
+
+} // namespace
+
+namespace {
+
+// Times no meter writes, but a damaged or edited workspace can hold: drawing
+// the record and measuring on it must keep every value defined (the
+// sanitizer tree checks float-to-integer casts).
+TEST_F(CompositionTest, MeasuringTimesBeyondEveryIntegerIsDefined) {
+    Storage record = Ramp("daleko", 0);
+    const float huge = 3e38f, nan = std::numeric_limits<float>::quiet_NaN(),
+                inf = std::numeric_limits<float>::infinity();
+    for (const float t : {1.0f, huge, nan, inf, -inf, 2.0f})
+        record.AddSample(t, 10, 1.5f, 100);
+    OpenRecords({record});
+    SelectOnly(0);
+    Press(frame->measurePrimaryButton);
+    for (int x : {kSize.x / 4, kSize.x / 2, 3 * kSize.x / 4})
+        ClickAndPaint(x, kSize.y / 2);
+    Press(frame->pressureModeButton);
+    Press(frame->measureSecondaryButton);
+    ClickAndPaint(kSize.x / 2, kSize.y / 2);
+
+    // The read-out shows the time of day the value stands for; what is no
+    // time the clock can show leaves it as it was.
+    frame->chartState = ChartState{};
+    frame->chartState.flowMode = true;
+    struct Case {
+        const char* text;
+        const char* clock;
+    };
+    for (const Case c : {Case{"90061.9 1", "01:01:01"}, Case{"nan 1", "01:01:01"}, Case{"inf 1", "01:01:01"},
+                         Case{"-inf 1", "01:01:01"}, Case{"1e300 1", "01:01:01"}, Case{"-3e38 1", "01:01:01"}}) {
+        wxCommandEvent measured(EVT_SERIES_MEASURED, wxID_ANY);
+        measured.SetInt(1);
+        measured.SetString(c.text);
+        frame->chart->GetEventHandler()->ProcessEvent(measured);
+        const wxString clock = frame->lcdClock->GetValue();
+        if (c.clock) {
+            EXPECT_EQ(clock, c.clock) << c.text;
+        }
+        EXPECT_TRUE(clock.Matches("??:??:??")) << c.text << ": " << clock;
+    }
 }
 
 } // namespace

@@ -3,11 +3,14 @@
 #include <fstream>
 #include <sstream>
 
+#include <csignal>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <wx/listctrl.h>
 #include <wx/menu.h>
 
 #include "app/app_settings.h"
+#include "app/application.h"
 #include "main_window_fixture.h"
 #include "mainwindow/command_ids.h"
 
@@ -100,20 +103,59 @@ TEST_F(WorkspaceCommandsTest, SaveWithoutAPathAndCancelLeavesTheWorkUnsaved) {
     wxTEST_DIALOG(frame->Close(false), ExpectMessage(wxID_YES, L"Želite li spremiti podatke prilikom zatvaranja?"));
 }
 
+// The disk fills up half way through the save (a file size limit stands in
+// for it, so that the failure happens for root too).
 TEST_F(WorkspaceCommandsTest, AFailedSaveKeepsTheOldFileAndSaysWhere) {
-    if (geteuid() == 0) GTEST_SKIP() << "root may write into a read-only folder";
     std::ofstream(dir / "stari.vqd") << kVersion2;
     frame->OpenWorkspace(Path("stari.vqd"));
     frame->records[0].SetTitle("promijenjeno");
     frame->workSaved = false;
-    fs::permissions(dir, fs::perms::owner_write, fs::perm_options::remove);
+    rlimit old;
+    getrlimit(RLIMIT_FSIZE, &old);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = old;
+    small.rlim_cur = 16;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
     gui::ClearLoggedErrors();
     Command(ID_SAVE_WORKSPACE);
-    fs::permissions(dir, fs::perms::owner_write, fs::perm_options::add);
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, previousHandler);
     EXPECT_FALSE(frame->workSaved);
     ASSERT_EQ(gui::LoggedErrors().size(), 1u);
     EXPECT_NE(gui::LoggedErrors()[0].find(Path("stari.vqd")), wxNOT_FOUND);
     EXPECT_EQ(ReadFile(dir / "stari.vqd"), kVersion2);
+}
+
+TEST_F(WorkspaceCommandsTest, AReadOnlyWorkspaceIsNotReplaced) {
+    std::ofstream(dir / "zakljucano.vqd") << kVersion2;
+    fs::permissions(dir / "zakljucano.vqd",
+                    fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    frame->OpenWorkspace(Path("zakljucano.vqd"));
+    frame->records[0].SetTitle("promijenjeno");
+    frame->workSaved = false;
+    gui::ClearLoggedErrors();
+    Command(ID_SAVE_WORKSPACE);
+    EXPECT_FALSE(frame->workSaved);
+    ASSERT_EQ(gui::LoggedErrors().size(), 1u);
+    EXPECT_NE(gui::LoggedErrors()[0].find(Path("zakljucano.vqd")), wxNOT_FOUND);
+    EXPECT_EQ(ReadFile(dir / "zakljucano.vqd"), kVersion2);
+}
+
+// "pmxflow FILE.vqd", as a double click in the file manager starts it.
+TEST_F(WorkspaceCommandsTest, AWorkspaceNamedAtStartUpIsOpened) {
+    std::ofstream(dir / "stari.vqd") << kVersion2;
+    OpenStartWorkspace(frame, Path("stari.vqd"));
+    ASSERT_EQ(frame->records.size(), 1u);
+    EXPECT_EQ(frame->records[0].GetTitle(), "Stari");
+    EXPECT_EQ(frame->recordList->GetItemCount(), 1);
+    EXPECT_EQ(frame->GetTitle(), "stari.vqd");
+    EXPECT_TRUE(frame->workSaved);
+
+    gui::ClearLoggedErrors();
+    OpenStartWorkspace(frame, Path("nema.vqd"));
+    EXPECT_TRUE(frame->records.empty());
+    EXPECT_EQ(frame->recordList->GetItemCount(), 0);
+    EXPECT_EQ(gui::LoggedErrors(), std::vector<wxString>{"Cannot open File for Reading"});
 }
 
 TEST_F(WorkspaceCommandsTest, AFolderInTheWayIsReported) {
@@ -142,7 +184,7 @@ TEST_F(WorkspaceCommandsTest, ExportWritesTheFocusedRecord) {
                   }));
     const std::string csv = ReadFile(dir / "izvoz.csv");
     EXPECT_EQ(csv.substr(0, csv.find('\n')), "File Name," + (dir / "izvoz.csv").string());
-    EXPECT_NE(csv.find("Title,Izlaz, A 5/06/2011 9:07:03\n"), std::string::npos);
+    EXPECT_NE(csv.find("Title,\"Izlaz, A 5/06/2011 9:07:03\"\n"), std::string::npos);
     EXPECT_NE(csv.find("Vrijeme (s),Protok (L/min),Volumen (L),Tlak (Bar)\n"), std::string::npos);
 }
 

@@ -74,14 +74,17 @@ TEST_F(CliRecords, ExportCsvUsesTheFlowUnitOpeningLeaves) {
     ASSERT_EQ(r.status, 0) << r.err;
     const std::string path = (dir / "izvoz.csv").string();
     EXPECT_EQ(Get("izvoz.csv"), "\xEF\xBB\xBF"
-                                "File Name," + path + "\n"
-                                "Title,\xc4\x8c" "akovec 5/06/2011 9:07:03\n"
-                                "Information,Info, s zarezom\n"
-                                "Flow Measurement,,M\xc2\xb3/h\n"
-                                "Pressure Measurement,,KPa\n"
-                                "Vrijeme (s),Protok (M\xc2\xb3/h),Volumen (M\xc2\xb3),Tlak (KPa)\n"
-                                "1.00,36.00,0.01,0.50\n"
-                                "2.00,18.00,0.01,0.25\n");
+                                "File Name," +
+                                    path +
+                                    "\n"
+                                    "Title,\xc4\x8c"
+                                    "akovec 5/06/2011 9:07:03\n"
+                                    "Information,\"Info, s zarezom\"\n"
+                                    "Flow Measurement,,M\xc2\xb3/h\n"
+                                    "Pressure Measurement,,KPa\n"
+                                    "Vrijeme (s),Protok (M\xc2\xb3/h),Volumen (M\xc2\xb3),Tlak (KPa)\n"
+                                    "1.00,36.00,0.01,0.50\n"
+                                    "2.00,18.00,0.01,0.25\n");
     ASSERT_EQ(Cli("export-csv v3.vqd 2 drugi.csv --flow-unit 1").status, 0);
     const std::string second = Get("drugi.csv");
     EXPECT_NE(second.find("Vrijeme (s),Protok (L/s),Volumen (L),Tlak (Bar)\n"), std::string::npos);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "csv_reader.h"
 #include "records/csv_export.h"
 
 namespace fs = std::filesystem;
@@ -38,12 +39,34 @@ TEST(CsvExport, HeaderAndSampleLinesInColumnOrder) {
 
 TEST(CsvExport, TextsAreWrittenLiterally) {
     Storage s = Record();
-    s.SetTitle("a,b %s%n%d");
+    s.SetTitle("a %s%n%d");
     s.SetInformation("100%");
     const std::string bytes = CsvBytes("p", s, 0);
-    EXPECT_NE(bytes.find("Title,a,b %s%n%d 5/06/2011 9:07:03\n"), std::string::npos);
+    EXPECT_NE(bytes.find("Title,a %s%n%d 5/06/2011 9:07:03\n"), std::string::npos);
     EXPECT_NE(bytes.find("Information,100%\n"), std::string::npos);
     EXPECT_EQ(Lines(bytes), 6); // no samples: exactly the header
+}
+
+// A comma, quote or line break in a text must not shift columns or add rows.
+TEST(CsvExport, TextsWithSeparatorsStayOneField) {
+    Storage s = Record();
+    s.SetTitle("Ulaz \"A\", cijev");
+    s.SetInformation("prvi red\ndrugi,red\r\n");
+    s.SetFlowDescription("1,5\"");
+    s.SetPressureDescription("tlak");
+    s.AddSample(1, 2, 3, 4);
+    const std::string bytes = CsvBytes("/tmp/a,b.csv", s, 0);
+    const auto rows = csv::Parse(bytes);
+    ASSERT_TRUE(rows.has_value()) << bytes;
+    const std::vector<csv::Row> expected{{"File Name", "/tmp/a,b.csv"},
+                                         {"Title", "Ulaz \"A\", cijev 5/06/2011 9:07:03"},
+                                         {"Information", "prvi red\ndrugi,red\r\n"},
+                                         {"Flow Measurement", "1,5\"", "L/min"},
+                                         {"Pressure Measurement", "tlak", "Bar"},
+                                         {"Vrijeme (s)", "Protok (L/min)", "Volumen (L)", "Tlak (Bar)"},
+                                         {"1.00", "2.00", "4.00", "3.00"}};
+    EXPECT_EQ(*rows, expected);
+    EXPECT_NE(bytes.find("Title,\"Ulaz \"\"A\"\", cijev 5/06/2011 9:07:03\"\n"), std::string::npos) << bytes;
 }
 
 TEST(CsvExport, UnitTexts) {

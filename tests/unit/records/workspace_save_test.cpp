@@ -6,6 +6,7 @@
 
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -97,6 +98,58 @@ TEST_F(WorkspaceSave, DiskFullLeavesTheOldFileIntact) {
     EXPECT_NE(r.message.Find("Prethodna datoteka nije promijenjena"), wxNOT_FOUND) << r.message;
     EXPECT_EQ(ReadAll(file), "the old workspace");
     ExpectOnly({"w.vqd"});
+}
+
+// A file marked read-only is the user's "do not change this": the save is
+// refused rather than replacing it (which would also cut its hard links).
+TEST_F(WorkspaceSave, AReadOnlyFileIsRefusedAndKeepsItsLinks) {
+    const fs::path file = dir / "w.vqd";
+    std::ofstream(file) << "the old workspace";
+    fs::create_hard_link(file, dir / "link.vqd");
+    fs::permissions(file, fs::perms::owner_read | fs::perms::group_read);
+    const WorkspaceWriteResult r = WriteWorkspace(Path("w.vqd"), records, DefaultAppSettings());
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.message.StartsWith(wxString(L"Nije mogu\u0107e spremiti radni prostor u datoteku ") +
+                                     Path("w.vqd")))
+        << r.message;
+    EXPECT_NE(r.message.Find("Prethodna datoteka nije promijenjena"), wxNOT_FOUND) << r.message;
+    EXPECT_EQ(ReadAll(file), "the old workspace");
+    EXPECT_EQ(fs::hard_link_count(file), 2u);
+    ExpectOnly({"w.vqd", "link.vqd"});
+}
+
+// The temporary name is longer than the file's own; names up to the file
+// system's limit (255 bytes) must still save.
+TEST_F(WorkspaceSave, NamesUpToTheFileSystemLimitSave) {
+    std::string accented;
+    while (accented.size() + 2 <= 255 - 4)
+        accented += "\xC4\x8D"; // "č", two bytes
+    for (const std::string& name :
+         {std::string(240, 'a') + ".vqd", std::string(251, 'b') + ".vqd", accented + ".vqd"}) {
+        ASSERT_LE(name.size(), 255u);
+        std::ofstream(dir / name) << "old";
+        const WorkspaceWriteResult r = WriteWorkspace(Path(name), records, DefaultAppSettings());
+        ASSERT_TRUE(r.ok) << name.size() << " bytes: " << r.message;
+        EXPECT_EQ(ReadAll(dir / name), WorkspaceBytes(records, 0));
+        ExpectOnly({name});
+        fs::remove(dir / name);
+    }
+}
+
+// Saving someone else's file (as root, or through group write permission)
+// keeps its owner and group where the system allows it.
+TEST_F(WorkspaceSave, TheOwnerAndGroupAreKept) {
+    const fs::path file = dir / "w.vqd";
+    std::ofstream(file) << "old";
+    const bool root = geteuid() == 0;
+    const uid_t owner = root ? 4321 : geteuid();
+    const gid_t group = root ? 4321 : getegid();
+    ASSERT_EQ(chown(file.c_str(), owner, group), 0);
+    ASSERT_TRUE(WriteWorkspace(Path("w.vqd"), records, DefaultAppSettings()).ok);
+    struct stat st;
+    ASSERT_EQ(stat(file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, owner);
+    EXPECT_EQ(st.st_gid, group);
 }
 
 } // namespace
