@@ -25,6 +25,7 @@
 #include "records/live_journal.h"
 #include "records/workspace_file.h"
 #include "sim/meter/flow_profile.h"
+#include "umockdev_gate.h"
 
 extern char** environ;
 
@@ -49,7 +50,7 @@ class LiveE2E : public ::testing::Test {
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir + "/home");
         std::ofstream(dir + "/home/pmxv48.ini") << "1\n98\n0\n0\n0\n0\n0\n"; // no tips
-        if (Wait(Spawn({PMX_METER_SIM, "--self-test"})) == 77) GTEST_SKIP() << "umockdev does not work here";
+        RequireUmockdev(Wait(Spawn({PMX_METER_SIM, "--self-test"})));
     }
     void TearDown() override { std::filesystem::remove_all(dir); }
 
@@ -177,7 +178,7 @@ TEST_F(LiveE2E, RecordWithoutAMeterWritesNothing) {
 // The window program killed in the middle of a recording; started again it
 // offers the journal, and the restored record holds what the meter sent.
 TEST_F(LiveE2E, KilledWindowRecordingIsRestoredOnTheNextStart) {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display (run through tests/with-xvfb)";
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "needs a display (run through tests/with-xvfb)";
     const pid_t sim = Spawn(Sim({}, {PMX_DRIVER, "record"}));
     int journalled = 0;
     for (int i = 0; i < 300 && journalled < 4; ++i) {

@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 #include <vector>
+#include "umockdev_gate.h"
 
 extern char** environ;
 
@@ -45,8 +46,7 @@ class MeterSim : public ::testing::Test {
         dir = ::testing::TempDir() + "pmx-e2e-" + std::to_string(getpid()) + "-" +
               ::testing::UnitTest::GetInstance()->current_test_info()->name();
         std::system(("rm -rf '" + dir + "' && mkdir -p '" + dir + "'").c_str());
-        // Only when umockdev cannot run here at all.
-        if (Run({PMX_METER_SIM, "--self-test"}).exitCode == 77) GTEST_SKIP() << "umockdev does not work here";
+        RequireUmockdev(Run({PMX_METER_SIM, "--self-test"}).exitCode);
     }
     void TearDown() override { std::system(("rm -rf '" + dir + "'").c_str()); }
 

@@ -353,11 +353,12 @@ TEST_F(SettingsDialogTest, RinquetModelKeepsDateUnitsAndTime) {
     EXPECT_TRUE(d.intervalSlider->IsEnabled());
 }
 
-// Run by hand with PMX_SCREENSHOT=file.png to look at the dialog
-// (PMX_SCREENSHOT_NO_METER=1: as it opens without a meter).
-TEST_F(SettingsDialogTest, Screenshot) {
+// Run by hand to look at the dialog: PMX_SCREENSHOT=file.png with
+// --gtest_also_run_disabled_tests (PMX_SCREENSHOT_NO_METER=1: as it opens
+// without a meter).
+TEST_F(SettingsDialogTest, DISABLED_Screenshot) {
     const char* out = std::getenv("PMX_SCREENSHOT");
-    if (!out) GTEST_SKIP() << "PMX_SCREENSHOT not set";
+    ASSERT_NE(out, nullptr) << "PMX_SCREENSHOT not set";
     if (!std::getenv("PMX_SCREENSHOT_NO_METER")) AddMeter(Plain());
     Open().Show();
     // A real event loop, so GTK paints the window before it is grabbed.
