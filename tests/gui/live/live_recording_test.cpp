@@ -229,6 +229,9 @@ TEST_F(LiveWindowTest, StatusReadouts) {
         AttachMeter(MeterSettings{}, c.battery);
         PelkUSB probe;
         const StatusReply status = *DecodeStatusReply(*probe.ReadStatus());
+        // The window still remembers the meter of the previous case: its
+        // first tick may find it gone (silent), the next one searches anew.
+        StatusTick();
         StatusTick();
         EXPECT_EQ(frame->batteryGauge->GetValue(), std::min(3 * c.battery, 700)) << c.battery;
         EXPECT_EQ(frame->batteryGauge->GetForegroundColour(), c.bar) << c.battery;
