@@ -183,9 +183,11 @@ TEST_F(MeterSim, FailedTransferIsRepeatedAfterAReset) {
 
 TEST_F(MeterSim, ReplugGivesANewDeviceNumber) {
     const std::string faults = dir + "/faults", script = dir + "/twice.sh";
-    WriteFile(faults, "after 0 unplug 300\n");
+    // Long enough that the first status runs while the meter is away, even on
+    // a busy machine.
+    WriteFile(faults, "after 0 unplug 2000\n");
     WriteFile(script, std::string("\"") + PMX_CLI +
-                          "\" status; echo \"exit $?\"; sleep 0.6; ls /dev/bus/usb/001; \"" + PMX_CLI +
+                          "\" status; echo \"exit $?\"; sleep 3; ls /dev/bus/usb/001; \"" + PMX_CLI +
                           "\" status >/dev/null; echo \"exit $?\"\n");
     const Result r = Run({PMX_METER_SIM, "--faults", faults, "--", "/bin/sh", script});
     ASSERT_EQ(r.exitCode, 0) << r.err;
