@@ -12,94 +12,9 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "meter_sim_fixture.h"
 
-namespace {
-struct Result {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void WriteFile(const std::string& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
-
-int CountLines(const std::string& text, const std::string& line) {
-    int n = 0;
-    for (std::size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1))
-        ++n;
-    return n;
-}
-
-class MeterSim : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        dir = ::testing::TempDir() + "pmx-e2e-" + std::to_string(getpid()) + "-" +
-              ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        std::system(("rm -rf '" + dir + "' && mkdir -p '" + dir + "'").c_str());
-        // A machine where umockdev cannot run at all may opt out; anywhere else
-        // a failing self-test fails the tests rather than skipping them.
-        const Result selfTest = Run({PMX_METER_SIM, "--self-test"});
-        if (selfTest.exitCode == 77) {
-            const char* optOut = std::getenv("PMX_ALLOW_NO_UMOCKDEV");
-            if (optOut && std::string(optOut) == "1") GTEST_SKIP() << "umockdev does not work here";
-            FAIL() << "umockdev does not work here (PMX_ALLOW_NO_UMOCKDEV=1 skips these tests)";
-        }
-        ASSERT_EQ(selfTest.exitCode, 0) << selfTest.err;
-    }
-    void TearDown() override { std::system(("rm -rf '" + dir + "'").c_str()); }
-
-    Result Run(const std::vector<std::string>& args) {
-        const std::string out = dir + "/stdout", err = dir + "/stderr";
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        std::vector<char*> argv;
-        for (const std::string& a : args)
-            argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        Result r;
-        pid_t pid = 0;
-        if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
-            int status = 0;
-            waitpid(pid, &status, 0);
-            r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        }
-        posix_spawn_file_actions_destroy(&actions);
-        r.out = ReadFile(out);
-        r.err = ReadFile(err);
-        return r;
-    }
-
-    // pmx-meter-sim [options] -- pmxflow-cli ARGS
-    Result Cli(std::vector<std::string> simOptions, const std::vector<std::string>& cliArgs) {
-        simOptions.insert(simOptions.begin(), PMX_METER_SIM);
-        simOptions.push_back("--");
-        simOptions.push_back(PMX_CLI);
-        simOptions.insert(simOptions.end(), cliArgs.begin(), cliArgs.end());
-        return Run(simOptions);
-    }
-
-    std::string Image(std::vector<std::string> options) {
-        const std::string path = dir + "/image.bin";
-        options.insert(options.begin(), PMX_IMAGE_GEN);
-        options.push_back(path);
-        EXPECT_EQ(Run(options).exitCode, 0);
-        return path;
-    }
-
-    std::string dir;
-};
-} // namespace
+using namespace e2e;
 
 TEST_F(MeterSim, InfoDecodesTheImagesBlock) {
     const std::string image =

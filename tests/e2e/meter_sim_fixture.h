@@ -1,5 +1,5 @@
 #pragma once
-// The real binaries under pmx-meter-sim: spawn, capture, files and images.
+// The real binaries under pmx-meter-sim: spawn, capture, files, images and traces.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -31,6 +31,17 @@ inline std::string ReadFile(const std::string& path) {
 
 inline void WriteFile(const std::string& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
+}
+
+// The vendor transfers of a trace file, without opens, closes, the
+// configuration request or results: "40 4 f800 0000 1 500".
+inline std::string VendorTransfers(const std::string& trace) {
+    std::istringstream in(trace);
+    std::string line, out;
+    while (std::getline(in, line))
+        if (line.rfind("ctrl ", 0) == 0 && line.rfind("ctrl 00 ", 0) != 0 && line.rfind("ctrl 80 ", 0) != 0)
+            out += line.substr(5, line.find(" ->") - 5) + "\n";
+    return out;
 }
 
 inline int CountLines(const std::string& text, const std::string& line) {
@@ -73,13 +84,18 @@ class MeterSim : public ::testing::Test {
         return r;
     }
 
-    // pmx-meter-sim [options] -- pmxflow-cli ARGS
-    Result Cli(std::vector<std::string> simOptions, const std::vector<std::string>& cliArgs) {
+    // pmx-meter-sim [options] -- PROGRAM ARGS
+    Result Sim(std::vector<std::string> simOptions, const std::vector<std::string>& program) {
         simOptions.insert(simOptions.begin(), PMX_METER_SIM);
         simOptions.push_back("--");
-        simOptions.push_back(PMX_CLI);
-        simOptions.insert(simOptions.end(), cliArgs.begin(), cliArgs.end());
+        simOptions.insert(simOptions.end(), program.begin(), program.end());
         return Run(simOptions);
+    }
+
+    // pmx-meter-sim [options] -- pmxflow-cli ARGS
+    Result Cli(const std::vector<std::string>& simOptions, std::vector<std::string> cliArgs) {
+        cliArgs.insert(cliArgs.begin(), PMX_CLI);
+        return Sim(simOptions, cliArgs);
     }
 
     std::string Image(std::vector<std::string> options) {

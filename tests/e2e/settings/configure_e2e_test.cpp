@@ -1,9 +1,9 @@
 // pmxflow-cli configure under pmx-meter-sim: what it sends, what info reads
 // back afterwards, refusals and failures.
-#include "meter_sim_fixture.h"
+#include "../meter_sim_fixture.h"
 
 namespace {
-using e2e::MeterSimTest;
+using MeterSimTest = e2e::MeterSim;
 using e2e::ReadFile;
 using e2e::VendorTransfers;
 
