@@ -9,6 +9,7 @@
 
 #include "app/app_settings.h"
 #include "app/main_frame.h"
+#include "charts/display_units.h"
 #include "device/device_replies.h"
 #include "mainwindow/lcd_display.h"
 #include "mainwindow/level_gauge.h"
@@ -53,7 +54,8 @@ void MainFrame::OnLiveTimer(wxTimerEvent&) {
     if (!tick.journalError.empty()) wxLogWarning("%s", tick.journalError);
     for (int i = live.SampleCount() - tick.added; i < live.SampleCount(); ++i) {
         const Sample s = live.SampleAt(i);
-        lcdClock->SetSeconds(static_cast<long>(s.time));
+        long seconds = 0;
+        if (ClockSeconds(s.time, seconds)) lcdClock->SetSeconds(seconds);
         flowLcd->SetValue(LiveFlowText(s.flow, gAppSettings.flowUnit));
         pressureLcd->SetValue(LivePressureText(s.pressure));
     }
