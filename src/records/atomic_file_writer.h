@@ -1,11 +1,17 @@
 #pragma once
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <wx/string.h>
 
 // Replaces a file only when its new contents are complete: the bytes go to a
 // temporary file beside it, which is flushed to disk and then renamed over the
 // old one. Until Commit() succeeds the old file is untouched, and a writer
 // that is destroyed without a successful Commit() removes its temporary file.
+// A large file is flushed on a thread of its own while it is being written,
+// so that Commit() has little left to wait for.
 class AtomicFileWriter {
 public:
     enum class Stage { None, Create, Write, Replace };
@@ -28,10 +34,24 @@ public:
 private:
     void Fail(Stage stage, int err);
     void Discard();
+    void NoteWritten(std::size_t n);
+    void FlushBehind();
+    // Stops the flushing thread; returns the error of a flush that failed, or 0.
+    int StopFlushingBehind();
+
+    static constexpr std::uint64_t kFlushEvery = 8 << 20;
 
     std::string target;    // the file to replace, symbolic links resolved
     std::string temporary; // empty when none was created
     int fd = -1;
     Stage failedStage = Stage::None;
     int error = 0;
+
+    std::thread flusher;
+    std::mutex flushMutex;
+    std::condition_variable flushWake;
+    std::uint64_t written = 0; // bytes written so far
+    std::uint64_t flushed = 0; // bytes the flusher has put on the disk
+    bool stopFlushing = false;
+    int flushError = 0; // a flush that failed: the final one could no longer report it
 };

@@ -27,9 +27,7 @@ inline std::uint64_t RoundToEven(double x) {
 }
 
 // "00" to "99".
-constexpr char kDigitPairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-                               "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-                               "8081828384858687888990919293949596979899";
+using fixed_decimal_detail::kDigitPairs;
 
 // The digits of n / 10^D, a point and the D digits of n % 10^D; the divisor
 // is a constant, so no division instruction is needed.
@@ -41,12 +39,29 @@ template <int D> char* FixedDigits(char* p, std::uint64_t n) {
     } else if (whole < 100) {
         std::memcpy(p, kDigitPairs + 2 * whole, 2);
         p += 2;
+    } else if (whole < 100000000) {
+        // Two digits at a time from the end, the count known in advance.
+        const int length = whole < 1000 ? 3 : whole < 10000 ? 4 : whole < 100000 ? 5 : whole < 1000000 ? 6
+                         : whole < 10000000 ? 7 : 8;
+        std::uint32_t rest = static_cast<std::uint32_t>(whole);
+        char* q = p + length;
+        while (rest >= 100) {
+            q -= 2;
+            std::memcpy(q, kDigitPairs + 2 * (rest % 100), 2);
+            rest /= 100;
+        }
+        if (rest >= 10) {
+            std::memcpy(p, kDigitPairs + 2 * rest, 2);
+        } else {
+            *p = static_cast<char>('0' + rest);
+        }
+        p += length;
     } else {
         p = std::to_chars(p, p + 24, whole).ptr;
     }
     if constexpr (D > 0) {
         *p++ = '.';
-        std::uint64_t fraction = n % divisor;
+        std::uint32_t fraction = static_cast<std::uint32_t>(n % divisor);
         int i = D;
         for (; i >= 2; i -= 2) {
             std::memcpy(p + i - 2, kDigitPairs + 2 * (fraction % 100), 2);
@@ -131,63 +146,45 @@ const char* ParseFloatSlow(const char* begin, const char* end, float& value) {
 
 namespace {
 
-constexpr std::uint64_t kPowersOfTen[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
+} // namespace
 
-// Appends the decimal digits at p to mantissa (which wraps when there are
-// more than 19; the caller counts them) and returns their end. Eight
-// characters are tested and converted at once where the input allows.
-const char* Digits(const char* p, const char* end, std::uint64_t& mantissa) {
-    while (end - p >= 8) {
-        std::uint64_t chunk;
-        std::memcpy(&chunk, p, sizeof chunk);
-        // Bit 7 of each byte that is not '0'..'9'; the first such byte is exact.
-        const std::uint64_t other =
-            ((chunk + 0x4646464646464646ULL) | (chunk - 0x3030303030303030ULL)) & 0x8080808080808080ULL;
-        const int n = other ? __builtin_ctzll(other) / 8 : 8;
-        if (n == 0) return p;
-        // The n digits become the low end of an eight-digit number with leading zeros.
-        std::uint64_t v = (chunk - 0x3030303030303030ULL) << (8 * (8 - n));
-        v = v * 10 + (v >> 8);
-        v = (((v & 0x000000FF000000FFULL) * (100 + (1000000ULL << 32))) +
-             (((v >> 16) & 0x000000FF000000FFULL) * (1 + (10000ULL << 32)))) >>
-            32;
-        mantissa = mantissa * kPowersOfTen[n] + (v & 0xFFFFFFFFULL);
-        p += n;
-        if (n < 8) return p;
-    }
-    for (unsigned d; p < end && (d = static_cast<unsigned char>(*p) - '0') < 10; ++p) mantissa = mantissa * 10 + d;
+const char* ScanFloatSlow(const char* begin, const char* end, ScannedFloat& number) {
+    float value;
+    const char* p = ParseFloatSlow(begin, end, value);
+    number = ScannedFloat::Of(value);
     return p;
 }
 
-} // namespace
-
-const char* ParseFloat(const char* begin, const char* end, float& value) {
-    const char* p = begin;
-    bool negative = false;
-    if (p < end && (*p == '-' || *p == '+')) negative = *p++ == '-';
-    std::uint64_t mantissa = 0;
-    const char* digits = p;
-    p = Digits(p, end, mantissa);
-    const long whole = p - digits;
-    long decimals = 0;
-    if (p < end && *p == '.') {
-        const char* first = ++p;
-        p = Digits(p, end, mantissa);
-        decimals = p - first;
+float ScannedValue(const ScannedFloat& number) {
+    if (!number.IsDecimal()) {
+        float value;
+        const std::uint32_t bits = static_cast<std::uint32_t>(number.Mantissa());
+        std::memcpy(&value, &bits, sizeof value);
+        return value;
     }
-    // Long digit strings (the mantissa may have wrapped), exponents and words
-    // such as "inf" go the slow way.
-    if (whole + decimals == 0 || whole + decimals > 19 || decimals > 22 || (p < end && (*p | 0x20) == 'e') ||
-        mantissa > (1ULL << 53))
-        return ParseFloatSlow(begin, end, value);
     // Both operands are exact, so the quotient is the correctly rounded double
     // (and within a float's range: at most 2^53, at least 10^-22 unless 0).
-    const double d = static_cast<double>(mantissa) / kPowers[decimals];
+    const double d = static_cast<double>(number.Mantissa()) / kPowers[number.Decimals()];
     // Rounding that double to a float again is exact unless it lies exactly
-    // half way between two floats; those rare cases take the slow path.
+    // half way between two floats; those rare cases are read again the slow
+    // way, from the same digits.
     std::uint64_t bits;
     std::memcpy(&bits, &d, sizeof bits);
-    if ((bits & 0x1FFFFFFFULL) == 0x10000000ULL) return ParseFloatSlow(begin, end, value);
-    value = static_cast<float>(negative ? -d : d);
+    float value = static_cast<float>(d);
+    if ((bits & 0x1FFFFFFFULL) == 0x10000000ULL) {
+        char text[48];
+        char* q = std::to_chars(text, text + 24, number.Mantissa()).ptr;
+        *q++ = 'e';
+        *q++ = '-';
+        q = std::to_chars(q, text + sizeof text, number.Decimals()).ptr;
+        ParseFloatSlow(text, q, value);
+    }
+    return number.Negative() ? -value : value;
+}
+
+const char* ParseFloat(const char* begin, const char* end, float& value) {
+    ScannedFloat number;
+    const char* p = ScanFloat(begin, end, number);
+    if (p) value = ScannedValue(number);
     return p;
 }

@@ -6,6 +6,7 @@
 #include "records/file_text_encoding.h"
 #include "records/fixed_decimal.h"
 #include "records/workspace_file.h"
+#include "records/workspace_format.h"
 
 namespace {
 
@@ -46,52 +47,16 @@ bool FormatWorkspace(const std::vector<Storage>& records, int flowUnitSelection,
                      const std::function<bool(const std::string&)>& flush) {
     std::string out;
     out.reserve(kFlushAt + 4096);
-    AppendInt(out, kWorkspaceVersionMark);
-    out += '\n';
-    AppendInt(out, static_cast<long long>(records.size()));
-    out += '\n';
+    AppendWorkspaceStart(out, records.size());
     for (const Storage& r : records) {
-        AppendTextLine(out, r.GetTitle());
-        AppendTextLine(out, r.GetDateTimeText());
-        AppendTextLine(out, r.GetInformation());
-        AppendInt(out, r.GetSerialNumber());
-        out += '\n';
-        AppendNoteCodes(out, r.GetNotes());
-        AppendInt(out, r.GetNotesX());
-        out += ' ';
-        AppendInt(out, r.GetNotesY());
-        out += '\n';
-        AppendFixed(out, r.GetFlowTarget(), 6);
-        out += '\n';
-        AppendInt(out, r.GetSampleIntervalMs());
-        out += '\n';
-        AppendInt(out, r.GetPressureUnit());
-        out += '\n';
-        AppendInt(out, r.GetMetricUnits());
-        out += ' ';
-        AppendInt(out, flowUnitSelection);
-        out += '\n';
-        AppendInt(out, r.GetSpareFlag());
-        out += '\n';
         const std::vector<float>& times = r.GetTimes();
         const std::vector<float>& flows = r.GetFlows();
         const std::vector<float>& pressures = r.GetPressures();
         const std::vector<float>& volumes = r.GetVolumes();
         const std::size_t count = times.size();
-        AppendInt(out, static_cast<long long>(count));
-        out += '\n';
+        AppendRecordHeader(out, r, flowUnitSelection, count);
         for (std::size_t i = 0; i < count; ++i) {
-            // A sample line is put together on the stack and appended once.
-            char line[4 * (kMaxFixedLength + 1)];
-            char* p = FormatFixed(line, times[i], 6);
-            *p++ = ' ';
-            p = FormatFixed(p, flows[i], 6);
-            *p++ = ' ';
-            p = FormatFixed(p, pressures[i], 6);
-            *p++ = ' ';
-            p = FormatFixed(p, volumes[i], 6);
-            *p++ = '\n';
-            out.append(line, static_cast<std::size_t>(p - line));
+            AppendSampleLine(out, times[i], flows[i], pressures[i], volumes[i]);
             if (out.size() >= kFlushAt) {
                 if (!flush(out)) return false;
                 out.clear();
@@ -106,6 +71,47 @@ bool FormatWorkspace(const std::vector<Storage>& records, int flowUnitSelection,
 }
 
 } // namespace
+
+void AppendWorkspaceStart(std::string& out, std::size_t records) {
+    AppendInt(out, kWorkspaceVersionMark);
+    out += '\n';
+    AppendInt(out, static_cast<long long>(records));
+    out += '\n';
+}
+
+void AppendRecordHeader(std::string& out, const Storage& r, int flowUnitSelection, std::size_t count) {
+    AppendTextLine(out, r.GetTitle());
+    AppendTextLine(out, r.GetDateTimeText());
+    AppendTextLine(out, r.GetInformation());
+    AppendInt(out, r.GetSerialNumber());
+    out += '\n';
+    AppendNoteCodes(out, r.GetNotes());
+    AppendInt(out, r.GetNotesX());
+    out += ' ';
+    AppendInt(out, r.GetNotesY());
+    out += '\n';
+    AppendFixed(out, r.GetFlowTarget(), 6);
+    out += '\n';
+    AppendInt(out, r.GetSampleIntervalMs());
+    out += '\n';
+    AppendInt(out, r.GetPressureUnit());
+    out += '\n';
+    AppendInt(out, r.GetMetricUnits());
+    out += ' ';
+    AppendInt(out, flowUnitSelection);
+    out += '\n';
+    AppendInt(out, r.GetSpareFlag());
+    out += '\n';
+    AppendInt(out, static_cast<long long>(count));
+    out += '\n';
+}
+
+wxString WorkspaceWriteFailure(const wxString& path, const AtomicFileWriter& file) {
+    wxString message = wxString(L"Nije mogu\u0107e spremiti radni prostor u datoteku ") + path + L": " +
+                       file.ErrorText() + L".";
+    if (wxFileExists(path)) message += L" Prethodna datoteka nije promijenjena.";
+    return message;
+}
 
 std::string WorkspaceBytes(const std::vector<Storage>& records, int flowUnitSelection) {
     std::string all;
@@ -126,8 +132,6 @@ WorkspaceWriteResult WriteWorkspace(const wxString& path, const std::vector<Stor
         result.ok = true;
         return result;
     }
-    result.message = wxString(L"Nije mogu\u0107e spremiti radni prostor u datoteku ") + path + L": " +
-                     file.ErrorText() + L".";
-    if (wxFileExists(path)) result.message += L" Prethodna datoteka nije promijenjena.";
+    result.message = WorkspaceWriteFailure(path, file);
     return result;
 }

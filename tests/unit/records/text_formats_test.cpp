@@ -24,12 +24,18 @@ std::string Printf(float v, int decimals) {
 std::string Fixed(float v, int decimals) {
     std::string out;
     AppendFixed(out, v, decimals);
+    if (decimals == 6) {
+        // The inline form every sample line uses must agree.
+        char text[kMaxFixedLength];
+        EXPECT_EQ(std::string(text, FormatFixed6(text, v)), out) << v;
+    }
     return out;
 }
 
 TEST(AppendFixed, MatchesPrintfOnSpecialValues) {
     const float specials[] = {0.0f, -0.0f, 1.0f, -1.0f, 0.0078125f, 2.5e-7f, -2.5e-7f, 0.125f, 0.375f, 1e-45f,
-                              123456.789f, 3.4028235e38f, -3.4028235e38f, 9.5e12f, 1e13f, 16777216.0f,
+                              123456.789f, 999999.94f, 999999.9375f, 1000000.0f, -999999.5f, 99999.99f, 9999.999f,
+                              3.4028235e38f, -3.4028235e38f, 9.5e12f, 1e13f, 16777216.0f,
                               std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
                               std::numeric_limits<float>::quiet_NaN(), -std::numeric_limits<float>::quiet_NaN()};
     for (const float v : specials)
@@ -55,7 +61,7 @@ TEST(ParseFloat, MatchesStrtof) {
     std::vector<std::string> texts = {"0", "-0.000000", "+1.5", ".5", "5.", "1e3", "1.5E-3", "inf", "-nan",
                                       "0.0000000000000000000000000000000000000000000014", "3.4028236e38",
                                       "123456789012345678901234567890", "0.100000001490116119384765625",
-                                      "16777217", "1e-50", "1e50", "00000000000000000000000012.5"};
+                                      "16777217", "-16777219", "33554434.000", "+16777217", "1e-50", "1e50", "00000000000000000000000012.5"};
     for (int i = 0; i < 300000; ++i) {
         std::uint32_t bits = random();
         float any;
