@@ -4,7 +4,9 @@
 # one-record workspace of 1,000,000 samples: convert (read and write) and
 # list (read only). Prints the median wall time of each over RUNS runs, the
 # ratio, whether both conversions are byte-identical, and how many shared
-# libraries the command line loads.
+# libraries the command line loads. pmxflow-cli flushes its output to the
+# disk before replacing the file; the reference does not. Best run on a quiet
+# machine: convert uses two threads.
 #   bench/cli_convert/cli_convert_bench.sh [BUILD_DIR] [RUNS] [SAMPLES]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
