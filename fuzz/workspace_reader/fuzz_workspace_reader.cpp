@@ -50,6 +50,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     char name[] = "/tmp/fuzz_workspace_XXXXXX";
     if (!mkdtemp(name)) std::abort();
     folder = name;
+    std::atexit([] {
+        std::remove((folder + "/in.vqd").c_str());
+        std::remove((folder + "/out.vqd").c_str());
+        rmdir(folder.c_str());
+    });
     return 0;
 }
 
