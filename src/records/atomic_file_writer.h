@@ -39,7 +39,7 @@ private:
     // Stops the flushing thread; returns the error of a flush that failed, or 0.
     int StopFlushingBehind();
 
-    static constexpr std::uint64_t kFlushEvery = 8 << 20;
+    static constexpr std::uint64_t kFlushEvery = 4 << 20;
 
     std::string target;    // the file to replace, symbolic links resolved
     std::string temporary; // empty when none was created
