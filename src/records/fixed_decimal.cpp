@@ -34,28 +34,8 @@ using fixed_decimal_detail::kDigitPairs;
 template <int D> char* FixedDigits(char* p, std::uint64_t n) {
     constexpr std::uint64_t divisor = kDivisor[D];
     const std::uint64_t whole = n / divisor;
-    if (whole < 10) {
-        *p++ = static_cast<char>('0' + whole);
-    } else if (whole < 100) {
-        std::memcpy(p, kDigitPairs + 2 * whole, 2);
-        p += 2;
-    } else if (whole < 100000000) {
-        // Two digits at a time from the end, the count known in advance.
-        const int length = whole < 1000 ? 3 : whole < 10000 ? 4 : whole < 100000 ? 5 : whole < 1000000 ? 6
-                         : whole < 10000000 ? 7 : 8;
-        std::uint32_t rest = static_cast<std::uint32_t>(whole);
-        char* q = p + length;
-        while (rest >= 100) {
-            q -= 2;
-            std::memcpy(q, kDigitPairs + 2 * (rest % 100), 2);
-            rest /= 100;
-        }
-        if (rest >= 10) {
-            std::memcpy(p, kDigitPairs + 2 * rest, 2);
-        } else {
-            *p = static_cast<char>('0' + rest);
-        }
-        p += length;
+    if (whole < 100000000) {
+        p = fixed_decimal_detail::WholeDigits(p, static_cast<std::uint32_t>(whole));
     } else {
         p = std::to_chars(p, p + 24, whole).ptr;
     }
@@ -141,10 +121,6 @@ const char* ParseFloatSlow(const char* begin, const char* end, float& value) {
     }
     return r.ptr;
 }
-
-} // namespace
-
-namespace {
 
 } // namespace
 

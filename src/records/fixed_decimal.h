@@ -16,6 +16,32 @@ inline char* Pair(char* p, std::uint32_t v) {
     __builtin_memcpy(p, kDigitPairs + 2 * v, 2);
     return p + 2;
 }
+// The digits of whole < 10^8, two at a time from the end, the count known in advance.
+inline char* WholeDigits(char* p, std::uint32_t whole) {
+    if (whole < 10) {
+        *p = static_cast<char>('0' + whole);
+        return p + 1;
+    }
+    const int length = whole < 100        ? 2
+                       : whole < 1000     ? 3
+                       : whole < 10000    ? 4
+                       : whole < 100000   ? 5
+                       : whole < 1000000  ? 6
+                       : whole < 10000000 ? 7
+                                          : 8;
+    char* q = p + length;
+    while (whole >= 100) {
+        q -= 2;
+        Pair(q, whole % 100);
+        whole /= 100;
+    }
+    if (whole >= 10) {
+        Pair(p, whole);
+    } else {
+        *p = static_cast<char>('0' + whole);
+    }
+    return p + length;
+}
 } // namespace fixed_decimal_detail
 
 // Appends printf("%.<decimals>f", value) for decimals 0..6.
@@ -39,29 +65,7 @@ inline char* FormatFixed6(char* p, float value) {
     p += __builtin_signbit(v) ? 1 : 0;
     const std::uint32_t whole = static_cast<std::uint32_t>(n / 1000000);
     const std::uint32_t fraction = static_cast<std::uint32_t>(n % 1000000);
-    if (whole < 100) {
-        if (whole < 10) {
-            *p++ = static_cast<char>('0' + whole);
-        } else {
-            p = Pair(p, whole);
-        }
-    } else if (whole < 10000) {
-        if (whole < 1000) {
-            *p++ = static_cast<char>('0' + whole / 100);
-        } else {
-            p = Pair(p, whole / 100);
-        }
-        p = Pair(p, whole % 100);
-    } else {
-        const std::uint32_t high = whole / 10000, low = whole % 10000;
-        if (high < 10) {
-            *p++ = static_cast<char>('0' + high);
-        } else {
-            p = Pair(p, high); // high < 100 as whole < 10^6
-        }
-        p = Pair(p, low / 100);
-        p = Pair(p, low % 100);
-    }
+    p = WholeDigits(p, whole);
     *p++ = '.';
     p = Pair(p, fraction / 10000);
     p = Pair(p, fraction / 100 % 100);

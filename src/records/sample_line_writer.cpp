@@ -1,12 +1,10 @@
 #include "records/sample_line_writer.h"
 
-#include "records/workspace_format.h"
-
 SampleLineWriter::SampleLineWriter(AtomicFileWriter& file_) : file(file_) {
     for (Batch& b : batches) {
         // Left uninitialised: memory touched for the first time costs more
         // than formatting into it, and only the part a batch needs is touched.
-        b.text.reset(new char[kBatch * kMaxLine]);
+        b.text.reset(new char[kBatch * kMaxSampleLine]);
     }
     batch = &batches[0];
     for (std::size_t i = 1; i < batches.size(); ++i) free.push_back(&batches[i]);
@@ -16,15 +14,12 @@ SampleLineWriter::SampleLineWriter(AtomicFileWriter& file_) : file(file_) {
 SampleLineWriter::~SampleLineWriter() { Finish(); }
 
 char* SampleLineWriter::FormatLine(char* p, const Numbers& numbers) {
-    for (int k = 0; k < 4; ++k) {
-        p = FormatFixed6(p, ScannedValue(numbers[k]));
-        *p++ = k < 3 ? ' ' : '\n';
-    }
-    return p;
+    return FormatSampleLine(p, ScannedValue(numbers[0]), ScannedValue(numbers[1]), ScannedValue(numbers[2]),
+                            ScannedValue(numbers[3]));
 }
 
 void SampleLineWriter::AppendLine(std::string& out, const Numbers& numbers) {
-    char line[kMaxLine];
+    char line[kMaxSampleLine];
     out.append(line, static_cast<std::size_t>(FormatLine(line, numbers) - line));
 }
 

@@ -8,6 +8,7 @@
 
 #include "records/atomic_file_writer.h"
 #include "records/fixed_decimal.h"
+#include "records/workspace_format.h"
 
 // Writes sample lines ("%f %f %f %f\n") to a file on a thread of its own,
 // working out the numbers' values there too, so that reading the next
@@ -16,8 +17,6 @@
 class SampleLineWriter {
 public:
     using Numbers = ScannedFloat[4];
-    // The longest line: four numbers, three blanks and the line end.
-    static constexpr std::size_t kMaxLine = 4 * (kMaxFixedLength + 1);
 
     explicit SampleLineWriter(AtomicFileWriter& file);
     ~SampleLineWriter();
@@ -37,7 +36,7 @@ public:
 
     // Appends the line of one sample's numbers to out.
     static void AppendLine(std::string& out, const Numbers& numbers);
-    // The same at p, which has room for kMaxLine characters; returns the end.
+    // The same at p, which has room for kMaxSampleLine characters; returns the end.
     static char* FormatLine(char* p, const Numbers& numbers);
 
 private:

@@ -14,11 +14,12 @@ void AppendWorkspaceStart(std::string& out, std::size_t records);
 // A record's lines up to and including its sample count.
 void AppendRecordHeader(std::string& out, const Storage& record, int flowUnitSelection, std::size_t count);
 
-// One sample line, "%f %f %f %f\n".
-inline void AppendSampleLine(std::string& out, float time, float flow, float pressure, float volume) {
-    // Put together on the stack and appended once.
-    char line[4 * (kMaxFixedLength + 1)];
-    char* p = FormatFixed6(line, time);
+// The longest sample line: four numbers, three blanks and the line end.
+constexpr std::size_t kMaxSampleLine = 4 * (kMaxFixedLength + 1);
+
+// One sample line, "%f %f %f %f\n", at p; returns its end.
+inline char* FormatSampleLine(char* p, float time, float flow, float pressure, float volume) {
+    p = FormatFixed6(p, time);
     *p++ = ' ';
     p = FormatFixed6(p, flow);
     *p++ = ' ';
@@ -26,7 +27,13 @@ inline void AppendSampleLine(std::string& out, float time, float flow, float pre
     *p++ = ' ';
     p = FormatFixed6(p, volume);
     *p++ = '\n';
-    out.append(line, static_cast<std::size_t>(p - line));
+    return p;
+}
+
+// The same appended to out.
+inline void AppendSampleLine(std::string& out, float time, float flow, float pressure, float volume) {
+    char line[kMaxSampleLine];
+    out.append(line, static_cast<std::size_t>(FormatSampleLine(line, time, flow, pressure, volume) - line));
 }
 
 // The message for a workspace that could not be written to path.

@@ -12,6 +12,11 @@
 #include "records/file_text_encoding.h"
 #include "records/fixed_decimal.h"
 
+namespace {
+// What scanf's "%d" and "%f" skip before a number.
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+} // namespace
+
 // A small input gets a buffer of its own size, not a whole chunk.
 WorkspaceScanner::WorkspaceScanner(Fill fill_, std::uint64_t size, std::size_t chunk)
     : fill(std::move(fill_)), totalSize(size),
@@ -54,10 +59,6 @@ bool WorkspaceScanner::Number(ScannedFloat& number) {
     pos = static_cast<std::size_t>(next - buffer.data());
     return true;
 }
-
-namespace {
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
-} // namespace
 
 bool WorkspaceScanner::SampleNumbers(ScannedFloat (&numbers)[4]) {
     // Room for four numbers at once, so that none of them needs a refill;
@@ -136,7 +137,7 @@ bool WorkspaceScanner::SkipSpace() {
         const char c = buffer[pos];
         if (c == '\n') {
             ++line;
-        } else if (c != ' ' && c != '\t' && c != '\r' && c != '\v' && c != '\f') {
+        } else if (!IsBlank(c)) {
             return true;
         }
         ++pos;
