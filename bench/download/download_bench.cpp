@@ -8,7 +8,7 @@
 
 #include <usb.h>
 
-#include "records/meter_download.h"
+#include "meter/meter_download.h"
 #include "sim/meter/meter_image.h"
 #include "sim/usb_standin/standin_bus.h"
 

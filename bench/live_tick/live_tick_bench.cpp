@@ -3,8 +3,8 @@
 #include "wx_bench_main.h"
 #include <wx/dcmemory.h>
 
-#include "app/app_settings.h"
-#include "app/main_frame.h"
+#include "settings/app_settings.h"
+#include "window/main_frame.h"
 #include "chartkit/mp_window.h"
 
 namespace {

@@ -7,10 +7,10 @@
 #include <wx/app.h>
 #include <wx/dcmemory.h>
 
-#include "app/app_settings.h"
-#include "app/main_frame.h"
+#include "settings/app_settings.h"
+#include "window/main_frame.h"
 #include "chartkit/mp_window.h"
-#include "mainwindow/command_ids.h"
+#include "window/command_ids.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include <wx/init.h>
 
-#include "records/memory_image.h"
+#include "meter/memory_image.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     wxInitialize();

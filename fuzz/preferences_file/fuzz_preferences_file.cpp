@@ -6,7 +6,7 @@
 
 #include <unistd.h>
 
-#include "app/preferences_file.h"
+#include "settings/preferences_file.h"
 
 namespace {
 std::string path;

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/app_settings.h"
+#include "settings/app_settings.h"
 #include "cli/cli_command.h"
 #include "device/device_conversions.h"
 #include "device/pelk_usb.h"

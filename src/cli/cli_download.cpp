@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "cli/cli_command.h"
-#include "records/meter_download.h"
+#include "meter/meter_download.h"
 #include "records/record_list_texts.h"
 #include "records/workspace_file.h"
 #include "records/workspace_verify.h"

@@ -9,9 +9,9 @@
 
 #include <time.h>
 
-#include "app/app_settings.h"
+#include "settings/app_settings.h"
 #include "cli/cli_command.h"
-#include "device/live_session.h"
+#include "meter/live_session.h"
 #include "device/pelk_usb.h"
 #include "records/workspace_file.h"
 

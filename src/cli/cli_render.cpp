@@ -11,13 +11,13 @@
 #include <wx/listctrl.h>
 #include <wx/log.h>
 
-#include "app/app_settings.h"
-#include "app/main_frame.h"
-#include "charts/chart_export.h"
+#include "settings/app_settings.h"
+#include "window/main_frame.h"
+#include "window/chart/chart_export.h"
 #include "chartkit/mp_window.h"
 #include "cli/cli_command.h"
 #include "cli/private_display.h"
-#include "mainwindow/command_ids.h"
+#include "window/command_ids.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "cli/cli_command.h"
 #include "device/device_replies.h"
 #include "device/pelk_usb.h"
-#include "mainwindow/status_readouts.h"
+#include "presentation/status_readouts.h"
 
 namespace {
 int RunStatus(const std::vector<std::string>& args);

@@ -4,7 +4,7 @@
 
 #include <wx/init.h>
 
-#include "app/version.h"
+#include "settings/version.h"
 #ifdef PMX_CLI_GUI_PROGRAM
 #include <climits>
 #include <string>

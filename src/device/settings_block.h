@@ -5,7 +5,7 @@
 #include <span>
 #include <vector>
 
-#include "app/app_settings.h"
+#include "settings/app_settings.h"
 
 // The meter's configuration header at memory address 0: 21 bytes, or 41 with
 // firmware 0x0403 (serial number, dates, model and flow unit added).

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/app_settings.h"
+#include "settings/app_settings.h"
 #include "device/settings_block.h"
 
 class PelkUSB;

@@ -2,7 +2,7 @@
 #include <string>
 #include <wx/string.h>
 
-#include "app/app_settings.h"
+#include "settings/app_settings.h"
 #include "records/storage.h"
 
 // Export of one record as comma-separated text for spreadsheet programs

@@ -1,6 +1,6 @@
 #include "records/storage.h"
 
-#include "app/app_settings.h"
+#include "settings/app_settings.h"
 
 Storage::Storage(const wxString& dateTimeText_, int sampleIntervalMs_, int metricUnits_, int spareFlag_,
                  int flowUnit_, int number)

@@ -5,7 +5,7 @@
 #include <vector>
 #include <wx/string.h>
 
-#include "app/app_settings.h"
+#include "settings/app_settings.h"
 #include "records/storage.h"
 
 // The workspace file (".vqd"): every record of the record list in one text

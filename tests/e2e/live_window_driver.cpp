@@ -11,10 +11,10 @@
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
 
-#include "app/app_settings.h"
-#include "app/application.h"
-#include "app/main_frame.h"
-#include "mainwindow/command_ids.h"
+#include "settings/app_settings.h"
+#include "window/application.h"
+#include "window/main_frame.h"
+#include "window/command_ids.h"
 
 namespace {
 

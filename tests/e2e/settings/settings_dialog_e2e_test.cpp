@@ -9,10 +9,10 @@
 #include "device/device_replies.h"
 #include "device/pelk_usb.h"
 #include "device/settings_block.h"
-#include "device/settings_dialog.h"
+#include "window/dialogs/settings_dialog.h"
 #include "gui_harness.h"
 #include "main_window_fixture.h"
-#include "mainwindow/command_ids.h"
+#include "window/command_ids.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include <wx/listctrl.h>
 #include <wx/stattext.h>
 
-#include "app/app_settings.h"
+#include "settings/app_settings.h"
 #include "chartkit/mp_window.h"
 #include "composition_fixture.h"
-#include "mainwindow/pelk_button.h"
+#include "window/widgets/pelk_button.h"
 
 namespace {
 

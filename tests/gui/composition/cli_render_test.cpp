@@ -10,11 +10,11 @@
 
 #include <wx/dcmemory.h>
 
-#include "app/app_settings.h"
-#include "app/version.h"
+#include "settings/app_settings.h"
+#include "settings/version.h"
 #include "chartkit/mp_window.h"
 #include "composition_fixture.h"
-#include "mainwindow/command_ids.h"
+#include "window/command_ids.h"
 #include "records/workspace_file.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <wx/image.h>
 
 #include "main_window_fixture.h"
-#include "mainwindow/pelk_button.h"
+#include "window/widgets/pelk_button.h"
 
 class mpLayer;
 

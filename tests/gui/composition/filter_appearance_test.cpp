@@ -5,12 +5,12 @@
 #include <wx/slider.h>
 #include <wx/stattext.h>
 
-#include "charts/filter_dialog.h"
+#include "window/dialogs/filter_dialog.h"
 #include "chartkit/mp_window.h"
-#include "charts/pen_dialog.h"
+#include "window/dialogs/pen_dialog.h"
 #include "composition_fixture.h"
-#include "mainwindow/command_ids.h"
-#include "mainwindow/pelk_button.h"
+#include "window/command_ids.h"
+#include "window/widgets/pelk_button.h"
 
 namespace {
 

@@ -6,12 +6,12 @@
 
 #include <wx/listctrl.h>
 
-#include "app/app_settings.h"
+#include "settings/app_settings.h"
 #include "chartkit/chart_events.h"
 #include "chartkit/mp_window.h"
 #include "composition_fixture.h"
-#include "mainwindow/command_ids.h"
-#include "mainwindow/lcd_display.h"
+#include "window/command_ids.h"
+#include "window/widgets/lcd_display.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <wx/printdlg.h>
 
 #include "chartkit/mp_window.h"
-#include "charts/printout.h"
+#include "window/chart/printout.h"
 #include "composition_fixture.h"
-#include "mainwindow/command_ids.h"
+#include "window/command_ids.h"
 
 namespace {
 

@@ -15,11 +15,11 @@
 #include <memory>
 #include <sstream>
 
-#include "app/app_settings.h"
-#include "device/settings_dialog.h"
+#include "settings/app_settings.h"
+#include "window/dialogs/settings_dialog.h"
 #include "gui_harness.h"
 #include "main_window_fixture.h"
-#include "mainwindow/command_ids.h"
+#include "window/command_ids.h"
 #include "sim/meter/meter_memory.h"
 #include "sim/meter/simulated_meter.h"
 #include "sim/usb_standin/standin_bus.h"

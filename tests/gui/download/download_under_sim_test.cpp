@@ -7,7 +7,7 @@
 #include <wx/listctrl.h>
 
 #include "main_window_fixture.h"
-#include "mainwindow/command_ids.h"
+#include "window/command_ids.h"
 #include "records/workspace_file.h"
 
 namespace fs = std::filesystem;

@@ -5,10 +5,10 @@
 
 #include <wx/listctrl.h>
 
-#include "app/app_settings.h"
+#include "settings/app_settings.h"
 #include "crafted_image.h"
 #include "main_window_fixture.h"
-#include "mainwindow/command_ids.h"
+#include "window/command_ids.h"
 #include "records/workspace_file.h"
 #include "sim/meter/meter_image.h"
 #include "sim/usb_standin/standin_bus.h"

@@ -8,14 +8,14 @@
 #include <wx/listctrl.h>
 #include <wx/stattext.h>
 
-#include "app/app_settings.h"
+#include "settings/app_settings.h"
 #include "chartkit/mp_fxy_vector.h"
 #include "device/device_replies.h"
 #include "main_window_fixture.h"
-#include "mainwindow/command_ids.h"
-#include "mainwindow/level_gauge.h"
-#include "mainwindow/lcd_display.h"
-#include "mainwindow/status_readouts.h"
+#include "window/command_ids.h"
+#include "window/widgets/level_gauge.h"
+#include "window/widgets/lcd_display.h"
+#include "presentation/status_readouts.h"
 #include "sim/meter/simulated_meter.h"
 #include "sim/usb_standin/standin_bus.h"
 

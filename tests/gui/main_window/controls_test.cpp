@@ -8,10 +8,10 @@
 #include <wx/stattext.h>
 
 #include "main_window_fixture.h"
-#include "mainwindow/command_ids.h"
-#include "mainwindow/lcd_display.h"
-#include "mainwindow/level_gauge.h"
-#include "mainwindow/pelk_button.h"
+#include "window/command_ids.h"
+#include "window/widgets/lcd_display.h"
+#include "window/widgets/level_gauge.h"
+#include "window/widgets/pelk_button.h"
 
 namespace {
 

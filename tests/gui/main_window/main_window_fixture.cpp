@@ -4,8 +4,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/app_settings.h"
-#include "app/application.h"
+#include "settings/app_settings.h"
+#include "window/application.h"
 
 MainFrame* MainWindowTest::Start(const char* preferences) {
     const std::string path(MainFrame::PreferencesFilePath().fn_str());

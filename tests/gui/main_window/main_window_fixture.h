@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "app/main_frame.h"
+#include "window/main_frame.h"
 #include "gui_harness.h"
 
 // Starts the real main window as the program does, with the preferences

@@ -3,7 +3,7 @@
 #include <wx/panel.h>
 
 #include "gui_harness.h"
-#include "mainwindow/pelk_button.h"
+#include "window/widgets/pelk_button.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <wx/textctrl.h>
 
 #include "main_window_fixture.h"
-#include "mainwindow/command_ids.h"
-#include "mainwindow/pelk_button.h"
+#include "window/command_ids.h"
+#include "window/widgets/pelk_button.h"
 
 namespace {
 

@@ -3,12 +3,12 @@
 #include <wx/stattext.h>
 #include <wx/statusbr.h>
 
-#include "app/app_settings.h"
-#include "app/tips_dialog.h"
+#include "settings/app_settings.h"
+#include "window/dialogs/tips_dialog.h"
 #include "chartkit/mp_window.h"
 #include "main_window_fixture.h"
-#include "mainwindow/command_ids.h"
-#include "mainwindow/pelk_button.h"
+#include "window/command_ids.h"
+#include "window/widgets/pelk_button.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include <wx/checkbox.h>
 #include <wx/dcmemory.h>
 
-#include "app/app_settings.h"
-#include "app/tips_dialog.h"
+#include "settings/app_settings.h"
+#include "window/dialogs/tips_dialog.h"
 #include "main_window_fixture.h"
-#include "mainwindow/command_ids.h"
+#include "window/command_ids.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 #include <wx/listctrl.h>
 #include <wx/menu.h>
 
-#include "app/app_settings.h"
-#include "app/application.h"
+#include "settings/app_settings.h"
+#include "window/application.h"
 #include "main_window_fixture.h"
-#include "mainwindow/command_ids.h"
+#include "window/command_ids.h"
 
 namespace fs = std::filesystem;
 

@@ -1,0 +1,83 @@
+#pragma once
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <wx/datetime.h>
+#include <wx/string.h>
+
+#include "settings/app_settings.h"
+#include "device/pelk_usb.h"
+#include "records/live_journal.h"
+#include "records/storage.h"
+
+// Texts of the live recording's failures, shared by the window and pmxflow-cli.
+extern const wxString kLiveNoMeterText;        // the settings block cannot be read
+extern const wxString kLiveStartRefusedText;   // SetLogging(start) failed
+extern const wxString kLiveConnectionLostText; // a live read gave no reply
+extern const wxString kLiveStopRefusedText;    // SetLogging(stop) failed
+extern const wxString kLiveJournalFailedText;  // prefix: the journal cannot be written
+
+// A live recording over the meter: starts the meter's continuous logging,
+// builds the live record, appends each batch of live samples to it (and to
+// the crash journal), and stops. No window: the main window's timer and
+// pmxflow-cli record drive the same object. The record itself is the
+// caller's (the window keeps it in its record list), passed to each tick.
+class LiveSession {
+  public:
+    explicit LiveSession(PelkUSB& usb) : usb(usb) {}
+
+    enum class StartStatus { Started, NoMeter, LoggingRefused };
+    struct StartResult {
+        StartStatus status = StartStatus::NoMeter;
+        bool settingsApplied = false;  // the block was read and settings updated
+        std::optional<Storage> record; // the new live record when Started
+        int timerMs = 0;               // the tick period: the interval, at least 1000 ms
+        wxString journalError;         // not empty: recording without a journal
+    };
+    // Firmware word and settings block into settings, then SetLogging(start),
+    // then the record: dated now (shown in UTC), titled "Uživo <recordNumber>",
+    // with the meter's calibration and serial number. journalDir empty: no
+    // journal.
+    // flowUnit, when given, is the record's flow unit instead of the one in
+    // settings.
+    StartResult Start(AppSettings& settings, int recordNumber, const wxDateTime& now,
+                      const std::string& journalDir, std::optional<int> flowUnit = std::nullopt);
+
+    struct TickResult {
+        bool ok = false;       // false: the meter gave no reply (connection lost)
+        int added = 0;         // samples appended to the record, the newest last
+        wxString journalError; // not empty the first time the journal fails
+    };
+    // One live read; its whole samples go into record and the journal.
+    TickResult Tick(Storage& record);
+
+    // SetLogging(stop); when the meter took it, one more live read whose
+    // samples are dropped. False when the meter refused the stop. The
+    // journal stays open: the caller removes it once the recording is safe
+    // (RemoveJournal) or keeps it (TakeJournal).
+    bool Stop();
+    void RemoveJournal();
+
+    bool Active() const { return active; }
+    // Whether record is the one this session is filling (the window's list
+    // may have lost it to a delete, an open or a download).
+    bool IsLiveRecord(const Storage& record) const;
+    // Time of the newest sample, seconds from the start.
+    float ElapsedSeconds() const { return elapsed; }
+    int SamplesAdded() const { return samplesAdded; }
+    // The journal, to keep after the session; null when there is none.
+    std::unique_ptr<LiveJournal> TakeJournal() { return std::move(journal); }
+
+  private:
+    PelkUSB& usb;
+    bool active = false;
+    std::unique_ptr<LiveJournal> journal;
+    bool journalBroken = false;
+    wxString recordDateTime;
+    int samplesAdded = 0;
+    float elapsed = 0;
+};
+
+// The live record's date and time text: now in UTC, "%d/%m/%Y %H:%M:%S".
+wxString LiveRecordDateTimeText(const wxDateTime& now);

@@ -1,0 +1,242 @@
+#include "window/chart/chart_export.h"
+
+#include <cairo-pdf.h>
+#include <cairo.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include <wx/dcgraph.h>
+#include <wx/dcmemory.h>
+#include <wx/dcsvg.h>
+#include <wx/filename.h>
+#include <wx/graphics.h>
+#include <wx/image.h>
+#include <wx/log.h>
+#include <wx/mstream.h>
+
+#include "chartkit/mp_window.h"
+#include "records/atomic_file_writer.h"
+
+namespace {
+
+wxString ErrnoText(int err) {
+    return wxString::FromUTF8(std::strerror(err));
+}
+
+// Keeps the toolkit's own error messages (an image handler that fails logs
+// one) out of the user's way: the caller reports the failure in one line.
+class QuietLog {
+  public:
+    QuietLog() : m_previous(wxLog::EnableLogging(false)) {}
+    ~QuietLog() { wxLog::EnableLogging(m_previous); }
+
+  private:
+    bool m_previous;
+};
+
+wxBitmap DrawBitmap(mpWindow& chart, const wxSize& size) {
+    wxBitmap bitmap(size, 24);
+    if (!bitmap.IsOk()) return bitmap;
+    wxMemoryDC dc(bitmap);
+    chart.RenderTo(dc, size);
+    dc.SelectObject(wxNullBitmap);
+    return bitmap;
+}
+
+// A file in the temporary folder that lives as long as this object: the SVG
+// device context writes to a named file only.
+class TemporaryFile {
+  public:
+    TemporaryFile() {
+        const char* dir = std::getenv("TMPDIR");
+        std::string pattern = std::string(dir && *dir ? dir : "/tmp") + "/pmx-chart-XXXXXX";
+        const int fd = mkstemp(pattern.data());
+        if (fd < 0) {
+            m_error = errno;
+            return;
+        }
+        close(fd);
+        m_path = pattern;
+    }
+    ~TemporaryFile() {
+        if (!m_path.empty()) unlink(m_path.c_str());
+    }
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+
+    bool IsOk() const { return !m_path.empty(); }
+    const std::string& Path() const { return m_path; }
+    int Error() const { return m_error; }
+    bool Read(std::string& bytes) const {
+        std::ifstream in(m_path, std::ios::binary);
+        if (!in) return false;
+        std::ostringstream all;
+        all << in.rdbuf();
+        bytes = all.str();
+        return !in.bad();
+    }
+
+  private:
+    std::string m_path;
+    int m_error = 0;
+};
+
+bool RenderSvg(mpWindow& chart, const wxSize& size, std::string& bytes, wxString& reason) {
+    TemporaryFile file;
+    if (!file.IsOk()) {
+        reason = "cannot create a temporary file: " + ErrnoText(file.Error());
+        return false;
+    }
+    {
+        // 96 dots per inch: one chart pixel is one CSS pixel.
+        wxSVGFileDC dc(wxString::FromUTF8(file.Path().c_str()), size.x, size.y, 96, "pmxflow chart");
+        if (!dc.IsOk()) {
+            reason = "cannot start the SVG drawing";
+            return false;
+        }
+        chart.RenderTo(dc, size);
+    } // the closing tags are written here
+    // A full temporary folder would leave the drawing cut short.
+    if (!file.Read(bytes) || bytes.find("</svg>") == std::string::npos) {
+        reason = "cannot write the SVG drawing to the temporary folder";
+        return false;
+    }
+    return true;
+}
+
+cairo_status_t AppendToString(void* closure, const unsigned char* data, unsigned int length) {
+    static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+    return CAIRO_STATUS_SUCCESS;
+}
+
+bool RenderPdf(mpWindow& chart, const wxSize& size, std::string& bytes, wxString& reason) {
+    // One page the size of the chart at 96 pixels per inch (a PDF point is 1/72 inch).
+    constexpr double kPointsPerPixel = 72.0 / 96.0;
+    bytes.clear();
+    cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(
+        AppendToString, &bytes, size.x * kPointsPerPixel, size.y * kPointsPerPixel);
+    cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, "pmxflow");
+    cairo_t* cr = cairo_create(surface);
+    cairo_scale(cr, kPointsPerPixel, kPointsPerPixel);
+    wxGraphicsRenderer* renderer = wxGraphicsRenderer::GetCairoRenderer();
+    wxGraphicsContext* gc = renderer ? renderer->CreateContextFromNativeContext(cr) : nullptr;
+    if (gc) {
+        wxGCDC dc(gc); // owns gc
+        chart.RenderTo(dc, size);
+    }
+    cairo_show_page(cr);
+    cairo_destroy(cr);
+    cairo_surface_finish(surface);
+    const cairo_status_t status = cairo_surface_status(surface);
+    cairo_surface_destroy(surface);
+    if (!gc) {
+        reason = "the Cairo graphics renderer is not available";
+        return false;
+    }
+    if (status != CAIRO_STATUS_SUCCESS) {
+        reason = wxString("cannot draw the PDF: ") + cairo_status_to_string(status);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool ChartFormatForPath(const wxString& path, ChartFormat& format) {
+    const wxString extension = wxFileName(path).GetExt().Lower();
+    if (extension == "bmp")
+        format = ChartFormat::Bmp;
+    else if (extension == "png")
+        format = ChartFormat::Png;
+    else if (extension == "svg")
+        format = ChartFormat::Svg;
+    else if (extension == "pdf")
+        format = ChartFormat::Pdf;
+    else
+        return false;
+    return true;
+}
+
+const char* ChartFormatName(ChartFormat format) {
+    switch (format) {
+    case ChartFormat::Bmp:
+        return "BMP";
+    case ChartFormat::Png:
+        return "PNG";
+    case ChartFormat::Svg:
+        return "SVG";
+    case ChartFormat::Pdf:
+        return "PDF";
+    }
+    return "";
+}
+
+bool EncodeBitmap(const wxBitmap& bitmap, ChartFormat format, std::string& bytes) {
+    if (format != ChartFormat::Bmp && format != ChartFormat::Png) return false;
+    const wxBitmapType type = format == ChartFormat::Png ? wxBITMAP_TYPE_PNG : wxBITMAP_TYPE_BMP;
+    if (!wxImage::FindHandler(type)) {
+        if (type == wxBITMAP_TYPE_PNG)
+            wxImage::AddHandler(new wxPNGHandler);
+        else
+            wxImage::AddHandler(new wxBMPHandler);
+    }
+    if (!bitmap.IsOk()) return false;
+    const wxImage image = bitmap.ConvertToImage();
+    wxMemoryOutputStream out;
+    QuietLog quiet;
+    if (!image.IsOk() || !image.SaveFile(out, type)) return false;
+    bytes.assign(out.GetLength(), '\0');
+    out.CopyTo(bytes.data(), bytes.size());
+    return !bytes.empty();
+}
+
+ChartExportResult WriteBytesAtomically(const std::string& bytes, const wxString& path) {
+    ChartExportResult result;
+    AtomicFileWriter writer(path);
+    if (writer.IsOpen() && writer.Write(bytes) && writer.Commit()) {
+        result.ok = true;
+        return result;
+    }
+    result.reason = writer.ErrorText();
+    if (result.reason.empty()) result.reason = "cannot write the file";
+    return result;
+}
+
+ChartExportResult WriteBitmapFile(const wxBitmap& bitmap, ChartFormat format, const wxString& path) {
+    std::string bytes;
+    if (!EncodeBitmap(bitmap, format, bytes)) {
+        ChartExportResult result;
+        result.reason = wxString("cannot encode the picture as ") + ChartFormatName(format);
+        return result;
+    }
+    return WriteBytesAtomically(bytes, path);
+}
+
+bool RenderChart(mpWindow& chart, const wxSize& size, ChartFormat format, std::string& bytes,
+                 wxString& reason) {
+    switch (format) {
+    case ChartFormat::Bmp:
+    case ChartFormat::Png:
+        if (EncodeBitmap(DrawBitmap(chart, size), format, bytes)) return true;
+        reason = wxString("cannot encode the picture as ") + ChartFormatName(format);
+        return false;
+    case ChartFormat::Svg:
+        return RenderSvg(chart, size, bytes, reason);
+    case ChartFormat::Pdf:
+        return RenderPdf(chart, size, bytes, reason);
+    }
+    return false;
+}
+
+ChartExportResult WriteChartFile(mpWindow& chart, const wxSize& size, ChartFormat format,
+                                 const wxString& path) {
+    ChartExportResult result;
+    std::string bytes;
+    if (!RenderChart(chart, size, format, bytes, result.reason)) return result;
+    return WriteBytesAtomically(bytes, path);
+}

@@ -1,0 +1,34 @@
+// The meter button "Snimati podatke uživo": starts the meter's live logging
+// and puts a new live record at the top of the record list.
+#include <wx/bmpbuttn.h>
+#include <wx/log.h>
+
+#include "settings/app_settings.h"
+#include "window/main_frame.h"
+
+void MainFrame::OnLiveStart(wxCommandEvent&) {
+    if (liveSession.Active()) return; // one recording at a time
+    LiveSession::StartResult started = liveSession.Start(gAppSettings, static_cast<int>(records.size()) + 1,
+                                                         wxDateTime::Now(), journalDirectory);
+    if (started.settingsApplied) RefreshFlowUnitChecks();
+    switch (started.status) {
+    case LiveSession::StartStatus::NoMeter:
+        wxLogError("%s", kLiveNoMeterText);
+        return;
+    case LiveSession::StartStatus::LoggingRefused:
+        // Nothing is recording, so the buttons stay as they were: start
+        // remains possible once the meter answers again.
+        wxLogError("%s", kLiveStartRefusedText);
+        return;
+    case LiveSession::StartStatus::Started:
+        break;
+    }
+    liveStartButton->Enable(false);
+    liveStopButton->Enable(true);
+    records.insert(records.begin(), std::move(*started.record));
+    if (shownRecordIndex >= 0) ++shownRecordIndex; // the rows below moved down
+    if (!started.journalError.empty()) wxLogWarning("%s", started.journalError);
+    ApplyUnits(0);
+    liveTimer.Start(started.timerMs, wxTIMER_CONTINUOUS);
+    RefreshRecordList();
+}

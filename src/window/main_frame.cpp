@@ -1,0 +1,147 @@
+// Main frame lifecycle: start-up order, preferences, closing, flow units, tips.
+#include "window/main_frame.h"
+
+#include <wx/bmpbuttn.h>
+#include <wx/listctrl.h>
+#include <wx/menu.h>
+#include <wx/msgdlg.h>
+#include <wx/splash.h>
+#include <wx/statusbr.h>
+
+#include "settings/app_settings.h"
+#include "settings/preferences_file.h"
+#include "window/dialogs/tips_dialog.h"
+#include "chartkit/mp_window.h"
+#include "window/command_ids.h"
+#include "window/widgets/level_gauge.h"
+#include "resources/pictures.h"
+
+MainFrame::MainFrame(const wxString& title, const wxPoint& pos, const wxSize& size, Start start)
+    : wxFrame(nullptr, wxID_ANY, title, pos, size, wxDEFAULT_FRAME_STYLE, "frame"),
+      offscreen(start == Start::Offscreen) {
+    // The close handler is in the event table (command_table.cpp).
+    workSaved = false;
+    shownRecordIndex = -1;
+    workspacePath.clear();
+
+    if (!offscreen) gAppSettings = ReadPreferences(std::string(PreferencesFilePath().fn_str()), gAppSettings);
+
+    BuildMenuBar();
+    BuildControls();
+    SetInitialState();
+
+    CreateStatusBar(2, wxSTB_DEFAULT_STYLE, 0, "status_line");
+    SetStatusText(L"Dobrodošli u software PMX-4.8 Flow Monitoring", 0);
+    if (offscreen) return;
+
+    ShowSplash();
+
+    if (gAppSettings.showTipsAtStartup) {
+        auto* tips = new TipsDialog(this, true);
+        tipsDialog = tips;
+        tips->Show();
+    }
+    // No USB request here: the first one is the status timer's.
+    journalDirectory = LiveJournalDirectory();
+    CallAfter([this] { OfferJournalRestore(); });
+}
+
+MainFrame::~MainFrame() {
+    // Nothing to report if it cannot be written: the values of this run are lost.
+    if (!offscreen) WritePreferences(std::string(PreferencesFilePath().fn_str()), gAppSettings);
+    // The meter must not go on logging into its memory once nobody reads it.
+    liveTimer.Stop();
+    // A journal stays when the meter did not take the stop.
+    if (liveSession.Active() && liveSession.Stop()) liveSession.RemoveJournal();
+    // The layers go with this frame; the chart window must not keep them.
+    chart->DelAllLayers();
+    statusTimer.Stop();
+    liveTimer.Stop();
+}
+
+wxString MainFrame::PreferencesFilePath() { return wxString(PreferencesPath()); }
+
+void MainFrame::SetInitialState() {
+    // The chart opens in flow mode, without the pressure overlay, with
+    // ticks, thin lines and no measuring tool.
+    chartState = ChartState{};
+    wxCommandEvent flow;
+    OnFlowMode(flow);
+    chartState.volumeMode = false;
+    chartState.pressure = false;
+    RebuildChart();
+    SetUpRecordListColumns();
+    SetListButtonsEnabled(false);
+    liveStartButton->Enable(true);
+    liveStopButton->Enable(false);
+    batteryGauge->SetRange(700);
+    batteryGauge->SetValue(0);
+    batteryGauge->SetForegroundColour(wxColour(255, 0, 0));
+    batteryGauge->SetBackgroundColour(wxColour(50, 50, 50));
+    memoryGauge->SetRange(700);
+    memoryGauge->SetValue(0);
+    statusTimer.SetOwner(this, ID_STATUS_TIMER);
+    if (!offscreen) statusTimer.Start(5000, wxTIMER_CONTINUOUS);
+    liveTimer.SetOwner(this, ID_LIVE_TIMER);
+}
+
+void MainFrame::ShowSplash() {
+    static bool handlersRegistered = false;
+    if (!handlersRegistered) {
+        wxInitAllImageHandlers();
+        handlersRegistered = true;
+    }
+    wxBitmap picture = pmx::Picture("splash", wxSize(640, 540));
+    if (!picture.IsOk()) return;
+    new wxSplashScreen(picture, wxSPLASH_CENTRE_ON_SCREEN | wxSPLASH_TIMEOUT, 2000, nullptr, wxID_ANY,
+                       wxDefaultPosition, wxDefaultSize, wxBORDER_SIMPLE | wxSTAY_ON_TOP);
+    wxYield();
+}
+
+void MainFrame::RefreshFlowUnitChecks() {
+    const int unit = gAppSettings.flowUnit;
+    if (unit > 3) return; // an unknown unit leaves the marks as they are
+    for (int i = 0; i < 4; ++i)
+        if (flowUnitItems[i]) flowUnitItems[i]->Check(unit == i);
+}
+
+void MainFrame::OnExit(wxCommandEvent&) { Close(true); }
+
+void MainFrame::OnClose(wxCloseEvent& event) {
+    if (!workSaved && !records.empty()) {
+        wxMessageDialog question(nullptr, L"Želite li spremiti podatke prilikom zatvaranja?", "Prije zatvaranja",
+                                 wxYES_NO | wxICON_INFORMATION);
+        if (question.ShowModal() == wxID_YES) {
+            // The window stays open so that the user can save.
+            if (event.CanVeto()) event.Veto();
+            return;
+        }
+    }
+    Destroy();
+}
+
+void MainFrame::OnFlowUnit(wxCommandEvent& event) {
+    switch (event.GetId()) {
+    case ID_FLOW_UNITS_LPM: gAppSettings.flowUnit = 0; break;
+    case ID_FLOW_UNITS_LPS: gAppSettings.flowUnit = 1; break;
+    case ID_FLOW_UNITS_M3H: gAppSettings.flowUnit = 2; break;
+    case ID_FLOW_UNITS_GPM: gAppSettings.flowUnit = 3; break;
+    default: return;
+    }
+    RefreshFlowUnitChecks();
+    wxMessageBox("Restart Application to effect flow units change", "Message", wxOK | wxCENTRE);
+}
+
+void MainFrame::OnShowTips(wxCommandEvent&) {
+    // Closing only hides the dialog: show the same one again.
+    if (tipsDialog) {
+        tipsDialog->Show();
+        tipsDialog->Raise();
+        return;
+    }
+    auto* tips = new TipsDialog(this, gAppSettings.showTipsAtStartup);
+    tipsDialog = tips;
+    tips->Show();
+}
+
+void MainFrame::OnShowTipsChanged(wxCommandEvent& event) { gAppSettings.showTipsAtStartup = event.GetId() == 1; }

@@ -1,0 +1,217 @@
+#pragma once
+#include <memory>
+#include <vector>
+
+#include <wx/dialog.h>
+#include <wx/frame.h>
+#include <wx/timer.h>
+#include <wx/weakref.h>
+
+#include "window/chart/chart_layers.h"
+#include "meter/live_session.h"
+#include "device/pelk_usb.h"
+#include "records/storage.h"
+
+class wxBitmapButton;
+class wxButton;
+class wxListCtrl;
+class wxListEvent;
+class wxMenu;
+class wxMenuItem;
+class wxPanel;
+class wxStaticText;
+class LcdClock;
+class LevelGauge;
+class LcdDisplay;
+class mpWindow;
+class wxPelkButton;
+
+// The one main window. Its member functions are defined in the folder of the
+// subsystem they belong to: app/ (start-up, preferences, close, flow units,
+// tips), mainwindow/ (layout, command table, zoom, absolute time), records/
+// (record list), and so on.
+class MainFrame : public wxFrame {
+public:
+    // Program: the window the user works in. Offscreen: a frame that is never
+    // shown and only draws charts (pmxflow-cli render); it keeps the caller's
+    // gAppSettings, reads and writes no preferences file, and shows no
+    // splash or tips and starts no timer, so it never talks to the meter.
+    enum class Start { Program, Offscreen };
+
+    MainFrame(const wxString& title, const wxPoint& pos, const wxSize& size, Start start = Start::Program);
+    ~MainFrame() override;
+
+    // The meter. Every operation opens and closes it, so it is kept for the
+    // window's whole life and shared by the download, erase, live and status
+    // handlers.
+    PelkUSB usb;
+
+    // Live recording: the session the live timer drives, the folder of its
+    // crash journals (empty: none), and journals kept until a save because
+    // their recording did not end cleanly or was restored from one.
+    LiveSession liveSession{usb};
+    std::string journalDirectory;
+    std::vector<std::unique_ptr<LiveJournal>> keptJournals;
+    // Stop live recording (button 18, a lost meter, a lost live record).
+    void StopLiveRecording();
+    // Offers every left-over journal of a recording that did not end cleanly
+    // as a record (unsaved).
+    void OfferJournalRestore();
+    // After a save: kept journals are no longer needed.
+    void ReleaseKeptJournals();
+
+    // Records and the workspace they belong to.
+    std::vector<Storage> records;
+    bool workSaved = false;
+    int shownRecordIndex = -1;
+    wxString workspacePath;
+
+    // Rebuilds every row of the record list from records.
+    void RefreshRecordList();
+    // Puts record index on the chart; a negative index changes nothing.
+    void ShowRecord(int index);
+    // Workspace files: save (asks for a name when there is none yet), save
+    // under a new name, open (replaces every record).
+    void SaveWorkspace();
+    void SaveWorkspaceAs();
+    void OpenWorkspace(const wxString& path);
+    // Before the record list is replaced (download, open): when it holds
+    // unsaved records, asks as closing does; true when the caller may go on
+    // (nothing unsaved, saved now, or the user agreed to lose them).
+    bool ConfirmDiscardUnsaved();
+    // Every event in the meter's memory into records; offers to save them and,
+    // once they are safely saved, to erase the meter.
+    void DownloadEvents();
+    // The erase question; on OK erases the meter's memory. True when erased.
+    bool ConfirmAndEraseMemory();
+    // The meter's error code, or that the connection failed, to the error log.
+    void ReportUsbFailure();
+    // The chart: layers of the current mode, units from a record (-1: from
+    // the settings), and the layers created once at start-up.
+    void RebuildChart();
+    void ApplyUnits(int index);
+    void SetUpChart();
+    ChartLayers layers;
+    ChartState chartState;
+    wxColour lastChosenColour;
+
+    // Exactly one row selected: the list's focused row; otherwise -1.
+    int ActionRecordIndex() const;
+    // Checks exactly the flow-unit menu item of gAppSettings.flowUnit.
+    void RefreshFlowUnitChecks();
+    // The path of the preferences file this frame reads and writes.
+    static wxString PreferencesFilePath();
+
+    // Controls other code addresses (created by BuildControls).
+    wxPanel* panel = nullptr;
+    mpWindow* chart = nullptr;
+    wxPelkButton* openButton = nullptr;
+    wxPelkButton* saveButton = nullptr;
+    wxPelkButton* printButton = nullptr;
+    wxPelkButton* pictureButton = nullptr;
+    wxPelkButton* versionButton = nullptr;
+    wxPelkButton* flowModeButton = nullptr;
+    wxPelkButton* volumeModeButton = nullptr;
+    wxPelkButton* pressureModeButton = nullptr;
+    wxPelkButton* zoomInButton = nullptr;
+    wxPelkButton* zoomOutButton = nullptr;
+    wxPelkButton* measurePrimaryButton = nullptr;
+    wxPelkButton* measureSecondaryButton = nullptr;
+    wxPelkButton* gridButton = nullptr;
+    wxPelkButton* thickLinesButton = nullptr;
+    wxPelkButton* filterButton = nullptr;
+    wxBitmapButton* liveStartButton = nullptr;
+    wxBitmapButton* liveStopButton = nullptr;
+    wxBitmapButton* deviceSettingsButton = nullptr;
+    wxBitmapButton* eraseButton = nullptr;
+    wxBitmapButton* downloadButton = nullptr;
+    LcdClock* lcdClock = nullptr;
+    LcdDisplay* flowLcd = nullptr;
+    LcdDisplay* pressureLcd = nullptr;
+    wxStaticText* flowUnitLabel = nullptr;
+    wxStaticText* pressureUnitLabel = nullptr;
+    wxListCtrl* recordList = nullptr;
+    wxButton* deleteButton = nullptr;
+    wxButton* renameButton = nullptr;
+    wxButton* informationButton = nullptr;
+    wxButton* notesButton = nullptr;
+    wxButton* flowTargetButton = nullptr;
+    LevelGauge* batteryGauge = nullptr;
+    LevelGauge* memoryGauge = nullptr;
+    wxStaticText* memoryText = nullptr;
+    // Menu items other code changes.
+    wxMenuItem* flowUnitItems[4] = {nullptr, nullptr, nullptr, nullptr};
+    wxMenuItem* absoluteTimeItem = nullptr;
+    wxMenu* dataMenu = nullptr;
+
+    wxTimer statusTimer;
+    wxTimer liveTimer;
+
+    // Command handlers (bound in the event table, command_table.cpp).
+    void OnExit(wxCommandEvent& event);
+    void OnClose(wxCloseEvent& event);
+    void OnFlowUnit(wxCommandEvent& event);
+    void OnShowTips(wxCommandEvent& event);
+    void OnShowTipsChanged(wxCommandEvent& event);
+    void OnZoomIn(wxCommandEvent& event);
+    void OnZoomOut(wxCommandEvent& event);
+    void OnAbsoluteTime(wxCommandEvent& event);
+    void OnListSelected(wxListEvent& event);
+    void OnListDeselected(wxListEvent& event);
+    void OnListActivated(wxListEvent& event);
+    void OnRename(wxCommandEvent& event);
+    void OnAdditionalInformation(wxCommandEvent& event);
+    void OnNotes(wxCommandEvent& event);
+    void OnDelete(wxCommandEvent& event);
+    // Commands whose behaviour arrives with later subsystems.
+    void OnLiveStart(wxCommandEvent& event);
+    void OnLiveStop(wxCommandEvent& event);
+    void OnDeviceSettings(wxCommandEvent& event);
+    void OnEraseMemory(wxCommandEvent& event);
+    void OnDownload(wxCommandEvent& event);
+    void OnSeriesColour(wxCommandEvent& event);
+    void OnLineWidth(wxCommandEvent& event);
+    void OnOpenWorkspace(wxCommandEvent& event);
+    void OnSaveWorkspace(wxCommandEvent& event);
+    void OnSaveWorkspaceAs(wxCommandEvent& event);
+    void OnStatusTimer(wxTimerEvent& event);
+    void OnLiveTimer(wxTimerEvent& event);
+    void OnMeasurePrimary(wxCommandEvent& event);
+    void OnMeasureSecondary(wxCommandEvent& event);
+    void OnThickLines(wxCommandEvent& event);
+    void OnGrid(wxCommandEvent& event);
+    void OnFlowMode(wxCommandEvent& event);
+    void OnVolumeMode(wxCommandEvent& event);
+    void OnPressureMode(wxCommandEvent& event);
+    void OnPrintPreview(wxCommandEvent& event);
+    void OnPrint(wxCommandEvent& event);
+    void OnSavePicture(wxCommandEvent& event);
+    void OnExportCsv(wxCommandEvent& event);
+    void OnFilter(wxCommandEvent& event);
+    void OnFilterSettings(wxCommandEvent& event);
+    void OnFlowTarget(wxCommandEvent& event);
+    void OnSeriesMeasured(wxCommandEvent& event);
+    void OnTextBoxPlotted(wxCommandEvent& event);
+    // The sample under the pointer, in the status bar (bound on the chart).
+    void OnChartPointer(wxMouseEvent& event);
+
+private:
+    void BuildMenuBar();
+    void BuildControls();
+    void SetInitialState();
+    void SetUpRecordListColumns();
+    void SetListButtonsEnabled(bool enabled);
+    void ReselectRow(int index);
+    bool EditRecordText(const wxString& caption, bool multiLine, wxString& text);
+    void ShowSplash();
+    void ShowModeButtons();
+    // The shown record when there is one (its units label the chart), else -1.
+    int ShownRecordForUnits() const;
+    bool WriteWorkspaceFile();
+
+    bool offscreen = false;
+    // The tips dialog, shown again rather than made anew.
+    wxWeakRef<wxDialog> tipsDialog;
+
+    wxDECLARE_EVENT_TABLE();
+};

@@ -1,0 +1,126 @@
+// The record list: columns, rows, and the handlers of its buttons.
+#include <wx/listctrl.h>
+#include <wx/menu.h>
+#include <wx/textdlg.h>
+
+#include "settings/app_settings.h"
+#include "window/main_frame.h"
+#include "window/widgets/pelk_button.h"
+#include "records/record_list_texts.h"
+
+void MainFrame::SetUpRecordListColumns() {
+    recordList->SetFont(wxFont(9, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_BOLD));
+    const auto titles = RecordListColumnTitles(gAppSettings.metricUnits, gAppSettings.flowUnit);
+    const int widths[5] = {80, 80, 80, 80, 150};
+    for (int col = 0; col < 5; ++col) recordList->InsertColumn(col, titles[col], wxLIST_FORMAT_LEFT, widths[col]);
+}
+
+void MainFrame::RefreshRecordList() {
+    recordList->DeleteAllItems();
+    for (size_t i = 0; i < records.size(); ++i) {
+        const RecordRowTexts row = RecordRow(records[i]);
+        const long item = recordList->InsertItem(static_cast<long>(i), row.title);
+        recordList->SetItem(item, 1, row.date);
+        recordList->SetItem(item, 2, row.time);
+        recordList->SetItem(item, 3, row.duration);
+        recordList->SetItem(item, 4, row.volume);
+    }
+}
+
+int MainFrame::ActionRecordIndex() const {
+    if (recordList->GetSelectedItemCount() != 1) return -1;
+    // The one selected row: after a Ctrl-click deselected the other, the
+    // focus may sit on a row that is no longer selected.
+    const long selected = recordList->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
+    if (selected < 0 || selected >= static_cast<long>(records.size())) return -1;
+    return static_cast<int>(selected);
+}
+
+void MainFrame::OnListSelected(wxListEvent& event) {
+    const long index = event.GetIndex();
+    if (recordList->GetSelectedItemCount() == 1 && index >= 0 && index < static_cast<long>(records.size())) {
+        records[index].ApplyFilter(false, chartState.filterHalfWidth);
+        chartState.filterOn = false;
+        filterButton->ShowOn(false);
+        ShowRecord(static_cast<int>(index));
+    }
+    SetListButtonsEnabled(true);
+}
+
+void MainFrame::OnListActivated(wxListEvent&) {
+    wxCommandEvent rename;
+    OnRename(rename);
+}
+
+void MainFrame::ReselectRow(int index) {
+    if (index < 0 || index >= recordList->GetItemCount()) return;
+    recordList->SetItemState(index, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
+                             wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+    recordList->EnsureVisible(index);
+}
+
+bool MainFrame::EditRecordText(const wxString& caption, bool multiLine, wxString& text) {
+    long style = wxOK | wxCANCEL | wxCENTRE;
+    if (multiLine) style |= wxTE_MULTILINE;
+    wxTextEntryDialog dialog(this, text, caption, text, style);
+    const bool confirmed = dialog.ShowModal() == wxID_OK;
+    if (confirmed) text = dialog.GetValue();
+    return confirmed;
+}
+
+void MainFrame::OnRename(wxCommandEvent&) {
+    const int index = ActionRecordIndex();
+    if (index < 0) return;
+    wxString title = records[index].GetTitle();
+    if (EditRecordText("Promijeniti naslov", false, title)) {
+        records[index].SetTitle(title.empty() ? wxString("-") : title);
+        RefreshRecordList();
+        ShowRecord(index);
+        workSaved = false;
+    }
+    ReselectRow(index);
+}
+
+void MainFrame::OnAdditionalInformation(wxCommandEvent&) {
+    const int index = ActionRecordIndex();
+    if (index < 0) return;
+    wxString information = records[index].GetInformation();
+    if (EditRecordText(L"Dodatne informacije…", false, information)) {
+        records[index].SetInformation(information);
+        RefreshRecordList();
+        ShowRecord(index);
+        workSaved = false;
+    }
+    ReselectRow(index);
+}
+
+void MainFrame::OnNotes(wxCommandEvent&) {
+    const int index = ActionRecordIndex();
+    if (index < 0) return;
+    wxString notes = records[index].GetNotes();
+    if (EditRecordText(L"Dodatne informacije…", true, notes)) {
+        records[index].SetNotes(notes);
+        RefreshRecordList();
+        ShowRecord(index);
+        workSaved = false;
+    }
+    ReselectRow(index);
+}
+
+void MainFrame::OnDelete(wxCommandEvent&) {
+    const int index = ActionRecordIndex();
+    if (index < 0) return;
+    records.erase(records.begin() + index);
+    // The chart keeps its picture, but the shown record may be gone or moved.
+    if (shownRecordIndex == index) shownRecordIndex = -1;
+    else if (shownRecordIndex > index) --shownRecordIndex;
+    RefreshRecordList();
+    workSaved = false;
+    const int above = index > 0 ? index - 1 : 0;
+    if (above < recordList->GetItemCount())
+        recordList->SetItemState(above, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    if (index < recordList->GetItemCount()) {
+        recordList->SetItemState(index, wxLIST_STATE_FOCUSED, wxLIST_STATE_FOCUSED);
+        recordList->EnsureVisible(index);
+    }
+}
