@@ -26,10 +26,9 @@ class LcdDisplay;
 class mpWindow;
 class wxPelkButton;
 
-// The one main window. Its member functions are defined in the folder of the
-// subsystem they belong to: app/ (start-up, preferences, close, flow units,
-// tips), mainwindow/ (layout, command table, zoom, absolute time), records/
-// (record list), and so on.
+// The one main window. Its member functions are all defined in src/window/,
+// one file per group of commands (main_frame.cpp: start-up, preferences,
+// close; record_list_handlers.cpp: the record list; and so on).
 class MainFrame : public wxFrame {
 public:
     // Program: the window the user works in. Offscreen: a frame that is never
