@@ -141,7 +141,7 @@ int RunRecord(const std::vector<std::string>& args) {
         PrintSamples(record, tick.added);
     }
 
-    const bool stopped = session.Stop();
+    const bool stopped = session.Stop(nullptr);
     if (!stopped) Warn(kLiveStopRefusedText);
     settings.flowUnit = static_cast<std::uint8_t>(record.GetFlowUnit());
     const WorkspaceWriteResult written = WriteWorkspace(outPath, {record}, settings);

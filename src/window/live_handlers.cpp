@@ -68,7 +68,7 @@ void MainFrame::StopLiveRecording() {
     liveStartButton->Enable(true);
     liveStopButton->Enable(false);
     liveTimer.Stop();
-    if (!liveSession.Stop()) {
+    if (!liveSession.Stop(nullptr)) {
         // The recording is not safe until it is saved: its journal stays.
         if (std::unique_ptr<LiveJournal> journal = liveSession.TakeJournal())
             keptJournals.push_back(std::move(journal));
