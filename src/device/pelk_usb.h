@@ -52,6 +52,10 @@ class PelkUSB {
     std::uint8_t ReadErrorCode(); // 0 when the read fails
     bool SetAutoLogging(bool on);
     bool DownloadSettings(std::uint16_t sampleRateCode, std::uint8_t pressureUnit);
+    // The two halves of DownloadSettings, for callers that must know which
+    // one the meter took.
+    bool SetSampleRate(std::uint16_t sampleRateCode);
+    bool SetPressureUnit(std::uint8_t pressureUnit);
     bool SetLogging(bool start);
     bool EraseMemory();
     const TransferBuffer* ReadClock();
