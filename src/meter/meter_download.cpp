@@ -44,7 +44,8 @@ MeterDownload DownloadMeterMemory(PelkUSB& usb, AppSettings& settings, const Dow
         return download;
     }
     if (progress.pulse) progress.pulse();
-    download.newestEntry.assign(table.begin(), table.begin() + std::min<std::size_t>(table.size(), kTableEntryLength));
+    download.newestEntry.assign(table.begin(),
+                                table.begin() + std::min<std::size_t>(table.size(), kTableEntryLength));
     // Only as far as the sound entries reach, never into the table.
     const TableCheck check = CheckTable(table, blockLength);
     std::vector<std::uint8_t> samples(check.sampleAreaEnd - blockLength);
@@ -74,7 +75,8 @@ EraseAfterDownloadStatus EraseAfterDownload(PelkUSB& usb, const MeterDownload& d
         if (!tableAt || download.newestEntry.size() != kTableEntryLength)
             return EraseAfterDownloadStatus::MeterChanged;
         std::vector<std::uint8_t> entry(kTableEntryLength);
-        if (!usb.ReadMemory(*tableAt, entry.size(), entry.data())) return EraseAfterDownloadStatus::CheckFailed;
+        if (!usb.ReadMemory(*tableAt, entry.size(), entry.data()))
+            return EraseAfterDownloadStatus::CheckFailed;
         if (entry != download.newestEntry) return EraseAfterDownloadStatus::MeterChanged;
     }
     return usb.EraseMemory() ? EraseAfterDownloadStatus::Erased : EraseAfterDownloadStatus::EraseFailed;

@@ -13,7 +13,8 @@
 // main window's download button and by pmxflow-cli download.
 enum class DownloadStatus {
     Ok,
-    FirmwareReadFailed, // the firmware word (and so the layout) is unknown                 // records hold every sound event (see decoded.problems)
+    FirmwareReadFailed, // the firmware word (and so the layout) is unknown                 // records hold
+                        // every sound event (see decoded.problems)
     SettingsReadFailed, // the settings block could not be read
     TableUnusable,      // no sound event in the table (or its count cannot be right): nothing to keep
     TableReadFailed,
@@ -34,8 +35,8 @@ struct MeterDownload {
     std::vector<std::uint8_t> newestEntry;
 
     bool ReadFailed() const {
-        return status == DownloadStatus::FirmwareReadFailed || status == DownloadStatus::SettingsReadFailed || status == DownloadStatus::TableReadFailed ||
-               status == DownloadStatus::SamplesReadFailed;
+        return status == DownloadStatus::FirmwareReadFailed || status == DownloadStatus::SettingsReadFailed ||
+               status == DownloadStatus::TableReadFailed || status == DownloadStatus::SamplesReadFailed;
     }
 };
 

@@ -44,7 +44,8 @@ void MainFrame::DownloadEvents() {
 
     // Told from what was loaded, before the records move to the list.
     const bool damaged = download.decoded.Damaged();
-    const wxString damage = damaged ? DamagedTableText(download.decoded) + " " + kDamagedNoEraseText : wxString();
+    const wxString damage =
+        damaged ? DamagedTableText(download.decoded) + " " + kDamagedNoEraseText : wxString();
     records = std::move(download.decoded.records);
     shownRecordIndex = -1;
     RefreshRecordList();

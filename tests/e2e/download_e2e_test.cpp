@@ -144,9 +144,11 @@ TEST_F(DownloadCli, LayoutThatDoesNotFitTheTableIsNeverErased) {
     // A 41-byte memory behind a firmware word that selects 21 bytes.
     const std::string image = Image({"--demo"});
     const std::string trace = dir + "/trace", out = dir + "/m.vqd";
-    const Result r = Cli({"--image", image, "--firmware", "0x0300", "--trace", trace}, {"download", out, "--erase"});
+    const Result r =
+        Cli({"--image", image, "--firmware", "0x0300", "--trace", trace}, {"download", out, "--erase"});
     EXPECT_EQ(r.exitCode, 2);
-    EXPECT_NE(r.err.find("the oldest event ends at 0x01541, not on a whole sample"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("the oldest event ends at 0x01541, not on a whole sample"), std::string::npos)
+        << r.err;
     EXPECT_NE(r.err.find("the meter was not erased"), std::string::npos) << r.err;
     EXPECT_EQ(ReadFile(trace).find("ctrl 40 13 "), std::string::npos);
 }

@@ -151,7 +151,8 @@ TEST_F(LiveE2E, RecordDropsGarbledRepliesAndSaysSoOnce) {
     const std::string out = dir + "/g.vqd", faults = dir + "/faults";
     std::ofstream(faults) << "on 21 times 2 garbage\n";
     ASSERT_EQ(Wait(Spawn(Sim({"--faults", faults}, {PMX_CLI, "record", out, "--seconds", "4"}))), 0) << Err();
-    EXPECT_EQ(Err(), "pmxflow-cli: Uređaj je poslao neispravan odgovor uživo; taj odgovor nije upisan u zapis.\n");
+    EXPECT_EQ(Err(),
+              "pmxflow-cli: Uređaj je poslao neispravan odgovor uživo; taj odgovor nije upisan u zapis.\n");
     const WorkspaceReadResult read = ReadWorkspace(wxString::FromUTF8(out));
     ASSERT_TRUE(read.ok()) << read.message;
     const std::vector<float>& flows = read.records[0].GetFlows();

@@ -110,7 +110,8 @@ TEST_F(Configure, WhatIsNotGivenStaysAsTheMeterHasIt) {
     const std::string image = Image({"--rate", "0xF4CD"});
     const std::string trace = dir + "/trace";
     for (int run = 0; run < 2; ++run) {
-        const e2e::Result r = Sim({"--image", image, "--trace", trace}, {PMX_CLI, "configure", "--auto-logging", "on"});
+        const e2e::Result r =
+            Sim({"--image", image, "--trace", trace}, {PMX_CLI, "configure", "--auto-logging", "on"});
         ASSERT_EQ(r.exitCode, 0) << r.err;
         EXPECT_EQ(r.out, "auto-logging: on\n");
         const std::string sent = VendorTransfers(ReadFile(trace));
@@ -123,7 +124,8 @@ TEST_F(Configure, WhatIsNotGivenStaysAsTheMeterHasIt) {
     const std::string sent = VendorTransfers(ReadFile(trace));
     EXPECT_NE(sent.find("40 30 0032 000a 4 500\n40 31 0002 000a 4 500\n"), std::string::npos) << sent;
     EXPECT_EQ(sent.find("40 4 "), std::string::npos) << sent;
-    for (const char* line : {"sample-rate code: 0xF4CD\n", "delay-on samples: 10\n", "delay-off samples: 10\n"})
+    for (const char* line :
+         {"sample-rate code: 0xF4CD\n", "delay-on samples: 10\n", "delay-off samples: 10\n"})
         EXPECT_TRUE(Has(r.out, line)) << line << r.out;
 }
 
@@ -135,8 +137,9 @@ TEST_F(Configure, AFailedRateWriteSendsNoDelaysForTheNewRate) {
         Sim({"--image", image, "--faults", faults, "--trace", trace},
             {PMX_CLI, "configure", "--sample-interval", "0.5", "--delay-on", "9", "--auto-logging", "off"});
     EXPECT_EQ(r.exitCode, 2);
-    EXPECT_EQ(r.err, "pmxflow-cli: Neuspješne postavke preuzimanja: iskopčajte USB i ponovno ukopčajte\n"
-                     "pmxflow-cli: the thresholds and delays were not sent: the meter kept its old sample rate\n");
+    EXPECT_EQ(r.err,
+              "pmxflow-cli: Neuspješne postavke preuzimanja: iskopčajte USB i ponovno ukopčajte\n"
+              "pmxflow-cli: the thresholds and delays were not sent: the meter kept its old sample rate\n");
     const std::string sent = VendorTransfers(ReadFile(trace));
     EXPECT_EQ(sent.find("40 30 "), std::string::npos) << sent;
     EXPECT_EQ(sent.find("40 31 "), std::string::npos) << sent;
@@ -150,8 +153,8 @@ TEST_F(Configure, OnlyWhatTheMeterAcceptedIsPrinted) {
     const std::string faults = dir + "/faults";
     e2e::WriteFile(faults, "on 3 times 2 stall\non 28 stall\n");
     const e2e::Result r = Sim({"--image", image, "--faults", faults},
-                              {PMX_CLI, "configure", "--pressure-unit", "psi", "--auto-logging", "on", "--clock",
-                               "2025-01-02 03:04:05"});
+                              {PMX_CLI, "configure", "--pressure-unit", "psi", "--auto-logging", "on",
+                               "--clock", "2025-01-02 03:04:05"});
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_EQ(r.out, "sample-rate code: 0xF000\nsample interval: 1.0 s\npressure unit: p\n");
     EXPECT_EQ(r.err, "pmxflow-cli: Neuspješna promjena vremena na satu\n"

@@ -134,8 +134,9 @@ TEST_F(Commands, ShortRepliesAreRepeatedAndNeverTakenForReplies) {
         Trace();
         EXPECT_TRUE(c.replied(usb)) << "the repeat answers whole";
         const std::string t = Trace();
-        EXPECT_NE(t.find("-> " + std::to_string(c.bytes) + "\nctrl 00 9 0001 0000 0 100 -> 0\nctrl c0 " + request),
-                  std::string::npos)
+        EXPECT_NE(
+            t.find("-> " + std::to_string(c.bytes) + "\nctrl 00 9 0001 0000 0 100 -> 0\nctrl c0 " + request),
+            std::string::npos)
             << t;
         ASSERT_TRUE(usb.ReadMemory(0, 8, out));
         Faults(meter, "on " + request + " times 2" + shortReply);

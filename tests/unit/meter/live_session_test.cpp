@@ -54,7 +54,9 @@ class LiveSessionTest : public StandInTest {
         EXPECT_EQ(a.GetVolumes(), b.GetVolumes());
     }
 
-    std::string LeftoverJournalPath() const { return std::filesystem::directory_iterator(dir)->path().string(); }
+    std::string LeftoverJournalPath() const {
+        return std::filesystem::directory_iterator(dir)->path().string();
+    }
 
     static std::size_t JournalCount(const std::string& d) {
         return std::filesystem::exists(d) ? LeftoverLiveJournals(d).size() : 0;
