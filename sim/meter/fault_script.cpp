@@ -71,6 +71,8 @@ std::optional<FaultScript> FaultScript::Parse(const std::string& text, std::stri
             rule.kind = FaultKind::Slow;
         else if (action == "refuse")
             rule.kind = FaultKind::Refuse;
+        else if (action == "log")
+            rule.kind = FaultKind::Log;
         else if (action == "unplug")
             rule.kind = FaultKind::Unplug, needsArgument = false, rule.argument = -1;
         else

@@ -21,7 +21,9 @@
 //          unplug [MS]  the meter is pulled out before the transfer and comes
 //                       back MS ms later with a new device number (default:
 //                       stays away); "after MS unplug" needs no transfer
-enum class FaultKind { Fail, Stall, Short, Garbage, Slow, Refuse, Unplug };
+//          log MS       before answering, the meter logs a new event of MS ms
+//                       (automatic logging that ran meanwhile)
+enum class FaultKind { Fail, Stall, Short, Garbage, Slow, Refuse, Unplug, Log };
 
 struct FaultRule {
     enum class Trigger { At, On, After };
@@ -29,7 +31,7 @@ struct FaultRule {
     std::int64_t when = 0; // transfer number, request number or milliseconds
     int times = 1;
     FaultKind kind = FaultKind::Fail;
-    std::int64_t argument = 0; // errno, bytes, ms, code or unplug duration (-1 stays away)
+    std::int64_t argument = 0; // errno, bytes, ms, code, unplug duration (-1 stays away) or event length
     int used = 0;              // transfers covered so far
 };
 

@@ -155,6 +155,15 @@ int SimulatedMeter::Control(const ControlSetup& setup, std::uint8_t* data) {
             return setup.length;
         case FaultKind::Short:
             break;
+        case FaultKind::Log:
+            if (!logging) {
+                // An event that ended just now: its samples are generated as
+                // if logging had started fault->argument ms ago.
+                StartLogging();
+                loggingStartMs -= fault->argument;
+                StopLogging();
+            }
+            break;
         }
     }
     // IN answers go to a scratch buffer first so that only the bytes moved

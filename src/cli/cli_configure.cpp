@@ -116,54 +116,48 @@ int RunConfigure(const std::vector<std::string>& args) {
     if (clock && !read.clock) return CliFail("reading the meter's clock failed");
     const SettingsBlock& block = *read.block;
 
-    SettingsEdit edit = EditFromBlock(block, read.clock.value_or(ClockBytes{}));
-    // What the dialog's texts would show before any change.
-    AutoLoggingEntries entries{std::to_string(edit.flowOn), std::to_string(edit.DelayOnSeconds()),
-                               std::to_string(edit.flowOff), std::to_string(edit.DelayOffSeconds())};
-    if (tenths) edit.SetIntervalTenths(*tenths);
-    if (unit) edit.pressureUnit = *unit;
+    ConfigureRequest request;
+    request.intervalTenths = tenths;
+    request.pressureUnit = unit;
+    request.autoLogging = autoLogging;
     if (clock) {
-        SetClockTime(edit.clock, clock->hour, clock->minute, clock->second);
-        SetClockDate(edit.clock, clock->date);
-        edit.timeChanged = edit.dateChanged = true;
+        ClockBytes bytes = *read.clock;
+        SetClockTime(bytes, clock->hour, clock->minute, clock->second);
+        SetClockDate(bytes, clock->date);
+        request.clock = bytes;
     }
-    const std::pair<const char*, std::string*> thresholdOptions[] = {{"--flow-on", &entries.flowOn},
-                                                                     {"--delay-on", &entries.delayOn},
-                                                                     {"--flow-off", &entries.flowOff},
-                                                                     {"--delay-off", &entries.delayOff}};
-    for (auto [option, entry] : thresholdOptions) {
-        if (!given.count(option)) continue;
-        *entry = given[option];
-        edit.autoLoggingChanged = true;
-    }
-    if (autoLogging) edit.autoLoggingChanged = true;
-    const bool autoOn = autoLogging.value_or(block.AutoLogging());
+    const std::pair<const char*, std::optional<std::string>*> thresholdOptions[] = {
+        {"--flow-on", &request.flowOn},
+        {"--delay-on", &request.delayOn},
+        {"--flow-off", &request.flowOff},
+        {"--delay-off", &request.delayOff}};
+    for (auto [option, entry] : thresholdOptions)
+        if (given.count(option)) *entry = given[option];
 
-    // Checked before anything is sent, so a refused command changes nothing.
-    if (edit.autoLoggingChanged) {
-        const AutoLoggingCheck check = CheckAutoLogging(entries, edit.intervalTenths);
-        for (const SettingsMessage& m : check.messages)
-            Print(m);
-        if (!check.accepted) return kCliFailure;
-    }
-    const UploadOutcome out = UploadSettings(usb, edit, autoOn, entries, [](const SettingsMessage& m) {
-        if (m.kind == SettingsMessageKind::ErrorNotice) Print(m);
-    });
+    const ConfigureOutcome out = ConfigureMeter(usb, block, request, Print);
+    if (out.refused) return kCliFailure;
+    if (out.thresholdsHeldBack)
+        std::fprintf(stderr, "pmxflow-cli: the thresholds and delays were not sent: the meter kept its old "
+                             "sample rate\n");
 
-    std::printf("sample-rate code: 0x%04X\n", edit.sampleRateCode);
-    std::printf("sample interval: %s s\n", IntervalText(edit.intervalTenths).c_str());
-    std::printf("pressure unit: %c\n", edit.pressureUnit);
-    if (clock)
+    // Only what the meter took.
+    if (out.rateSent) {
+        std::printf("sample-rate code: 0x%04X\n", out.sampleRateCode);
+        std::printf("sample interval: %s s\n", IntervalText(out.intervalTenths).c_str());
+    }
+    if (out.unitSent) std::printf("pressure unit: %c\n", out.pressureUnit);
+    if (out.clockSent)
         std::printf("clock: %04d-%02d-%02d %02d:%02d:%02d\n", clock->date.year, clock->date.month,
                     clock->date.day, clock->hour, clock->minute, clock->second);
-    if (out.check && out.check->accepted) {
-        const AutoLoggingCheck& c = *out.check;
-        std::printf("flow-on threshold: %u\n", c.flowOn);
-        std::printf("delay-on: %d s (%u samples)\n", c.delayOnSeconds, c.delayOnSamples);
-        std::printf("flow-off threshold: %u\n", c.flowOff);
-        std::printf("delay-off: %d s (%u samples)\n", c.delayOffSeconds, c.delayOffSamples);
-        std::printf("auto-logging: %s\n", autoOn ? "on" : "off");
+    if (out.flowOnSent) {
+        std::printf("flow-on threshold: %u\n", out.check->flowOn);
+        std::printf("delay-on: %d s (%u samples)\n", out.check->delayOnSeconds, out.check->delayOnSamples);
     }
+    if (out.flowOffSent) {
+        std::printf("flow-off threshold: %u\n", out.check->flowOff);
+        std::printf("delay-off: %d s (%u samples)\n", out.check->delayOffSeconds, out.check->delayOffSamples);
+    }
+    if (out.autoLoggingSent) std::printf("auto-logging: %s\n", *autoLogging ? "on" : "off");
     return out.writeFailed ? kCliFailure : kCliOk;
 }
 } // namespace

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -34,27 +35,41 @@ std::string MeterFailure(PelkUSB& usb, const std::string& what) {
            (code != 0 ? " (meter error code " + std::to_string(code) + ")" : " (USB connection failed)");
 }
 
+// What is wrong with the table, as items joined by "; " (never a doubled or
+// trailing separator: callers append their own "; ...").
 std::string ProblemSummary(const MemoryDecodeResult& decoded) {
-    std::string text = "the meter's table of contents is damaged:";
+    std::vector<std::string> items;
     // A wrecked table can name thousands of events; a few tell the story.
     constexpr std::size_t kNamed = 10;
+    std::string head = "the meter's table of contents is damaged:";
     if (decoded.problems.size() > kNamed)
-        text += " " + std::to_string(decoded.problems.size()) + " events are wrong, the first " +
+        head += " " + std::to_string(decoded.problems.size()) + " events are wrong, the first " +
                 std::to_string(kNamed) + ":";
     for (std::size_t i = 0; i < decoded.problems.size() && i < kNamed; ++i) {
         const EventProblem& p = decoded.problems[i];
         char one[96];
-        std::snprintf(one, sizeof one, " Memorija %u end 0x%05X %s;", p.title, p.endAddress,
+        std::snprintf(one, sizeof one, "Memorija %u end 0x%05X %s", p.title, p.endAddress,
                       p.kind == EventProblem::EndOutOfRange ? "out of range, not downloaded"
                                                             : "before its start, no samples");
-        text += one;
+        items.push_back(one);
     }
-    return text + (decoded.records.empty() ? "" : " the other events were downloaded");
+    if (decoded.misaligned) {
+        char one[128];
+        std::snprintf(one, sizeof one,
+                      "the oldest event ends at 0x%05X, not on a whole sample (the samples may be misread)",
+                      decoded.oldestEnd);
+        items.push_back(one);
+    }
+    if (!decoded.records.empty()) items.push_back("the other events were downloaded");
+    std::string text = head;
+    for (std::size_t i = 0; i < items.size(); ++i)
+        text += (i == 0 ? " " : "; ") + items[i];
+    return text;
 }
 
 int RunDownload(const std::vector<std::string>& args) {
     std::string out;
-    int flowUnit = 0;
+    std::optional<int> flowUnit; // given: wins over the unit the settings block selects
     bool erase = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--erase") {
@@ -73,9 +88,11 @@ int RunDownload(const std::vector<std::string>& args) {
     PelkUSB usb;
     if (!usb.FindDevice()) return CliFail("no meter found (USB 04d8:fffd)");
     AppSettings settings = DefaultAppSettings();
-    settings.flowUnit = static_cast<std::uint8_t>(flowUnit);
-    const MeterDownload download = DownloadMeterMemory(usb, settings);
+    settings.flowUnit = static_cast<std::uint8_t>(flowUnit.value_or(0));
+    const MeterDownload download = DownloadMeterMemory(usb, settings, {}, flowUnit);
     switch (download.status) {
+    case DownloadStatus::FirmwareReadFailed:
+        return CliFail(MeterFailure(usb, "reading the firmware version failed"));
     case DownloadStatus::SettingsReadFailed:
         return CliFail(MeterFailure(usb, "reading the settings block failed"));
     case DownloadStatus::TableReadFailed:
@@ -126,9 +143,23 @@ int RunDownload(const std::vector<std::string>& args) {
         std::fprintf(stderr, "pmxflow-cli: %s\n", ProblemSummary(download.decoded).c_str());
         return kCliOk;
     }
-    if (erase && !usb.EraseMemory())
-        return CliFail(MeterFailure(usb, "erasing the meter's memory failed") + "; the records are in " +
-                       Utf8(path));
-    return kCliOk;
+    if (!erase) return kCliOk;
+    switch (EraseAfterDownload(usb, download)) {
+    case EraseAfterDownloadStatus::Erased:
+        return kCliOk;
+    case EraseAfterDownloadStatus::Damaged: // refused above already
+        return CliFail("the download was not whole; the meter was not erased");
+    case EraseAfterDownloadStatus::MeterChanged:
+        return CliFail("the meter logged a new event after the download; the meter was not erased (the "
+                       "downloaded records are in " +
+                       Utf8(path) + ")");
+    case EraseAfterDownloadStatus::CheckFailed:
+        return CliFail(MeterFailure(usb, "reading the meter again before the erase failed") +
+                       "; the meter was not erased (the records are in " + Utf8(path) + ")");
+    case EraseAfterDownloadStatus::EraseFailed:
+        break;
+    }
+    return CliFail(MeterFailure(usb, "erasing the meter's memory failed") + "; the records are in " +
+                   Utf8(path));
 }
 } // namespace

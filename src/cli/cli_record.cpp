@@ -132,6 +132,7 @@ int RunRecord(const std::vector<std::string>& args) {
         if (gStopRequested || std::chrono::steady_clock::now() >= end) break;
         next += period;
         const LiveSession::TickResult tick = session.Tick(record);
+        if (!tick.droppedText.empty()) Warn(tick.droppedText);
         if (!tick.ok) {
             Warn(kLiveConnectionLostText);
             lost = true;
@@ -141,8 +142,11 @@ int RunRecord(const std::vector<std::string>& args) {
         PrintSamples(record, tick.added);
     }
 
-    const bool stopped = session.Stop();
+    // The stop's read brings the samples logged since the last tick (with
+    // --seconds N, the Nth among them).
+    const bool stopped = session.Stop(lost ? nullptr : &record);
     if (!stopped) Warn(kLiveStopRefusedText);
+    PrintSamples(record, session.StopAdded());
     settings.flowUnit = static_cast<std::uint8_t>(record.GetFlowUnit());
     const WorkspaceWriteResult written = WriteWorkspace(outPath, {record}, settings);
     if (!written.ok) {

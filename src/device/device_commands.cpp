@@ -18,8 +18,14 @@ bool PelkUSB::SetAutoLogging(bool on) {
 }
 
 bool PelkUSB::DownloadSettings(std::uint16_t sampleRateCode, std::uint8_t pressureUnit) {
-    if (ControlWrite(kRequestSetSampleRate, sampleRateCode, 0, 1, kCommandTimeoutMs) != kUsbDone)
-        return false;
+    return SetSampleRate(sampleRateCode) && SetPressureUnit(pressureUnit);
+}
+
+bool PelkUSB::SetSampleRate(std::uint16_t sampleRateCode) {
+    return ControlWrite(kRequestSetSampleRate, sampleRateCode, 0, 1, kCommandTimeoutMs) == kUsbDone;
+}
+
+bool PelkUSB::SetPressureUnit(std::uint8_t pressureUnit) {
     return ControlWrite(kRequestSetPressureUnit, pressureUnit, 0, 1, kCommandTimeoutMs) == kUsbDone;
 }
 

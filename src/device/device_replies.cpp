@@ -7,9 +7,13 @@ RawSample DecodeRawSample(std::uint8_t a, std::uint8_t b, std::uint8_t c) {
             static_cast<std::uint16_t>(((b >> 6) << 8) | c)};
 }
 
+bool LiveReplyGarbled(std::span<const std::uint8_t> reply) {
+    return !reply.empty() && reply[0] > kLiveReplyLength - 1;
+}
+
 std::vector<RawSample> DecodeLiveReply(std::span<const std::uint8_t> reply) {
     std::vector<RawSample> samples;
-    if (reply.empty()) return samples;
+    if (reply.empty() || LiveReplyGarbled(reply)) return samples;
     const std::size_t held = std::min<std::size_t>(reply[0], reply.size() - 1) / 3;
     const std::size_t count = std::min(held, kMaxLiveSamples);
     samples.reserve(count);

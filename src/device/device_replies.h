@@ -19,8 +19,10 @@ RawSample DecodeRawSample(std::uint8_t a, std::uint8_t b, std::uint8_t c);
 // Live-sample reply (223 bytes): a count of sample bytes, then whole samples.
 constexpr std::size_t kLiveReplyLength = 223;
 constexpr std::size_t kMaxLiveSamples = (kLiveReplyLength - 1) / 3; // 74
-// The count byte can claim up to 255 bytes; only whole samples that the reply
-// actually holds are taken.
+// A count byte above what a reply can hold (222) means the reply is garbage.
+bool LiveReplyGarbled(std::span<const std::uint8_t> reply);
+// Only whole samples that the reply actually holds are taken; a garbled
+// reply gives none.
 std::vector<RawSample> DecodeLiveReply(std::span<const std::uint8_t> reply);
 
 // Status reply (7 bytes).

@@ -4,6 +4,7 @@
 
 #include <usb.h>
 
+#include "device/device_replies.h"
 #include "device/device_requests.h"
 
 PelkUSB::~PelkUSB() = default;
@@ -70,6 +71,9 @@ bool PelkUSB::Transfer(std::uint8_t requestType, std::uint8_t request, std::uint
     const int moved = usb_control_msg(deviceHandle, requestType, request, value, index,
                                       reinterpret_cast<char*>(transferBuffer.data()), length, timeoutMs);
     replyLength = moved > 0 ? static_cast<std::size_t>(moved) : 0;
+    // A read that stops short of what was asked failed like any other: the
+    // bytes behind it are left over from an earlier transfer.
+    if (requestType == kVendorIn) return moved > 0 && moved >= length;
     return moved > 0;
 }
 
@@ -135,8 +139,11 @@ const PelkUSB::TransferBuffer* PelkUSB::ReadLiveSamples() {
     Close();
     if (moved < 0) return nullptr;
     // The count byte may only claim bytes that really arrived; anything past
-    // them is left over from an earlier transfer.
+    // them is left over from an earlier transfer. A claim no reply can hold
+    // stays as it came: it marks the reply as garbage.
     const int arrived = moved > 0 ? moved - 1 : 0;
-    if (moved == 0 || transferBuffer[0] > arrived) transferBuffer[0] = static_cast<std::uint8_t>(arrived);
+    const bool garbled = moved > 0 && LiveReplyGarbled(std::span(transferBuffer).first(1));
+    if (!garbled && (moved == 0 || transferBuffer[0] > arrived))
+        transferBuffer[0] = static_cast<std::uint8_t>(arrived);
     return &transferBuffer;
 }

@@ -34,8 +34,9 @@ class PelkUSB {
     bool FindDevice();
     // SET_CONFIGURATION 1 on the open handle.
     bool ResetConfiguration();
-    // One vendor transfer with one repeat after a configuration reset. On
-    // kUsbDone a read's reply is in Buffer(); a write sends Buffer()'s bytes.
+    // One vendor transfer with one repeat after a configuration reset. A read
+    // that answers fewer than length bytes is repeated too. On kUsbDone a
+    // read's whole reply is in Buffer(); a write sends Buffer()'s bytes.
     int ControlRead(std::uint8_t request, std::uint16_t value, std::uint16_t index, std::uint16_t length,
                     int timeoutMs);
     int ControlWrite(std::uint8_t request, std::uint16_t value, std::uint16_t index, std::uint16_t length,
@@ -51,6 +52,10 @@ class PelkUSB {
     std::uint8_t ReadErrorCode(); // 0 when the read fails
     bool SetAutoLogging(bool on);
     bool DownloadSettings(std::uint16_t sampleRateCode, std::uint8_t pressureUnit);
+    // The two halves of DownloadSettings, for callers that must know which
+    // one the meter took.
+    bool SetSampleRate(std::uint16_t sampleRateCode);
+    bool SetPressureUnit(std::uint8_t pressureUnit);
     bool SetLogging(bool start);
     bool EraseMemory();
     const TransferBuffer* ReadClock();

@@ -1,5 +1,6 @@
 #include "device/settings_edit.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <limits>
@@ -226,6 +227,8 @@ MeterSettingsRead ReadMeterSettings(PelkUSB& usb, AppSettings& settings, bool re
 SettingsEdit EditFromBlock(const SettingsBlock& block, const ClockBytes& clock) {
     SettingsEdit edit;
     edit.SetIntervalTenths(SampleRateCodeToTenths(block.sampleRateCode));
+    // Sent back as the meter has it until the interval is changed.
+    edit.sampleRateCode = block.sampleRateCode;
     edit.pressureUnit = block.pressureUnit;
     edit.clock = clock;
     edit.flowOn = block.flowOnThreshold;
@@ -234,6 +237,86 @@ SettingsEdit EditFromBlock(const SettingsBlock& block, const ClockBytes& clock) 
     edit.delayOffSamples = block.delayOff;
     edit.autoLoggingChanged = false;
     return edit;
+}
+
+ConfigureOutcome ConfigureMeter(PelkUSB& usb, const SettingsBlock& block, const ConfigureRequest& request,
+                                const SettingsMessageSink& sink) {
+    ConfigureOutcome out;
+    const int oldTenths = SampleRateCodeToTenths(block.sampleRateCode);
+    const int tenths = request.intervalTenths.value_or(oldTenths);
+    const bool intervalChanges = tenths != oldTenths;
+    out.intervalTenths = tenths;
+    out.sampleRateCode = request.intervalTenths ? SampleRateCodeFromTenths(tenths) : block.sampleRateCode;
+    out.pressureUnit = request.pressureUnit.value_or(block.pressureUnit);
+
+    const bool thresholdsGiven = request.flowOn || request.delayOn || request.flowOff || request.delayOff;
+    const bool thresholdsDue = thresholdsGiven || intervalChanges;
+    if (thresholdsDue) {
+        // A delay not given keeps its seconds when the interval changes and
+        // its sample count otherwise; only a given one is checked as typed.
+        auto delayEntry = [&](const std::optional<std::string>& given, std::uint16_t samples) {
+            if (given) return *given;
+            if (intervalChanges) return std::to_string(DelaySamplesToSeconds(oldTenths, samples));
+            return std::to_string(std::max(DelaySamplesToSeconds(tenths, samples), tenths / 10));
+        };
+        const AutoLoggingEntries entries{request.flowOn.value_or(std::to_string(block.flowOnThreshold)),
+                                         delayEntry(request.delayOn, block.delayOn),
+                                         request.flowOff.value_or(std::to_string(block.flowOffThreshold)),
+                                         delayEntry(request.delayOff, block.delayOff)};
+        AutoLoggingCheck check = CheckAutoLogging(entries, tenths);
+        for (const SettingsMessage& m : check.messages)
+            sink(m);
+        if (!check.accepted) {
+            out.refused = true;
+            return out;
+        }
+        if (!intervalChanges && !request.delayOn) {
+            check.delayOnSamples = block.delayOn;
+            check.delayOnSeconds = DelaySamplesToSeconds(tenths, block.delayOn);
+        }
+        if (!intervalChanges && !request.delayOff) {
+            check.delayOffSamples = block.delayOff;
+            check.delayOffSeconds = DelaySamplesToSeconds(tenths, block.delayOff);
+        }
+        out.check = check;
+    }
+
+    auto notice = [&](const char* text) {
+        out.writeFailed = true;
+        sink(Notice(text));
+    };
+    if (request.intervalTenths || request.pressureUnit) {
+        out.rateSent = usb.SetSampleRate(out.sampleRateCode);
+        out.unitSent = out.rateSent && usb.SetPressureUnit(out.pressureUnit);
+        if (!out.unitSent) notice(kTextDownloadFailed);
+    }
+    if (request.clock) {
+        const ClockBytes& c = *request.clock;
+        const std::uint8_t time[4] = {c[kClockSeconds], c[kClockMinutes], c[kClockHours], c[kClockFourth]};
+        const std::uint8_t date[3] = {c[kClockDay], c[kClockMonth], c[kClockYear]};
+        const bool timeSet = usb.SetClockTime(time);
+        if (!timeSet) notice(kTextClockFailed);
+        const bool dateSet = usb.SetClockDate(date);
+        if (!dateSet) notice(kTextClockFailed);
+        out.clockSent = timeSet && dateSet;
+    }
+    if (out.check) {
+        if (intervalChanges && !out.rateSent) {
+            // Converted for a rate the meter does not have.
+            out.thresholdsHeldBack = true;
+            out.writeFailed = true;
+        } else {
+            out.flowOnSent = usb.SetFlowOnThreshold(out.check->flowOn, out.check->delayOnSamples);
+            if (!out.flowOnSent) notice(kTextThresholdFailed);
+            out.flowOffSent = usb.SetFlowOffThreshold(out.check->flowOff, out.check->delayOffSamples);
+            if (!out.flowOffSent) notice(kTextThresholdFailed);
+        }
+    }
+    if (request.autoLogging) {
+        out.autoLoggingSent = usb.SetAutoLogging(*request.autoLogging);
+        if (!out.autoLoggingSent) notice(kTextAutoLoggingFailed);
+    }
+    return out;
 }
 
 UploadOutcome UploadSettings(PelkUSB& usb, SettingsEdit& edit, bool autoLoggingOn,

@@ -142,6 +142,38 @@ MeterSettingsRead ReadMeterSettings(PelkUSB& usb, AppSettings& settings, bool re
 // The edit a freshly read block starts from; the change flags are clear.
 SettingsEdit EditFromBlock(const SettingsBlock& block, const ClockBytes& clock);
 
+// What pmxflow-cli configure was asked to change; everything else stays as
+// the meter has it (its sample-rate code and delay sample counts are sent
+// back unchanged, never re-rounded through whole seconds).
+struct ConfigureRequest {
+    std::optional<int> intervalTenths;
+    std::optional<std::uint8_t> pressureUnit;
+    std::optional<ClockBytes> clock; // time and date registers to set
+    std::optional<bool> autoLogging;
+    // The threshold entries as typed; delays in seconds.
+    std::optional<std::string> flowOn, delayOn, flowOff, delayOff;
+};
+struct ConfigureOutcome {
+    bool refused = false;                  // a check refused: nothing was sent
+    std::optional<AutoLoggingCheck> check; // the thresholds and delays, when they were due
+    std::uint16_t sampleRateCode = 0;
+    int intervalTenths = 0;
+    std::uint8_t pressureUnit = 0;
+    // What the meter took.
+    bool rateSent = false, unitSent = false, clockSent = false;
+    bool flowOnSent = false, flowOffSent = false, autoLoggingSent = false;
+    // Delays converted for a new interval that the meter did not take.
+    bool thresholdsHeldBack = false;
+    bool writeFailed = false; // any error notice
+};
+// The automatic-logging entries are checked first (messages to sink; a
+// refusal sends nothing); then rate and unit (when either is given), clock,
+// thresholds (when given, or when the interval changes: the delays keep
+// their seconds) and automatic logging (when given), each failure as its
+// error notice.
+ConfigureOutcome ConfigureMeter(PelkUSB& usb, const SettingsBlock& block, const ConfigureRequest& request,
+                                const SettingsMessageSink& sink);
+
 struct UploadOutcome {
     bool settingsSent = false;             // sample rate and pressure unit
     std::optional<AutoLoggingCheck> check; // when the automatic-logging step ran

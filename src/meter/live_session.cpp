@@ -15,6 +15,8 @@ const wxString kLiveConnectionLostText =
 const wxString kLiveStopRefusedText =
     L"USB pogreška: SetLogging nije uspio: Ugasite Flowmeter i ponovno pokrenite software";
 const wxString kLiveJournalFailedText = L"Zaštitna kopija snimanja uživo ne može se zapisati";
+const wxString kLiveGarbledReplyText =
+    L"Uređaj je poslao neispravan odgovor uživo; taj odgovor nije upisan u zapis.";
 
 wxString LiveRecordDateTimeText(const wxDateTime& now) {
     return now.Format("%d/%m/%Y %H:%M:%S", wxDateTime::GMT0);
@@ -58,6 +60,7 @@ LiveSession::StartResult LiveSession::Start(AppSettings& settings, int recordNum
 
     active = true;
     samplesAdded = 0;
+    droppedReplies = garbledInARow = lastStopAdded = 0;
     elapsed = 0;
     recordDateTime = record.GetDateTimeText();
     journal.reset();
@@ -78,8 +81,22 @@ LiveSession::TickResult LiveSession::Tick(Storage& record) {
     TickResult result;
     const PelkUSB::TransferBuffer* reply = usb.ReadLiveSamples();
     if (reply == nullptr) return result;
+    if (LiveReplyGarbled(*reply)) {
+        // Garbage decodes to impossible flows; a meter that sends nothing
+        // else is as good as lost.
+        ++droppedReplies;
+        result.dropped = true;
+        if (droppedReplies == 1) result.droppedText = kLiveGarbledReplyText;
+        result.ok = ++garbledInARow < kGarbledRepliesLost;
+        return result;
+    }
+    garbledInARow = 0;
     result.ok = true;
-    const std::vector<RawSample> samples = DecodeLiveReply(*reply);
+    Append(record, DecodeLiveReply(*reply), result);
+    return result;
+}
+
+void LiveSession::Append(Storage& record, const std::vector<RawSample>& samples, TickResult& result) {
     std::vector<JournalSample> lines;
     lines.reserve(samples.size());
     for (const RawSample& s : samples) {
@@ -96,13 +113,20 @@ LiveSession::TickResult LiveSession::Tick(Storage& record) {
         result.journalError = kLiveJournalFailedText + ": " + journal->ErrorText();
         journalBroken = true;
     }
-    return result;
 }
 
-bool LiveSession::Stop() {
+bool LiveSession::Stop(Storage* record) {
     active = false;
+    lastStopAdded = 0;
     if (!usb.SetLogging(false)) return false;
-    usb.ReadLiveSamples(); // samples after the last tick are not taken
+    // What the meter logged since the last tick (the last sample of a timed
+    // recording among it) belongs to the recording.
+    const PelkUSB::TransferBuffer* reply = usb.ReadLiveSamples();
+    if (record != nullptr && reply != nullptr && !LiveReplyGarbled(*reply)) {
+        TickResult ignored;
+        Append(*record, DecodeLiveReply(*reply), ignored);
+        lastStopAdded = ignored.added;
+    }
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include <wx/string.h>
 
 #include "settings/app_settings.h"
+#include "device/device_replies.h"
 #include "device/pelk_usb.h"
 #include "records/live_journal.h"
 #include "records/storage.h"
@@ -17,6 +18,7 @@ extern const wxString kLiveStartRefusedText;   // SetLogging(start) failed
 extern const wxString kLiveConnectionLostText; // a live read gave no reply
 extern const wxString kLiveStopRefusedText;    // SetLogging(stop) failed
 extern const wxString kLiveJournalFailedText;  // prefix: the journal cannot be written
+extern const wxString kLiveGarbledReplyText;   // a live reply was garbage and was dropped
 
 // A live recording over the meter: starts the meter's continuous logging,
 // builds the live record, appends each batch of live samples to it (and to
@@ -45,18 +47,23 @@ class LiveSession {
                       const std::string& journalDir, std::optional<int> flowUnit = std::nullopt);
 
     struct TickResult {
-        bool ok = false;       // false: the meter gave no reply (connection lost)
+        bool ok = false;       // false: the meter gave no reply, or garbage too often (connection lost)
         int added = 0;         // samples appended to the record, the newest last
         wxString journalError; // not empty the first time the journal fails
+        bool dropped = false;  // the reply was garbage: nothing of it was taken
+        wxString droppedText;  // not empty the first time a reply is dropped
     };
+    // Garbled replies in a row that count as a lost meter.
+    static constexpr int kGarbledRepliesLost = 3;
     // One live read; its whole samples go into record and the journal.
     TickResult Tick(Storage& record);
 
     // SetLogging(stop); when the meter took it, one more live read whose
-    // samples are dropped. False when the meter refused the stop. The
+    // samples (logged after the last tick) go into record and the journal
+    // when record is given. False when the meter refused the stop. The
     // journal stays open: the caller removes it once the recording is safe
     // (RemoveJournal) or keeps it (TakeJournal).
-    bool Stop();
+    bool Stop(Storage* record);
     void RemoveJournal();
 
     bool Active() const { return active; }
@@ -66,6 +73,10 @@ class LiveSession {
     // Time of the newest sample, seconds from the start.
     float ElapsedSeconds() const { return elapsed; }
     int SamplesAdded() const { return samplesAdded; }
+    // Garbled live replies dropped during this recording.
+    int DroppedReplies() const { return droppedReplies; }
+    // Samples the last Stop took into the record.
+    int StopAdded() const { return lastStopAdded; }
     // The journal, to keep after the session; null when there is none.
     std::unique_ptr<LiveJournal> TakeJournal() { return std::move(journal); }
 
@@ -77,6 +88,11 @@ class LiveSession {
     wxString recordDateTime;
     int samplesAdded = 0;
     float elapsed = 0;
+    int droppedReplies = 0;
+    int garbledInARow = 0;
+    int lastStopAdded = 0;
+
+    void Append(Storage& record, const std::vector<RawSample>& samples, TickResult& result);
 };
 
 // The live record's date and time text: now in UTC, "%d/%m/%Y %H:%M:%S".

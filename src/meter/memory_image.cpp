@@ -98,6 +98,14 @@ MemoryDecodeResult DecodeMemoryImage(std::span<const std::uint8_t> blockBytes,
     }
     const TableCheck check = CheckTable(table.first(std::size_t{kTableEntryLength} * n), blockLength);
     result.problems = check.problems;
+    // Samples lie back to back from the end of the block, so the oldest
+    // event ends a whole number of samples past it; otherwise the block
+    // length does not belong to this table (a misread firmware word).
+    if (n > 0) {
+        result.oldestEnd = DecodeEventEntry(table.data() + kTableEntryLength * (n - 1)).endAddress;
+        result.misaligned = check.kept[n - 1] && result.oldestEnd >= blockLength &&
+                            (result.oldestEnd - blockLength) % kSampleLength != 0;
+    }
 
     // Records newest first, numbered by their place in the table.
     std::vector<std::size_t> recordOf(n, 0);
@@ -161,7 +169,7 @@ wxString DamagedTableText(const MemoryDecodeResult& result) {
         return wxString::Format(L"Memorija uređaja je oštećena: broj događaja (%u) ne stane u memoriju. "
                                 L"Ništa nije učitano.",
                                 static_cast<unsigned>(result.eventCount));
-    if (result.problems.empty()) return wxString();
+    if (!result.Damaged()) return wxString();
     // A wrecked table can name thousands of events; a few tell the story.
     constexpr unsigned kNamed = 10;
     wxString dropped, empty;
@@ -179,6 +187,10 @@ wxString DamagedTableText(const MemoryDecodeResult& result) {
     wxString text = L"Tablica sadržaja u memoriji uređaja je oštećena.";
     if (!dropped.empty()) text += L" Nisu učitani (krajnja adresa izvan memorije uzoraka): " + dropped + ".";
     if (!empty.empty()) text += L" Učitani bez uzoraka (krajnja adresa ispred početka): " + empty + ".";
+    if (result.misaligned)
+        text += wxString::Format(L" Najstariji događaj ne završava na granici uzorka (0x%05X): "
+                                 L"uzorci možda nisu pravilno pročitani.",
+                                 result.oldestEnd);
     text += result.records.empty() ? L" Ništa nije učitano." : L" Ostali događaji su učitani.";
     return text;
 }

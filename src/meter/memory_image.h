@@ -64,10 +64,14 @@ struct MemoryDecodeResult {
     std::vector<Storage> records; // newest first, as the record list shows them
     std::vector<EventProblem> problems;
     bool tableNotFound = false; // the event count cannot be right: nothing decoded
+    // The oldest event's end is not a whole number of samples past the
+    // block: the layout (block length) does not fit the table.
+    bool misaligned = false;
+    std::uint32_t oldestEnd = 0;
     std::uint16_t eventCount = 0;
     int sampleIntervalMs = 0;
 
-    bool Damaged() const { return tableNotFound || !problems.empty(); }
+    bool Damaged() const { return tableNotFound || misaligned || !problems.empty(); }
 };
 
 // Turns the block (21 or 41 bytes), the table of contents and the sample area

@@ -1,15 +1,23 @@
 #include "meter/meter_download.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "device/device_replies.h"
 #include "device/settings_block.h"
 
-MeterDownload DownloadMeterMemory(PelkUSB& usb, AppSettings& settings, const DownloadProgress& progress) {
+MeterDownload DownloadMeterMemory(PelkUSB& usb, AppSettings& settings, const DownloadProgress& progress,
+                                  std::optional<int> flowUnit) {
     MeterDownload download;
+    // The word decides the layout: guessed, a 41-byte meter would be read
+    // with the 21-byte block and every sample shifted. Not read, no download.
     const PelkUSB::TransferBuffer* version = usb.ReadFirmwareVersion();
-    // A failed read counts as 0 and selects the short block.
-    download.firmwareWord = version ? DecodeFirmwareVersion(*version).value_or(0) : 0;
+    const std::optional<std::uint16_t> word = version ? DecodeFirmwareVersion(*version) : std::nullopt;
+    if (!word) {
+        download.status = DownloadStatus::FirmwareReadFailed;
+        return download;
+    }
+    download.firmwareWord = *word;
     settings.firmwareVersion = download.firmwareWord;
 
     const std::size_t blockLength = SettingsBlockLength(download.firmwareWord);
@@ -20,6 +28,7 @@ MeterDownload DownloadMeterMemory(PelkUSB& usb, AppSettings& settings, const Dow
     }
     const SettingsBlock decoded = *DecodeSettingsBlock(block);
     settings = ApplySettingsBlock(settings, download.firmwareWord, decoded);
+    if (flowUnit) settings.flowUnit = static_cast<std::uint8_t>(*flowUnit);
 
     const std::uint16_t n = decoded.eventCount;
     if (progress.started) progress.started(n);
@@ -35,6 +44,8 @@ MeterDownload DownloadMeterMemory(PelkUSB& usb, AppSettings& settings, const Dow
         return download;
     }
     if (progress.pulse) progress.pulse();
+    download.newestEntry.assign(table.begin(),
+                                table.begin() + std::min<std::size_t>(table.size(), kTableEntryLength));
     // Only as far as the sound entries reach, never into the table.
     const TableCheck check = CheckTable(table, blockLength);
     std::vector<std::uint8_t> samples(check.sampleAreaEnd - blockLength);
@@ -49,4 +60,24 @@ MeterDownload DownloadMeterMemory(PelkUSB& usb, AppSettings& settings, const Dow
                           ? DownloadStatus::TableUnusable
                           : DownloadStatus::Ok;
     return download;
+}
+
+EraseAfterDownloadStatus EraseAfterDownload(PelkUSB& usb, const MeterDownload& download) {
+    if (download.status != DownloadStatus::Ok || download.decoded.Damaged())
+        return EraseAfterDownloadStatus::Damaged;
+    // The same layout as the download: block, then the newest entry only.
+    std::vector<std::uint8_t> block(SettingsBlockLength(download.firmwareWord));
+    if (!usb.ReadMemory(0, block.size(), block.data())) return EraseAfterDownloadStatus::CheckFailed;
+    const std::uint16_t n = DecodeSettingsBlock(block)->eventCount;
+    if (n != download.decoded.eventCount) return EraseAfterDownloadStatus::MeterChanged;
+    if (n > 0) {
+        const std::optional<std::uint32_t> tableAt = TableAddress(n, block.size());
+        if (!tableAt || download.newestEntry.size() != kTableEntryLength)
+            return EraseAfterDownloadStatus::MeterChanged;
+        std::vector<std::uint8_t> entry(kTableEntryLength);
+        if (!usb.ReadMemory(*tableAt, entry.size(), entry.data()))
+            return EraseAfterDownloadStatus::CheckFailed;
+        if (entry != download.newestEntry) return EraseAfterDownloadStatus::MeterChanged;
+    }
+    return usb.EraseMemory() ? EraseAfterDownloadStatus::Erased : EraseAfterDownloadStatus::EraseFailed;
 }

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <vector>
 
 #include "settings/app_settings.h"
 #include "device/pelk_usb.h"
@@ -10,7 +12,9 @@
 // contents and sample area from the meter, decoded into records. Used by the
 // main window's download button and by pmxflow-cli download.
 enum class DownloadStatus {
-    Ok,                 // records hold every sound event (see decoded.problems)
+    Ok,
+    FirmwareReadFailed, // the firmware word (and so the layout) is unknown                 // records hold
+                        // every sound event (see decoded.problems)
     SettingsReadFailed, // the settings block could not be read
     TableUnusable,      // no sound event in the table (or its count cannot be right): nothing to keep
     TableReadFailed,
@@ -26,14 +30,31 @@ struct MeterDownload {
     DownloadStatus status = DownloadStatus::SettingsReadFailed;
     std::uint16_t firmwareWord = 0;
     MemoryDecodeResult decoded;
+    // The newest table entry as read (empty without events): the erase
+    // checks that the meter still holds what was downloaded.
+    std::vector<std::uint8_t> newestEntry;
 
     bool ReadFailed() const {
-        return status == DownloadStatus::SettingsReadFailed || status == DownloadStatus::TableReadFailed ||
-               status == DownloadStatus::SamplesReadFailed;
+        return status == DownloadStatus::FirmwareReadFailed || status == DownloadStatus::SettingsReadFailed ||
+               status == DownloadStatus::TableReadFailed || status == DownloadStatus::SamplesReadFailed;
     }
 };
 
 // settings takes the firmware word at once and the block's values as soon as
 // the block is read (also when a later read fails); the records are in the
-// flow unit settings selects after that.
-MeterDownload DownloadMeterMemory(PelkUSB& usb, AppSettings& settings, const DownloadProgress& progress = {});
+// flow unit settings selects after that, or in flowUnit when given (the
+// user's own choice wins over the block's).
+MeterDownload DownloadMeterMemory(PelkUSB& usb, AppSettings& settings, const DownloadProgress& progress = {},
+                                  std::optional<int> flowUnit = std::nullopt);
+
+enum class EraseAfterDownloadStatus {
+    Erased,
+    Damaged,      // the download was not whole: what it missed may only be on the meter
+    MeterChanged, // the event count or the newest entry differ from the download's
+    CheckFailed,  // the meter could not be read again
+    EraseFailed,  // the meter did not take the erase (ReadErrorCode tells more)
+};
+// Erases the meter only when the download was sound and, read again just
+// before, the meter's event count and newest table entry are still the ones
+// the download saw (logging may have added an event since).
+EraseAfterDownloadStatus EraseAfterDownload(PelkUSB& usb, const MeterDownload& download);

@@ -242,10 +242,12 @@ LiveJournalContents ReadLiveJournalBytes(std::string_view bytes) {
     if (!TakeLine(bytes, line) || line != kMagic) return contents;
     if (!Field(bytes, "date", date) || !Field(bytes, "title", title) ||
         !NumberField(bytes, "interval", interval, 100000000) || !NumberField(bytes, "metric", metric, 1) ||
-        !NumberField(bytes, "flowunit", flowUnit, 255) ||
+        !NumberField(bytes, "flowunit", flowUnit, 3) ||
         !NumberField(bytes, "calibration", calibration, 255) ||
         !NumberField(bytes, "serial", serial, 0x7FFFFFFF) || !TakeLine(bytes, line) || line != "samples")
         return contents;
+    // A record without an interval has no time axis.
+    if (interval[0] < 1) return contents;
 
     Storage record(wxString::FromUTF8(date.data(), date.size()), static_cast<int>(interval[0]),
                    static_cast<int>(metric[0]), 0, static_cast<int>(flowUnit[0]), 1);

@@ -8,9 +8,11 @@
 #include "settings/app_settings.h"
 #include "window/main_frame.h"
 #include "meter/meter_download.h"
+#include "meter/meter_texts.h"
 #include "records/workspace_verify.h"
 
 void MainFrame::DownloadEvents() {
+    if (RefuseWhileRecording()) return;
     // Records that exist nowhere else are not replaced without a question.
     if (!ConfirmDiscardUnsaved()) return;
 
@@ -27,7 +29,9 @@ void MainFrame::DownloadEvents() {
         if (progress) progress->Pulse();
     };
     MeterDownload download = DownloadMeterMemory(usb, gAppSettings, steps);
-    if (download.status != DownloadStatus::SettingsReadFailed) RefreshFlowUnitChecks();
+    if (download.status != DownloadStatus::SettingsReadFailed &&
+        download.status != DownloadStatus::FirmwareReadFailed)
+        RefreshFlowUnitChecks();
     if (download.ReadFailed()) {
         // The list keeps what it had.
         ReportUsbFailure();
@@ -38,29 +42,33 @@ void MainFrame::DownloadEvents() {
         return;
     }
 
+    // Told from what was loaded, before the records move to the list.
+    const bool damaged = download.decoded.Damaged();
+    const wxString damage =
+        damaged ? DamagedTableText(download.decoded) + " " + kDamagedNoEraseText : wxString();
     records = std::move(download.decoded.records);
     shownRecordIndex = -1;
     RefreshRecordList();
     workSaved = false;
-    const bool damaged = download.decoded.Damaged();
     if (damaged) {
-        // Shown now, before the user decides about saving and erasing.
-        wxLogError("%s", DamagedTableText(download.decoded));
+        // Shown now, before the user decides about saving.
+        wxLogError("%s", damage);
         wxLog::FlushActive();
     }
 
     wxMessageDialog save(nullptr, L"Spremiti dokumente na računalo?", "Spremiti nove podatke?",
                          wxYES_NO | wxICON_INFORMATION);
     if (save.ShowModal() == wxID_YES) SaveWorkspaceAs();
-    if (!workSaved) return;
+    // What the table lost may exist only on the meter: no erase is offered.
+    if (!workSaved || damaged) return;
     // Erase only what a file on disk is known to hold.
     const wxString problem = WorkspaceReadBackProblem(workspacePath, records, gAppSettings.flowUnit);
     if (!problem.empty()) {
         workSaved = false;
-        wxLogError("%s", problem);
+        wxLogError("%s", ReadBackFailedText(workspacePath));
         return;
     }
-    ConfirmAndEraseMemory();
+    ConfirmAndEraseAfterDownload(download);
 }
 
 void MainFrame::OnDownload(wxCommandEvent&) {

@@ -52,6 +52,7 @@ void MainFrame::OnLiveTimer(wxTimerEvent&) {
         return;
     }
     if (!tick.journalError.empty()) wxLogWarning("%s", tick.journalError);
+    if (!tick.droppedText.empty()) wxLogWarning("%s", tick.droppedText);
     for (int i = live.SampleCount() - tick.added; i < live.SampleCount(); ++i) {
         const Sample s = live.SampleAt(i);
         long seconds = 0;
@@ -67,16 +68,27 @@ void MainFrame::OnLiveTimer(wxTimerEvent&) {
 void MainFrame::StopLiveRecording() {
     liveStartButton->Enable(true);
     liveStopButton->Enable(false);
+    EnableMeterCommands(true);
     liveTimer.Stop();
-    if (!liveSession.Stop()) {
-        // The recording is not safe until it is saved: its journal stays.
-        if (std::unique_ptr<LiveJournal> journal = liveSession.TakeJournal())
-            keptJournals.push_back(std::move(journal));
+    // The samples logged since the last tick go into the live record, when
+    // the list still holds it.
+    Storage* live = !records.empty() && liveSession.IsLiveRecord(records[0]) ? &records[0] : nullptr;
+    const bool stopped = liveSession.Stop(live);
+    if (stopped && live == nullptr) {
+        // The user deleted the live record: nothing is left to restore.
+        liveSession.RemoveJournal();
+    } else if (std::unique_ptr<LiveJournal> journal = liveSession.TakeJournal()) {
+        // The recording lives only in memory until it is saved: its journal
+        // stays until then.
+        keptJournals.push_back(std::move(journal));
+    }
+    if (!stopped) {
         wxLogError("%s", kLiveStopRefusedText);
         return;
     }
-    liveSession.RemoveJournal();
+    if (live != nullptr && liveSession.StopAdded() > 0) workSaved = false;
     RefreshRecordList();
+    if (live != nullptr && shownRecordIndex == 0) ShowRecord(0);
 }
 
 void MainFrame::OnLiveStop(wxCommandEvent&) {

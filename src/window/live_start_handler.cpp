@@ -25,6 +25,7 @@ void MainFrame::OnLiveStart(wxCommandEvent&) {
     }
     liveStartButton->Enable(false);
     liveStopButton->Enable(true);
+    EnableMeterCommands(false);
     records.insert(records.begin(), std::move(*started.record));
     if (shownRecordIndex >= 0) ++shownRecordIndex; // the rows below moved down
     if (!started.journalError.empty()) wxLogWarning("%s", started.journalError);

@@ -52,7 +52,7 @@ MainFrame::~MainFrame() {
     // The meter must not go on logging into its memory once nobody reads it.
     liveTimer.Stop();
     // A journal stays when the meter did not take the stop.
-    if (liveSession.Active() && liveSession.Stop()) liveSession.RemoveJournal();
+    if (liveSession.Active() && liveSession.Stop(nullptr)) liveSession.RemoveJournal();
     // The layers go with this frame; the chart window must not keep them.
     chart->DelAllLayers();
     statusTimer.Stop();

@@ -22,6 +22,7 @@ class wxPanel;
 class wxStaticText;
 class LcdClock;
 class LevelGauge;
+struct MeterDownload;
 class LcdDisplay;
 class mpWindow;
 class wxPelkButton;
@@ -83,6 +84,14 @@ public:
     void DownloadEvents();
     // The erase question; on OK erases the meter's memory. True when erased.
     bool ConfirmAndEraseMemory();
+    // The erase question after a sound download; on OK erases only when the
+    // meter still holds what the download read.
+    void ConfirmAndEraseAfterDownload(const MeterDownload& download);
+    // While a live recording runs: says so and returns true (the download,
+    // the erase, the settings and Open must wait for its stop).
+    bool RefuseWhileRecording();
+    // The controls of those commands, off while recording.
+    void EnableMeterCommands(bool enable);
     // The meter's error code, or that the connection failed, to the error log.
     void ReportUsbFailure();
     // The chart: layers of the current mode, units from a record (-1: from

@@ -73,6 +73,7 @@ bool MainFrame::ConfirmDiscardUnsaved() {
 }
 
 void MainFrame::OnOpenWorkspace(wxCommandEvent&) {
+    if (RefuseWhileRecording()) return;
     if (!ConfirmDiscardUnsaved()) return;
     wxFileDialog dialog(this, "Otvoriti VQD PMX radni prostor", wxEmptyString, wxEmptyString,
                         "VQD datoteke (*.vqd)|*.vqd", wxFD_OPEN);

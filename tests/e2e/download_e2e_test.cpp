@@ -66,8 +66,10 @@ TEST_F(DownloadCli, FlowUnitOptionAndTheBlocksRule) {
     for (const Case& c :
          {Case{{"--firmware", "0x0300", "--event", "2024-03-01 10:00:00,10"}, "3", "\n1 3\n"},
           Case{{"--event", "2024-03-01 10:00:00,10"}, nullptr, "\n1 0\n"},
-          // The long block of the Rinquet model sets the unit: code 4 is m3/h.
-          Case{{"--flow-unit-code", "4", "--event", "2024-03-01 10:00:00,10"}, "3", "\n1 2\n"}}) {
+          // The long block of the Rinquet model sets the unit (code 4 is m3/h),
+          // but an explicit --flow-unit is the user's choice and wins.
+          Case{{"--flow-unit-code", "4", "--event", "2024-03-01 10:00:00,10"}, "3", "\n1 3\n"},
+          Case{{"--flow-unit-code", "4", "--event", "2024-03-01 10:00:00,10"}, nullptr, "\n1 2\n"}}) {
         const std::string image = Image(c.image);
         const std::string out = dir + "/u.vqd";
         std::vector<std::string> sim = {"--image", image};
@@ -95,6 +97,10 @@ TEST_F(DownloadCli, FaultRunsLoseNothingAndEraseNothing) {
         {"at 60 refuse 2", "reading the samples failed (meter error code 2)"},
         {"at 4 garbage", "no event was sound, nothing was downloaded"},
         {"at 3 garbage", "nothing was downloaded"},
+        // The firmware word short twice: the layout is unknown.
+        {"on 41 times 2 short 1", "reading the firmware version failed (USB connection failed)"},
+        // Logging added an event after the download read the meter.
+        {"at 195 log 5000", "the meter logged a new event after the download; the meter was not erased"},
     };
     const std::string image = Image({"--demo"});
     for (const Case& c : cases) {
@@ -104,16 +110,47 @@ TEST_F(DownloadCli, FaultRunsLoseNothingAndEraseNothing) {
         WriteFile(out, "old records\n");
         const Result r =
             Cli({"--image", image, "--faults", faults, "--trace", trace}, {"download", out, "--erase"});
+        const bool downloaded = std::string(c.faults).find(" log ") != std::string::npos;
         EXPECT_EQ(r.exitCode, 2);
-        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.out, downloaded ? kDemoList : "");
         EXPECT_EQ(CountLines(r.err, "\n"), 1) << r.err;
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
-        EXPECT_EQ(ReadFile(out), "old records\n");
+        EXPECT_EQ(r.err.find(";;"), std::string::npos) << r.err;
+        if (!downloaded) {
+            EXPECT_EQ(ReadFile(out), "old records\n");
+        }
         EXPECT_EQ(ReadFile(trace).find("ctrl 40 13 "), std::string::npos);
     }
     // Nothing left beside OUT either.
     const Result ls = Run({"/bin/ls", "-A", dir});
     EXPECT_EQ(ls.out.find("download-"), std::string::npos) << ls.out;
+}
+
+TEST_F(DownloadCli, ShortFirmwareReplyIsRepeatedNotGuessed) {
+    // Transfer 2 is the firmware word; taken for "no reply" it selected the
+    // 21-byte layout on this 41-byte meter.
+    const std::string image = Image({"--demo"});
+    const std::string faults = dir + "/faults", trace = dir + "/trace", out = dir + "/s.vqd";
+    WriteFile(faults, "at 2 short 1\n");
+    const Result r =
+        Cli({"--image", image, "--faults", faults, "--trace", trace}, {"download", out, "--erase"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, kDemoList);
+    EXPECT_EQ(Run({PMX_CLI, "list", out}).out, kDemoList);
+    EXPECT_NE(ReadFile(trace).find("ctrl c0 41 0000 0000 2 500 -> 1\nctrl 00 9 "), std::string::npos);
+}
+
+TEST_F(DownloadCli, LayoutThatDoesNotFitTheTableIsNeverErased) {
+    // A 41-byte memory behind a firmware word that selects 21 bytes.
+    const std::string image = Image({"--demo"});
+    const std::string trace = dir + "/trace", out = dir + "/m.vqd";
+    const Result r =
+        Cli({"--image", image, "--firmware", "0x0300", "--trace", trace}, {"download", out, "--erase"});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.err.find("the oldest event ends at 0x01541, not on a whole sample"), std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find("the meter was not erased"), std::string::npos) << r.err;
+    EXPECT_EQ(ReadFile(trace).find("ctrl 40 13 "), std::string::npos);
 }
 
 TEST_F(DownloadCli, DamagedTableKeepsTheSoundEventsAndNeverErases) {

@@ -115,8 +115,10 @@ TEST_F(LiveE2E, RecordWritesTheWorkspaceAndStopsTheMeter) {
     ASSERT_EQ(code, 0) << Err();
     const std::string lines = Out();
     const int printed = CountLines(lines);
-    EXPECT_GE(printed, 2) << lines;
+    // One sample a second for four seconds: the fourth arrives with the stop.
+    EXPECT_EQ(printed, 4) << lines;
     EXPECT_EQ(lines.substr(0, 6), "1.000 ") << lines;
+    EXPECT_NE(lines.find("\n4.000 "), std::string::npos) << lines;
 
     const WorkspaceReadResult read = ReadWorkspace(wxString::FromUTF8(out));
     ASSERT_TRUE(read.ok()) << read.message;
@@ -133,6 +135,28 @@ TEST_F(LiveE2E, RecordWritesTheWorkspaceAndStopsTheMeter) {
     EXPECT_NE(t.rfind("ctrl 40 5 0000 0000 1 500 -> 1"), std::string::npos) << t;
     EXPECT_GT(t.rfind("ctrl 40 5 0000"), t.rfind("ctrl 40 5 0001")) << t;
     EXPECT_TRUE(LeftoverLiveJournals(Journals()).empty()) << "the journal goes once the file is written";
+}
+
+TEST_F(LiveE2E, RecordOfOneSecondKeepsItsSample) {
+    const std::string out = dir + "/one.vqd";
+    ASSERT_EQ(Wait(Spawn(Sim({}, {PMX_CLI, "record", out, "--seconds", "1"}))), 0) << Err();
+    EXPECT_EQ(CountLines(Out()), 1) << Out();
+    const WorkspaceReadResult read = ReadWorkspace(wxString::FromUTF8(out));
+    ASSERT_TRUE(read.ok()) << read.message;
+    ASSERT_EQ(read.records.size(), 1u);
+    EXPECT_EQ(read.records[0].SampleCount(), 1);
+}
+
+TEST_F(LiveE2E, RecordDropsGarbledRepliesAndSaysSoOnce) {
+    const std::string out = dir + "/g.vqd", faults = dir + "/faults";
+    std::ofstream(faults) << "on 21 times 2 garbage\n";
+    ASSERT_EQ(Wait(Spawn(Sim({"--faults", faults}, {PMX_CLI, "record", out, "--seconds", "4"}))), 0) << Err();
+    EXPECT_EQ(Err(),
+              "pmxflow-cli: Uređaj je poslao neispravan odgovor uživo; taj odgovor nije upisan u zapis.\n");
+    const WorkspaceReadResult read = ReadWorkspace(wxString::FromUTF8(out));
+    ASSERT_TRUE(read.ok()) << read.message;
+    const std::vector<float>& flows = read.records[0].GetFlows();
+    EXPECT_EQ(flows, std::vector<float>(MeterFlows(4))) << "the meter's samples, nothing of the garbage";
 }
 
 TEST_F(LiveE2E, RecordInAnotherFlowUnitAndStoppedBySigterm) {

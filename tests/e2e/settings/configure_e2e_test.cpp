@@ -104,17 +104,61 @@ TEST_F(Configure, RefusalsSendNothingAndWarningsGoToStderr) {
     }
 }
 
-TEST_F(Configure, FailedWriteIsReportedAndTheRestSent) {
+TEST_F(Configure, WhatIsNotGivenStaysAsTheMeterHasIt) {
+    // 0.7 s (code 0xF4CD), delays of 3 and 10 samples: 2.1 s and 7 s. Taken
+    // through whole seconds they came back as 2 samples, then 1, then 0.
+    const std::string image = Image({"--rate", "0xF4CD"});
+    const std::string trace = dir + "/trace";
+    for (int run = 0; run < 2; ++run) {
+        const e2e::Result r =
+            Sim({"--image", image, "--trace", trace}, {PMX_CLI, "configure", "--auto-logging", "on"});
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(r.out, "auto-logging: on\n");
+        const std::string sent = VendorTransfers(ReadFile(trace));
+        EXPECT_EQ(sent, "c0 41 0000 0000 2 500\nc0 23 0000 2900 41 1000\n40 3 0002 0000 1 500\n");
+    }
+    // One delay given: the other keeps its samples, the rate its code.
+    const e2e::Result r =
+        ConfigureThenInfo({"--image", image, "--trace", trace}, "--flow-on 50 --delay-on 7");
+    ASSERT_NE(r.out.find("exit 0\n"), std::string::npos) << r.out << r.err;
+    const std::string sent = VendorTransfers(ReadFile(trace));
+    EXPECT_NE(sent.find("40 30 0032 000a 4 500\n40 31 0002 000a 4 500\n"), std::string::npos) << sent;
+    EXPECT_EQ(sent.find("40 4 "), std::string::npos) << sent;
+    for (const char* line :
+         {"sample-rate code: 0xF4CD\n", "delay-on samples: 10\n", "delay-off samples: 10\n"})
+        EXPECT_TRUE(Has(r.out, line)) << line << r.out;
+}
+
+TEST_F(Configure, AFailedRateWriteSendsNoDelaysForTheNewRate) {
     const std::string image = Image({"--rate", "0xF000"});
     const std::string faults = dir + "/faults", trace = dir + "/trace";
     e2e::WriteFile(faults, "on 4 times 2 stall\n");
-    const e2e::Result r = Sim({"--image", image, "--faults", faults, "--trace", trace},
-                              {PMX_CLI, "configure", "--auto-logging", "off"});
+    const e2e::Result r =
+        Sim({"--image", image, "--faults", faults, "--trace", trace},
+            {PMX_CLI, "configure", "--sample-interval", "0.5", "--delay-on", "9", "--auto-logging", "off"});
     EXPECT_EQ(r.exitCode, 2);
-    EXPECT_EQ(r.err, "pmxflow-cli: Neuspješne postavke preuzimanja: iskopčajte USB i ponovno ukopčajte\n");
+    EXPECT_EQ(r.err,
+              "pmxflow-cli: Neuspješne postavke preuzimanja: iskopčajte USB i ponovno ukopčajte\n"
+              "pmxflow-cli: the thresholds and delays were not sent: the meter kept its old sample rate\n");
     const std::string sent = VendorTransfers(ReadFile(trace));
-    EXPECT_NE(sent.find("40 31 "), std::string::npos) << sent;
+    EXPECT_EQ(sent.find("40 30 "), std::string::npos) << sent;
+    EXPECT_EQ(sent.find("40 31 "), std::string::npos) << sent;
     EXPECT_NE(sent.find("40 3 0000"), std::string::npos) << sent;
+    // Only what the meter took is printed.
+    EXPECT_EQ(r.out, "auto-logging: off\n");
+}
+
+TEST_F(Configure, OnlyWhatTheMeterAcceptedIsPrinted) {
+    const std::string image = Image({"--rate", "0xF000"});
+    const std::string faults = dir + "/faults";
+    e2e::WriteFile(faults, "on 3 times 2 stall\non 28 stall\n");
+    const e2e::Result r = Sim({"--image", image, "--faults", faults},
+                              {PMX_CLI, "configure", "--pressure-unit", "psi", "--auto-logging", "on",
+                               "--clock", "2025-01-02 03:04:05"});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_EQ(r.out, "sample-rate code: 0xF000\nsample interval: 1.0 s\npressure unit: p\n");
+    EXPECT_EQ(r.err, "pmxflow-cli: Neuspješna promjena vremena na satu\n"
+                     "pmxflow-cli: Auto Logging funkcija nije uspjela\n");
 }
 
 TEST_F(Configure, NoMeter) {

@@ -8,6 +8,7 @@
 #include "settings/app_settings.h"
 #include "crafted_image.h"
 #include "main_window_fixture.h"
+#include "meter/meter_texts.h"
 #include "window/command_ids.h"
 #include "records/workspace_file.h"
 #include "sim/meter/meter_image.h"
@@ -155,7 +156,9 @@ TEST_F(DownloadWindowTest, FailedReadsKeepTheListAndSayWhy) {
     for (const Case& c :
          {Case{"at 4 unplug", "USB spajanje neuspješno"}, Case{"at 100 unplug", "USB spajanje neuspješno"},
           Case{"at 194 stall", "USB spajanje neuspješno"},
-          Case{"at 4 refuse 7", "Pročitajte kod neuspjele pogreške: 7"}}) {
+          Case{"at 4 refuse 7", "Pročitajte kod neuspjele pogreške: 7"},
+          // The firmware word short twice: the layout is unknown.
+          Case{"on 41 times 2 short 1", "USB spajanje neuspješno"}}) {
         SCOPED_TRACE(c.faults);
         standin::Bus::Get().Reset();
         Attach(*BuildImage(DemoImagePlan(), nullptr));
@@ -178,23 +181,55 @@ TEST_F(DownloadWindowTest, DamagedTableKeepsTheSoundEventsAndSaysWhat) {
     image.Events({0xFFFFFF, 41 + 60, 41 + 30});
     image.FillSamples(41 + 60);
     Attach(image.bytes);
-    wxTEST_DIALOG(Press(ID_DOWNLOAD), ExpectMessage(wxID_NO, kSaveText));
+    // Saved, but never offered for erasing: Memorija 3 exists only on the meter.
+    wxTEST_DIALOG(Press(ID_DOWNLOAD), ExpectMessage(wxID_YES, kSaveText), ExpectFile(Path("d.vqd")));
+    EXPECT_TRUE(frame->workSaved);
     EXPECT_EQ(Titles(), (std::vector<wxString>{"Memorija 2", "Memorija 1"}));
     ASSERT_EQ(gui::LoggedErrors().size(), 1u);
-    EXPECT_NE(gui::LoggedErrors()[0].Find("Memorija 3 (0xFFFFFF)"), wxNOT_FOUND);
+    EXPECT_EQ(gui::LoggedErrors()[0].utf8_string(),
+              "Tablica sadržaja u memoriji uređaja je oštećena. Nisu učitani (krajnja adresa izvan memorije "
+              "uzoraka): Memorija 3 (0xFFFFFF). Ostali događaji su učitani. Zato se memorija uređaja neće "
+              "obrisati.");
     EXPECT_EQ(MeterEvents(), 3);
+    EXPECT_EQ(standin::Bus::Get().Trace().find("ctrl 40 13 "), std::string::npos);
 
     // A count whose table cannot fit: nothing replaced, nothing offered.
     standin::Bus::Get().Reset();
     CraftedImage erased;
     erased.Count(0xFFFF);
     Attach(erased.bytes);
+    ASSERT_TRUE(frame->usb.FindDevice()); // the new meter, as the status tick would find it
     frame->workSaved = true;
     gui::ClearLoggedErrors();
     Press(ID_DOWNLOAD);
     EXPECT_EQ(Titles(), (std::vector<wxString>{"Memorija 2", "Memorija 1"}));
     ASSERT_EQ(gui::LoggedErrors().size(), 1u);
     EXPECT_NE(gui::LoggedErrors()[0].Find("(65535)"), wxNOT_FOUND);
+}
+
+TEST_F(DownloadWindowTest, ShortFirmwareReplyIsRepeatedNotGuessed) {
+    Attach(*BuildImage(DemoImagePlan(), nullptr));
+    Faults("at 2 short 1");
+    wxTEST_DIALOG(Press(ID_DOWNLOAD), ExpectMessage(wxID_NO, kSaveText));
+    EXPECT_TRUE(gui::LoggedErrors().empty());
+    EXPECT_EQ(gAppSettings.firmwareVersion, 0x0403);
+    ASSERT_EQ(frame->records.size(), 3u);
+    EXPECT_EQ(frame->recordList->GetItemText(2, 3), "30:00");
+    EXPECT_EQ(frame->records[0].GetSerialNumber(), 1001);
+}
+
+TEST_F(DownloadWindowTest, NoEraseWhenTheMeterLoggedMeanwhile) {
+    Attach(*BuildImage(DemoImagePlan(), nullptr));
+    // Transfer 195 is the first read of the check before the erase: the
+    // meter has logged a fourth event by then.
+    Faults("at 195 log 5000");
+    wxTEST_DIALOG(Press(ID_DOWNLOAD), ExpectMessage(wxID_YES, kSaveText), ExpectFile(Path("m.vqd")),
+                  ExpectMessage(wxID_OK, kEraseText));
+    EXPECT_EQ(MeterEvents(), 4);
+    EXPECT_EQ(standin::Bus::Get().Trace().find("ctrl 40 13 "), std::string::npos);
+    ASSERT_EQ(gui::LoggedErrors().size(), 1u);
+    EXPECT_EQ(gui::LoggedErrors()[0], kEraseMeterChangedText);
+    EXPECT_TRUE(frame->workSaved);
 }
 
 TEST_F(DownloadWindowTest, NoMeterSaysTheConnectionFailed) {

@@ -11,9 +11,12 @@
 #include "settings/app_settings.h"
 #include "chartkit/mp_fxy_vector.h"
 #include "device/device_replies.h"
+#include "crafted_image.h"
 #include "main_window_fixture.h"
+#include "meter/meter_texts.h"
 #include "window/command_ids.h"
 #include "window/widgets/level_gauge.h"
+#include "window/widgets/pelk_button.h"
 #include "window/widgets/lcd_display.h"
 #include "presentation/status_readouts.h"
 #include "sim/meter/simulated_meter.h"
@@ -128,7 +131,7 @@ TEST_F(LiveWindowTest, RecordsLiveTickByTickAndStops) {
     EXPECT_EQ(frame->layers.flowSeries->GetCount(), 5u);
 
     standin::Bus::Get().ClearEvents();
-    clock.Advance(1500); // one more sample waits in the meter: fetched and dropped
+    clock.Advance(1500); // one more sample waits in the meter: the stop's read keeps it
     Press(ID_LIVE_STOP);
     EXPECT_TRUE(Idle());
     EXPECT_FALSE(frame->liveTimer.IsRunning());
@@ -137,9 +140,86 @@ TEST_F(LiveWindowTest, RecordsLiveTickByTickAndStops) {
         "open\nctrl 40 5 0000 0000 1 500 -> 1\nclose\nopen\nctrl c0 21 0000 0000 223 100 -> 223\nclose\n");
     EXPECT_FALSE(meter->Logging());
     ASSERT_EQ(frame->records.size(), 3u);
-    EXPECT_EQ(frame->records[0].SampleCount(), 5);
-    EXPECT_EQ(HeldOrLeftJournals(), 0u) << "a clean stop removes the journal";
+    EXPECT_EQ(frame->records[0].SampleCount(), 6);
+    EXPECT_EQ(frame->recordList->GetItemText(0, 3), "00:06");
+    EXPECT_FALSE(frame->workSaved);
     EXPECT_TRUE(Logged().empty());
+
+    // Stopped but unsaved, the recording lives only in memory: a crash now
+    // must still restore all of it.
+    ASSERT_EQ(HeldOrLeftJournals(), 1u);
+    ASSERT_EQ(frame->keptJournals.size(), 1u);
+    const LiveJournalContents left = ReadLiveJournal(frame->keptJournals[0]->Path());
+    ASSERT_TRUE(left.record);
+    EXPECT_EQ(left.samples, 6);
+    EXPECT_EQ(left.record->GetFlows(), frame->records[0].GetFlows());
+    frame->workspacePath = wxString::FromUTF8(dataHome + "/live.vqd");
+    frame->SaveWorkspace();
+    EXPECT_TRUE(frame->workSaved);
+    EXPECT_EQ(HeldOrLeftJournals(), 0u) << "saved: the journal goes";
+}
+
+TEST_F(LiveWindowTest, MeterCommandsWaitForTheRecordingToStop) {
+    CraftedImage image(true);
+    image.Events({41 + 30});
+    image.FillSamples(41 + 30);
+    SimulatedMeter::Options options;
+    meter = std::make_unique<SimulatedMeter>(clock, image.bytes, options);
+    standin::Bus::Get().AttachMeter(1, *meter);
+    StartWindow();
+    Press(ID_LIVE_START);
+    ASSERT_TRUE(Live());
+    clock.Advance(2000);
+    LiveTick();
+    const std::vector<wxWindow*> meterControls = {frame->downloadButton, frame->eraseButton,
+                                                  frame->deviceSettingsButton, frame->openButton};
+    for (wxWindow* control : meterControls)
+        EXPECT_FALSE(control->IsEnabled()) << control->GetName();
+    EXPECT_FALSE(frame->GetMenuBar()->IsEnabled(ID_OPEN_WORKSPACE));
+
+    // Reached anyway (a menu, a shortcut): no dialog, no transfer, the list
+    // and the meter as they were, and one word why.
+    const std::uint16_t interval = static_cast<std::uint16_t>(meter->Memory()[0] | (meter->Memory()[1] << 8));
+    for (const auto& [id, menu] : {std::pair{ID_DOWNLOAD, false}, std::pair{ID_ERASE_MEMORY, false},
+                                   std::pair{ID_DEVICE_SETTINGS, false}, std::pair{ID_OPEN_BUTTON, false},
+                                   std::pair{ID_OPEN_WORKSPACE, true}}) {
+        SCOPED_TRACE(id);
+        gui::ClearLoggedErrors();
+        standin::Bus::Get().ClearEvents();
+        wxCommandEvent event(menu ? wxEVT_MENU : wxEVT_BUTTON, id);
+        frame->ProcessWindowEvent(event);
+        gui::PumpEvents();
+        EXPECT_EQ(Logged(), std::vector<std::string>{kStopLiveFirstText.utf8_string()});
+        EXPECT_TRUE(standin::Bus::Get().Events().empty());
+        EXPECT_TRUE(Live());
+        ASSERT_EQ(frame->records.size(), 1u);
+        EXPECT_TRUE(frame->liveSession.IsLiveRecord(frame->records[0]));
+    }
+    EXPECT_EQ(meter->Memory()[2], 1) << "nothing erased";
+    EXPECT_EQ(meter->Memory()[0] | (meter->Memory()[1] << 8), interval);
+    EXPECT_TRUE(gui::UnexpectedDialogs().empty());
+
+    Press(ID_LIVE_STOP);
+    for (wxWindow* control : meterControls)
+        EXPECT_TRUE(control->IsEnabled()) << control->GetName();
+    EXPECT_TRUE(frame->GetMenuBar()->IsEnabled(ID_OPEN_WORKSPACE));
+}
+
+TEST_F(LiveWindowTest, GarbledRepliesAreDroppedAndSaidOnce) {
+    AttachMeter();
+    StartWindow();
+    Press(ID_LIVE_START);
+    clock.Advance(3000);
+    std::string error;
+    meter->SetFaults(*FaultScript::Parse("on 21 times 2 garbage\n", &error));
+    LiveTick();
+    LiveTick();
+    EXPECT_EQ(Logged(), std::vector<std::string>{kLiveGarbledReplyText.utf8_string()});
+    EXPECT_TRUE(Live());
+    LiveTick();
+    EXPECT_EQ(frame->records[0].SampleCount(), 3);
+    EXPECT_LT(frame->records[0].GetFlows().back(), 1000);
+    Press(ID_LIVE_STOP);
 }
 
 TEST_F(LiveWindowTest, StartFailuresLeaveTheWindowIdle) {

@@ -106,9 +106,10 @@ TEST_F(Commands, FailedVersionReadLeavesNoStaleWord) {
     EXPECT_EQ(usb.Buffer()[1], 0);
 }
 
-TEST_F(Commands, ShortRepliesAreNoReplies) {
+TEST_F(Commands, ShortRepliesAreRepeatedAndNeverTakenForReplies) {
     // A reply that stops short of its fixed length would be decoded from the
-    // bytes an earlier transfer left in the buffer.
+    // bytes an earlier transfer left in the buffer: it fails the transfer,
+    // which is repeated once after a reset like any failed transfer.
     struct Case {
         const char* name;
         int request;
@@ -126,10 +127,21 @@ TEST_F(Commands, ShortRepliesAreNoReplies) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::uint8_t out[8];
+        const std::string request = std::to_string(c.request);
+        const std::string shortReply = " short " + std::to_string(c.bytes);
         ASSERT_TRUE(usb.ReadMemory(0, 8, out)); // stale bytes in the buffer
-        Faults(meter, "on " + std::to_string(c.request) + " short " + std::to_string(c.bytes));
-        EXPECT_FALSE(c.replied(usb));
-        EXPECT_TRUE(c.replied(usb)); // whole replies still count
+        Faults(meter, "on " + request + shortReply);
+        Trace();
+        EXPECT_TRUE(c.replied(usb)) << "the repeat answers whole";
+        const std::string t = Trace();
+        EXPECT_NE(
+            t.find("-> " + std::to_string(c.bytes) + "\nctrl 00 9 0001 0000 0 100 -> 0\nctrl c0 " + request),
+            std::string::npos)
+            << t;
+        ASSERT_TRUE(usb.ReadMemory(0, 8, out));
+        Faults(meter, "on " + request + " times 2" + shortReply);
+        EXPECT_FALSE(c.replied(usb)) << "short twice";
+        EXPECT_TRUE(c.replied(usb));
     }
     // The error code is one byte: an empty reply is no code.
     Faults(meter, "on 1 times 2 short 0");

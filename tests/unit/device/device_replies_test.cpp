@@ -30,13 +30,15 @@ TEST(LiveReply, TakesWholeSamplesOnly) {
     EXPECT_EQ(two[1], DecodeRawSample(4, 5, 6));
 }
 
-TEST(LiveReply, CountPastTheBufferIsCapped) {
-    // 255 would mean 85 samples, more than 223 bytes hold.
+TEST(LiveReply, CountPastWhatAReplyCanHoldIsGarbage) {
+    // 255 would mean 85 samples, more than 223 bytes hold: the rest of such a
+    // reply cannot be trusted either, so none of it is a sample.
     for (std::uint8_t count : {223, 224, 255}) {
-        const auto samples = DecodeLiveReply(LiveReply(count));
-        ASSERT_EQ(samples.size(), kMaxLiveSamples) << +count;
-        EXPECT_EQ(samples.back(), DecodeRawSample(220, 221, 222));
+        EXPECT_TRUE(LiveReplyGarbled(LiveReply(count))) << +count;
+        EXPECT_TRUE(DecodeLiveReply(LiveReply(count)).empty()) << +count;
     }
+    EXPECT_FALSE(LiveReplyGarbled(LiveReply(222)));
+    EXPECT_FALSE(LiveReplyGarbled(LiveReply(0)));
     // A reply shorter than its count claims is read only as far as it goes.
     const std::array<std::uint8_t, 5> cut{9, 1, 2, 3, 4};
     EXPECT_EQ(DecodeLiveReply(cut).size(), 1u);

@@ -231,12 +231,14 @@ TEST_F(Transport, LiveCountNeverClaimsBytesThatDidNotArrive) {
     SimulatedMeter& meter = AddMeter(1);
     PelkUSB usb;
     ASSERT_TRUE(usb.FindDevice());
-    // Garbage claims 255 bytes: only the 222 that came count, 74 samples.
+    // Garbage claims 255 bytes, more than any reply holds: the claim stays
+    // visible, so the reply is known for garbage and yields no sample.
     Faults(meter, "on 21 garbage\n");
     const PelkUSB::TransferBuffer* reply = usb.ReadLiveSamples();
     ASSERT_NE(reply, nullptr);
-    EXPECT_EQ((*reply)[0], 222);
-    EXPECT_EQ(DecodeLiveReply(*reply).size(), kMaxLiveSamples);
+    EXPECT_EQ((*reply)[0], 255);
+    EXPECT_TRUE(LiveReplyGarbled(*reply));
+    EXPECT_TRUE(DecodeLiveReply(*reply).empty());
     // A reply cut short keeps old bytes behind it: they must not count.
     ASSERT_TRUE(usb.SetLogging(true));
     clock.Advance(200'000); // a dozen samples at this memory's rate code 0x0700

@@ -137,4 +137,86 @@ TEST_F(Download, DamagedTablesBoundEveryRead) {
     EXPECT_NE(t.find("ctrl c0 23 0129 2c00 44 1000 -> 44\nclose\n"), std::string::npos) << t;
 }
 
+TEST_F(Download, ShortFirmwareReplyIsRepeatedAndAnUnreadWordFailsTheDownload) {
+    // Transfer 2 is the firmware word. Taken for "no reply", it would select
+    // the 21-byte layout on a 41-byte meter.
+    AddImage(*BuildImage(DemoImagePlan(), nullptr), 0x0403);
+    Faults(*meters.back(), "at 2 short 1");
+    MeterDownload d = Run();
+    ASSERT_EQ(d.status, DownloadStatus::Ok);
+    EXPECT_EQ(settings.firmwareVersion, 0x0403);
+    EXPECT_FALSE(d.decoded.Damaged());
+    const MemoryDecodeResult expected = DecodeMemoryImage(*BuildImage(DemoImagePlan(), nullptr), 0x0403, 0);
+    ASSERT_EQ(d.decoded.records.size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(d.decoded.records[i].GetSerialNumber(), 1001);
+        EXPECT_EQ(d.decoded.records[i].GetVolumes(), expected.records[i].GetVolumes());
+    }
+
+    // Short on the repeat too: the word is unknown, so nothing else is read.
+    standin::Bus::Get().Reset();
+    meters.clear();
+    settings = AppSettings{};
+    AddImage(*BuildImage(DemoImagePlan(), nullptr), 0x0403);
+    Faults(*meters.back(), "on 41 times 2 short 1");
+    PelkUSB fresh;
+    d = DownloadMeterMemory(fresh, settings);
+    EXPECT_EQ(d.status, DownloadStatus::FirmwareReadFailed);
+    EXPECT_TRUE(d.ReadFailed());
+    EXPECT_TRUE(d.decoded.records.empty());
+    EXPECT_EQ(Count(Trace(), "ctrl c0 23 "), 0);
+}
+
+TEST_F(Download, OldestEndOffTheSampleGridMarksTheTableDamaged) {
+    // A 41-byte layout behind a firmware word that selects 21 bytes: the
+    // events decode, but with a wrong start, so nothing may be erased.
+    AddImage(*BuildImage(DemoImagePlan(), nullptr), 0x0300);
+    MeterDownload d = Run();
+    ASSERT_EQ(d.status, DownloadStatus::Ok);
+    EXPECT_TRUE(d.decoded.misaligned);
+    EXPECT_TRUE(d.decoded.Damaged());
+    EXPECT_EQ(d.decoded.records.size(), 3u);
+    Trace();
+    EXPECT_EQ(EraseAfterDownload(usb, d), EraseAfterDownloadStatus::Damaged);
+    EXPECT_EQ(Trace().find("ctrl 40 13 "), std::string::npos);
+    EXPECT_FALSE(meters[0]->Memory()[2] == 0 && meters[0]->Memory()[3] == 0);
+}
+
+TEST_F(Download, EraseOnlyWhenTheMeterStillHoldsWhatWasDownloaded) {
+    SimulatedMeter& meter = AddImage(*BuildImage(DemoImagePlan(), nullptr), 0x0403);
+    MeterDownload d = Run();
+    ASSERT_EQ(d.status, DownloadStatus::Ok);
+    // Logging started and stopped while the user thought: a fourth event.
+    ASSERT_TRUE(usb.SetLogging(true));
+    clock.Advance(5000);
+    ASSERT_TRUE(usb.SetLogging(false));
+    Trace();
+    EXPECT_EQ(EraseAfterDownload(usb, d), EraseAfterDownloadStatus::MeterChanged);
+    EXPECT_EQ(Trace().find("ctrl 40 13 "), std::string::npos);
+    EXPECT_EQ(meter.Memory()[2], 4);
+
+    // The same count with a different newest entry is a change too.
+    MeterDownload stale = Run();
+    ASSERT_EQ(stale.status, DownloadStatus::Ok);
+    stale.newestEntry[0] ^= 1;
+    EXPECT_EQ(EraseAfterDownload(usb, stale), EraseAfterDownloadStatus::MeterChanged);
+
+    // A check that cannot read erases nothing.
+    d = Run();
+    meter.Unplug();
+    EXPECT_EQ(EraseAfterDownload(usb, d), EraseAfterDownloadStatus::CheckFailed);
+    EXPECT_EQ(Trace().find("ctrl 40 13 "), std::string::npos);
+    meter.Replug();
+
+    d = Run();
+    Trace();
+    EXPECT_EQ(EraseAfterDownload(usb, d), EraseAfterDownloadStatus::Erased);
+    const std::string t = Trace();
+    EXPECT_NE(t.find("ctrl c0 23 0000 2900 41 1000 -> 41\nclose\nopen\nctrl c0 23 ffdb 0901 9 1000 -> 9\n"),
+              std::string::npos)
+        << t;
+    EXPECT_NE(t.find("ctrl 40 13 "), std::string::npos) << t;
+    EXPECT_EQ(meter.Memory()[2], 0);
+}
+
 } // namespace

@@ -54,6 +54,10 @@ class LiveSessionTest : public StandInTest {
         EXPECT_EQ(a.GetVolumes(), b.GetVolumes());
     }
 
+    std::string LeftoverJournalPath() const {
+        return std::filesystem::directory_iterator(dir)->path().string();
+    }
+
     static std::size_t JournalCount(const std::string& d) {
         return std::filesystem::exists(d) ? LeftoverLiveJournals(d).size() : 0;
     }
@@ -182,17 +186,63 @@ TEST_F(LiveSessionTest, TicksAppendWhatTheMeterSentAndJournalIt) {
     EXPECT_EQ(restored.record->GetTitle(), record.GetTitle());
     ExpectSameSamples(*restored.record, record);
 
-    // Clean stop: logging off, the meter's queue read and dropped.
+    // Clean stop: logging off, then the samples the meter still holds are
+    // read and kept, in the record and in the journal.
     Trace();
     clock.Advance(2000);
-    ASSERT_TRUE(session.Stop());
+    ASSERT_TRUE(session.Stop(&record));
     EXPECT_EQ(
         Trace(),
         "open\nctrl 40 5 0000 0000 1 500 -> 1\nclose\nopen\nctrl c0 21 0000 0000 223 100 -> 223\nclose\n");
-    EXPECT_EQ(record.SampleCount(), total);
+    // The 26 the last tick had no room for, and the 2 logged since.
+    const int held = 100 - 74 + 2;
+    EXPECT_EQ(session.StopAdded(), held);
+    EXPECT_EQ(record.SampleCount(), total + held);
+    ExpectSameSamples(record, Expected(record, total + held, s));
+    EXPECT_EQ(ReadLiveJournal(path).samples, total + held);
     EXPECT_FALSE(meters[0]->Logging());
     session.RemoveJournal();
     EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+TEST_F(LiveSessionTest, GarbledRepliesAreDroppedAndAFewInARowLoseTheMeter) {
+    MeterSettings s;
+    SimulatedMeter& meter = AddBlockMeter(s);
+    PelkUSB usb;
+    LiveSession session(usb);
+    AppSettings settings = DefaultAppSettings();
+    auto started = session.Start(settings, 1, now, dir);
+    ASSERT_EQ(started.status, LiveSession::StartStatus::Started);
+    Storage& record = *started.record;
+    clock.Advance(3000);
+    // The count byte claims 255 bytes; the reply holds at most 222.
+    Faults(meter, "on 21 garbage");
+    LiveSession::TickResult tick = session.Tick(record);
+    EXPECT_TRUE(tick.ok);
+    EXPECT_TRUE(tick.dropped);
+    EXPECT_EQ(tick.added, 0);
+    EXPECT_EQ(tick.droppedText, kLiveGarbledReplyText);
+    tick = session.Tick(record);
+    EXPECT_TRUE(tick.ok);
+    EXPECT_FALSE(tick.dropped);
+    EXPECT_EQ(tick.added, 3);
+    ExpectSameSamples(record, Expected(record, 3, s));
+
+    Faults(meter, "on 21 times 3 garbage");
+    tick = session.Tick(record);
+    EXPECT_TRUE(tick.ok && tick.dropped);
+    EXPECT_TRUE(tick.droppedText.empty()) << "said once";
+    EXPECT_TRUE(session.Tick(record).ok);
+    EXPECT_FALSE(session.Tick(record).ok) << "three in a row: the meter is lost";
+    EXPECT_EQ(session.DroppedReplies(), 4);
+    EXPECT_EQ(record.SampleCount(), 3);
+    EXPECT_EQ(ReadLiveJournal(LeftoverJournalPath()).samples, 3);
+
+    // The stop's read is checked the same way.
+    clock.Advance(2000);
+    Faults(meter, "on 21 garbage");
+    EXPECT_TRUE(session.Stop(&record));
+    EXPECT_EQ(record.SampleCount(), 3);
 }
 
 TEST_F(LiveSessionTest, LostMeterKeepsTheJournal) {
@@ -207,7 +257,7 @@ TEST_F(LiveSessionTest, LostMeterKeepsTheJournal) {
     ASSERT_TRUE(session.Tick(record).ok);
     meter.Unplug();
     EXPECT_FALSE(session.Tick(record).ok);
-    EXPECT_FALSE(session.Stop());
+    EXPECT_FALSE(session.Stop(&record));
     EXPECT_FALSE(session.Active());
     EXPECT_EQ(record.SampleCount(), 4);
     std::unique_ptr<LiveJournal> journal = session.TakeJournal();
@@ -235,7 +285,7 @@ TEST_F(LiveSessionTest, RecognisesOnlyItsOwnRecord) {
     Storage renamed = record;
     renamed.SetTitle("x");
     EXPECT_TRUE(session.IsLiveRecord(renamed));
-    session.Stop();
+    session.Stop(&record);
     EXPECT_FALSE(session.IsLiveRecord(record));
 }
 

@@ -51,7 +51,7 @@ TEST(MemoryImage, SoundLayouts) {
          {60, 30, 30},
          {{"Memorija 3", 10, 10}, {"Memorija 2", 0, 0}, {"Memorija 1", 10, 0}}},
         {"two bytes past a whole sample", true, {62, 30}, {{"Memorija 2", 10, 10}, {"Memorija 1", 10, 0}}},
-        {"one byte past a whole sample", false, {31}, {{"Memorija 1", 10, 0}}},
+        {"one byte past a whole sample", false, {61, 30}, {{"Memorija 2", 10, 10}, {"Memorija 1", 10, 0}}},
         {"no events", true, {}, {}},
     };
     for (const Case& c : cases) {
@@ -205,6 +205,22 @@ TEST(MemoryImage, AnEventCountWhoseTableCannotFitReadsNothing) {
         << text.substr(0, 300);
     EXPECT_NE(text.find(" i još " + std::to_string(fits - 10) + ". Ništa nije učitano."), std::string::npos);
     EXPECT_LT(text.size(), 500u);
+}
+
+TEST(MemoryImage, OldestEndOffTheSampleGridIsDamagedButDecoded) {
+    // Samples start right after the block, so the oldest event must end a
+    // whole number of samples past it; one byte more means the block length
+    // does not fit this table.
+    CraftedImage image(false);
+    image.Events({21 + 31});
+    image.FillSamples(21 + 31);
+    const MemoryDecodeResult r = Decode(image);
+    EXPECT_TRUE(r.misaligned);
+    EXPECT_TRUE(r.Damaged());
+    ExpectRecords(r, {{"Memorija 1", 10, 0}});
+    EXPECT_EQ(DamagedTableText(r).utf8_string(),
+              "Tablica sadržaja u memoriji uređaja je oštećena. Najstariji događaj ne završava na granici "
+              "uzorka (0x00034): uzorci možda nisu pravilno pročitani. Ostali događaji su učitani.");
 }
 
 TEST(MemoryImage, AnErasedOrShortImageIsNoCrash) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -111,6 +113,14 @@ TEST_F(LiveJournalTest, DamagedHeaderGivesNoRecord) {
     badNumber.replace(badNumber.find("interval 500"), 12, "interval 5x0");
     EXPECT_FALSE(ReadLiveJournalBytes(badNumber).record);
     EXPECT_FALSE(ReadLiveJournalBytes("other file\n1 2\n").record);
+    // Values no record can hold: a flow unit past GPM, an interval of 0.
+    for (const auto& [key, value] :
+         {std::pair{"flowunit", "4"}, std::pair{"flowunit", "255"}, std::pair{"interval", "0"}}) {
+        std::string bad = header;
+        const std::size_t at = bad.find(std::string("\n") + key + " ") + std::strlen(key) + 2;
+        bad.replace(at, bad.find('\n', at) - at, value);
+        EXPECT_FALSE(ReadLiveJournalBytes(bad + "5 5\n").record) << key << " " << value;
+    }
 }
 
 TEST_F(LiveJournalTest, LineBreaksInTextsCannotBreakTheHeader) {

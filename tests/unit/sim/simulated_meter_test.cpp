@@ -200,6 +200,7 @@ TEST(FaultScript, ReportsTheBadLine) {
         {"# fine\nsoon 3 stall", "line 2: expected at, on or after"},
         {"on 300 stall", "line 1: request numbers go up to 255"},
         {"on 21 fail", "line 1: fail needs a number"},
+        {"on 23 log", "line 1: log needs a number"},
         {"on 21 fail 0", "line 1: errno must be between 1 and 4095"},
         {"on 21 explode", "line 1: unknown action"},
         {"at 3 times 0 stall", "line 1: expected a count"},
@@ -211,8 +212,8 @@ TEST(FaultScript, ReportsTheBadLine) {
         EXPECT_EQ(error.rfind(message, 0), 0u) << error;
     }
     std::string error;
-    EXPECT_TRUE(
-        FaultScript::Parse("at 3 times 2 fail 110 # comment\n\nafter 500 unplug\non 21 garbage\n", &error))
+    EXPECT_TRUE(FaultScript::Parse(
+        "at 3 times 2 fail 110 # comment\n\nafter 500 unplug\non 21 garbage\nat 9 log 5000\n", &error))
         << error;
 }
 

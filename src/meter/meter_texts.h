@@ -1,0 +1,14 @@
+#pragma once
+#include <wx/string.h>
+
+// Texts the window shows around the meter's download, erase and live
+// recording when it refuses something to keep the user's data safe.
+
+// After a damaged table's message: why no erase is offered.
+extern const wxString kDamagedNoEraseText;
+// The meter logged after the download read it: the erase did not happen.
+extern const wxString kEraseMeterChangedText;
+// A meter command or Open while a live recording runs.
+extern const wxString kStopLiveFirstText;
+// The saved workspace does not read back as written (path inserted).
+wxString ReadBackFailedText(const wxString& path);
