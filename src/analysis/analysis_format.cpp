@@ -92,7 +92,7 @@ std::string AnalysisNumber(double value) {
     if (static_cast<double>(narrow) == value)
         r = std::to_chars(text, text + sizeof text, narrow);
     else
-        r = std::to_chars(text, text + sizeof text, value, std::chars_format::general, 10);
+        r = std::to_chars(text, text + sizeof text, value);
     return std::string(text, r.ptr);
 }
 

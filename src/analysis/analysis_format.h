@@ -18,8 +18,8 @@ std::string AnalysisJson(const RecordAnalysis& analysis);
 std::string AnalysisCsv(const RecordAnalysis& analysis, AnalysisTable table);
 
 // A number as the JSON and CSV write it: the shortest text that reads back
-// as the same float when the value is one, ten significant digits
-// otherwise; empty for a value that is not finite.
+// as the same float when the value is one (values measured as floats), as
+// the same double otherwise; empty for a value that is not finite.
 std::string AnalysisNumber(double value);
 // Seconds as h:mm:ss (hours not wrapped).
 std::string ElapsedText(double seconds);

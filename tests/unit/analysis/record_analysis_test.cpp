@@ -409,7 +409,7 @@ TEST_F(RecordAnalysisTest, JsonAndCsvNameUnitsAndKeepTextsWhole) {
     // A record that starts inside a night: its coverage stays, its MNF is an empty cell.
     const Storage late = Crafted("7/03/2026 3:00:00", 60000, 60, [](int) { return 4.0f; }, [](int) { return 3.0f; });
     EXPECT_EQ(AnalysisCsv(AnalyseRecord(late, AnalysisOptions{}), AnalysisTable::Nights),
-              "date,coverage,mnf (L/min),mnf_t,net (L/min)\n2026-03-07,0.4916666667,,,\n");
+              "date,coverage,mnf (L/min),mnf_t,net (L/min)\n2026-03-07,0.49166666666666664,,,\n");
 }
 
 TEST(AnalysisOptionsTest, NightWindowsAndLimits) {
