@@ -18,6 +18,10 @@ struct SampleClock {
     std::size_t size() const { return times.size(); }
 };
 
+// A day number that a sample's clock time can have: a time read from a
+// damaged file may be no number, or beyond any calendar.
+bool UsableDay(double day) { return std::isfinite(day) && std::fabs(day) < 1e9; }
+
 int NightLengthMinutes(int from, int to) { return ((to - from) % kMinutesPerDay + kMinutesPerDay) % kMinutesPerDay; }
 
 ValueStatistics Statistics(const std::vector<float>& times, const std::vector<float>& values) {
@@ -44,9 +48,15 @@ void DailyVolumes(const SampleClock& clock, const std::vector<float>& volumes, R
     double before = 0;
     std::size_t i = 0;
     while (i < n) {
+        // One division a day; the samples of the day by comparison.
         const double day = std::floor(clock[i] / kSecondsPerDay);
+        if (!UsableDay(day)) {
+            ++i;
+            continue;
+        }
+        const double dayStart = day * kSecondsPerDay, dayEnd = dayStart + kSecondsPerDay;
         std::size_t j = i + 1;
-        while (j < n && std::floor(clock[j] / kSecondsPerDay) == day) ++j;
+        while (j < n && clock[j] < dayEnd && clock[j] >= dayStart) ++j;
         const double last = volumes[j - 1];
         result.days.push_back({static_cast<std::int64_t>(day), last - before});
         before = last;
@@ -92,22 +102,23 @@ void Nights(const SampleClock& clock, const std::vector<float>& times, const std
     const std::size_t n = clock.size();
     std::size_t i = 0;
     while (i < n) {
-        const double shifted = clock[i] - fromS;
-        const double day = std::floor(shifted / kSecondsPerDay);
-        if (shifted - day * kSecondsPerDay >= lengthS) {
+        const double day = std::floor((clock[i] - fromS) / kSecondsPerDay);
+        if (!UsableDay(day)) {
             ++i;
             continue;
         }
-        std::size_t j = i + 1;
-        while (j < n) {
-            const double s = clock[j] - fromS;
-            if (std::floor(s / kSecondsPerDay) != day || s - day * kSecondsPerDay >= lengthS) break;
-            ++j;
-        }
-        NightFlow night;
-        night.day = static_cast<std::int64_t>(day);
         const double windowStart = day * kSecondsPerDay + fromS;
         const double windowEnd = windowStart + lengthS;
+        if (clock[i] >= windowEnd) {
+            // Between two windows: on to the next one by comparison alone.
+            const double next = windowStart + kSecondsPerDay;
+            while (i < n && clock[i] < next) ++i;
+            continue;
+        }
+        std::size_t j = i + 1;
+        while (j < n && clock[j] < windowEnd && clock[j] >= windowStart) ++j;
+        NightFlow night;
+        night.day = static_cast<std::int64_t>(day);
         night.windowStart = windowStart - static_cast<double>(start);
         night.windowEnd = windowEnd - static_cast<double>(start);
         const double covered = static_cast<double>(j - i) * intervalS;
@@ -151,7 +162,7 @@ void PressureSteps(const std::vector<float>& times, const std::vector<float>& pr
         // The two values were decimals rounded to float: their difference
         // may miss the step by that rounding, which must not drop a jump
         // from 2.40 to 1.90 at a step of 0.5.
-        const double slack = std::ldexp(std::fmax(std::fabs(a), std::fabs(b)), -21);
+        const double slack = std::fmax(std::fabs(a), std::fabs(b)) * 0x1p-21;
         if (std::fabs(b - a) >= step - slack) result.pressureSteps.push_back({times[i], a, b});
     }
 }

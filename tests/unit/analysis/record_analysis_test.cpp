@@ -5,11 +5,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <limits>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "analysis/analysis_format.h"
+#include "analysis/record_clock.h"
 #include "analysis/record_analysis.h"
 #include "mini_json.h"
 
@@ -382,6 +384,21 @@ TEST_F(RecordAnalysisTest, FilteredRecordIsAnalysedOnItsMeasuredSamples) {
     EXPECT_EQ(a.flow.minT, 151 * 60.0);
     EXPECT_EQ(a.pressure.max, 9.0);
     EXPECT_EQ(a.pressureSteps.size(), 2u);
+}
+
+// Times from a damaged file: no number, or far beyond any calendar. They
+// belong to no day and no night; the rest is worked out as usual.
+TEST_F(RecordAnalysisTest, TimesOutsideAnyCalendarBelongToNoDay) {
+    Storage record("7/03/2026 1:00:00", 60000, 1, 0, 0, 1);
+    const float times[] = {3600, std::nanf(""), 3e38f, -3e38f, std::numeric_limits<float>::infinity(), 7200};
+    float volume = 0;
+    for (const float t : times) record.AddSample(t, 5.0f, 3.0f, volume += 5.0f);
+    const RecordAnalysis a = AnalyseRecord(record, AnalysisOptions{});
+    EXPECT_EQ(a.samples, 6u);
+    EXPECT_EQ(a.flow.mean, 5.0);
+    for (const DayVolume& d : a.days) EXPECT_EQ(IsoDate(d.day).substr(0, 7), "2026-03") << IsoDate(d.day);
+    for (const NightFlow& n : a.nights) EXPECT_EQ(IsoDate(n.day), "2026-03-07");
+    EXPECT_NO_THROW(mini_json::Parse(AnalysisJson(a)));
 }
 
 TEST_F(RecordAnalysisTest, JsonAndCsvNameUnitsAndKeepTextsWhole) {
