@@ -21,22 +21,35 @@ namespace {
 
 enum { ID_RECALCULATE = wxID_HIGHEST + 610, ID_SAVE_TABLE, ID_NIGHTS_BOX };
 
-wxString Utf8(const std::string& s) { return wxString::FromUTF8(s); }
+wxString Utf8(const std::string& s) {
+    return wxString::FromUTF8(s);
+}
 
 wxString Fixed(double value, int decimals) {
     if (!std::isfinite(value)) return "-";
     return wxString::Format("%.*f", decimals, value);
 }
 
-wxString Elapsed(double seconds) { return Utf8(ElapsedText(seconds)); }
+wxString Elapsed(double seconds) {
+    return Utf8(ElapsedText(seconds));
+}
 
-wxString Number(double value) { return Utf8(AnalysisNumber(value)); }
+// The clock time of an elapsed time: nights are read by the clock.
+wxString ClockTime(std::int64_t start, double elapsed) {
+    if (!std::isfinite(elapsed) || std::fabs(elapsed) > 1e12) return "-";
+    return Utf8(IsoDateTime(start + static_cast<std::int64_t>(std::floor(elapsed)))).Mid(11);
+}
+
+wxString Number(double value) {
+    return Utf8(AnalysisNumber(value));
+}
 
 wxListCtrl* NewTable(wxWindow* parent, std::initializer_list<wxString> columns) {
     auto* table = new wxListCtrl(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                                  wxLC_REPORT | wxLC_SINGLE_SEL | wxLC_HRULES | wxLC_VRULES);
     int column = 0;
-    for (const wxString& title : columns) table->AppendColumn(title, wxLIST_FORMAT_LEFT, column++ == 0 ? 150 : 120);
+    for (const wxString& title : columns)
+        table->AppendColumn(title, wxLIST_FORMAT_LEFT, column++ == 0 ? 150 : 120);
     return table;
 }
 
@@ -47,7 +60,9 @@ void AddRow(wxListCtrl* table, std::initializer_list<wxString> cells) {
         if (column++ > 0) table->SetItem(row, column - 1, cell);
 }
 
-wxString WithUnit(const wchar_t* text, const wxString& unit) { return wxString(text) + " (" + unit + ")"; }
+wxString WithUnit(const wchar_t* text, const wxString& unit) {
+    return wxString(text) + " (" + unit + ")";
+}
 
 void SetColumnTitle(wxListCtrl* table, int column, const wxString& title) {
     wxListItem item;
@@ -89,9 +104,10 @@ StatisticsDialog::StatisticsDialog(wxWindow* parent, const Storage& record, cons
     m_book = new wxNotebook(this, wxID_ANY);
     m_tables[kSummaryPage] = NewTable(m_book, {kStatsColumnItem, kStatsColumnValue});
     m_tables[kDaysPage] = NewTable(m_book, {kStatsColumnDate, kStatsColumnVolume});
-    m_tables[kNightsPage] =
-        NewTable(m_book, {kStatsColumnDate, kStatsColumnCoverage, kStatsColumnMnf, kStatsColumnFrom, kStatsColumnNet});
-    m_tables[kLowPressurePage] = NewTable(m_book, {kStatsColumnStart, kStatsColumnDuration, kStatsColumnLowest});
+    m_tables[kNightsPage] = NewTable(
+        m_book, {kStatsColumnDate, kStatsColumnCoverage, kStatsColumnMnf, kStatsColumnFrom, kStatsColumnNet});
+    m_tables[kLowPressurePage] =
+        NewTable(m_book, {kStatsColumnStart, kStatsColumnDuration, kStatsColumnLowest});
     m_tables[kStepsPage] = NewTable(m_book, {kStatsColumnTime, kStatsColumnStepFrom, kStatsColumnStepTo});
     m_tables[kSummaryPage]->SetColumnWidth(1, 320);
     const wchar_t* pages[kPageCount] = {kStatsPageSummary, kStatsPageDays, kStatsPageNights, kStatsPageLow,
@@ -163,8 +179,10 @@ bool StatisticsDialog::Recalculate() {
         o.pressureStep.reset();
         if (!m_low->GetValue().Strip(wxString::both).empty() && number(m_low, value)) o.lowPressure = value;
         if (m_problem.empty() && !m_step->GetValue().Strip(wxString::both).empty() && number(m_step, value)) {
-            if (value <= 0) m_problem = kStatsBadStep;
-            else o.pressureStep = value;
+            if (value <= 0)
+                m_problem = kStatsBadStep;
+            else
+                o.pressureStep = value;
         }
         if (m_problem.empty() && !CheckAnalysisOptions(o).empty()) m_problem = kStatsAverageTooLong;
     }
@@ -184,7 +202,8 @@ bool StatisticsDialog::Recalculate() {
 void StatisticsDialog::FillTables() {
     const RecordAnalysis& a = m_analysis;
     const wxString flowUnit = a.units.flow, volumeUnit = a.units.volume, pressureUnit = a.units.pressure;
-    for (wxListCtrl* table : m_tables) table->DeleteAllItems();
+    for (wxListCtrl* table : m_tables)
+        table->DeleteAllItems();
 
     wxListCtrl* summary = m_tables[kSummaryPage];
     AddRow(summary, {kStatsRowStart, a.start ? Utf8(IsoDateTime(*a.start)).Left(10) + " " +
@@ -196,8 +215,10 @@ void StatisticsDialog::FillTables() {
     auto extremes = [&](const ValueStatistics& s, const wchar_t* min, const wchar_t* max, const wchar_t* mean,
                         const wxString& unit, int decimals) {
         if (!s.present) return;
-        AddRow(summary, {WithUnit(min, unit), Fixed(s.min, decimals) + " " + kStatsAt + " " + Elapsed(s.minT)});
-        AddRow(summary, {WithUnit(max, unit), Fixed(s.max, decimals) + " " + kStatsAt + " " + Elapsed(s.maxT)});
+        AddRow(summary,
+               {WithUnit(min, unit), Fixed(s.min, decimals) + " " + kStatsAt + " " + Elapsed(s.minT)});
+        AddRow(summary,
+               {WithUnit(max, unit), Fixed(s.max, decimals) + " " + kStatsAt + " " + Elapsed(s.maxT)});
         AddRow(summary, {WithUnit(mean, unit), Fixed(s.mean, decimals + 1)});
     };
     extremes(a.flow, kStatsRowFlowMin, kStatsRowFlowMax, kStatsRowFlowMean, flowUnit, 2);
@@ -210,19 +231,18 @@ void StatisticsDialog::FillTables() {
     SetColumnTitle(m_tables[kLowPressurePage], 2, WithUnit(kStatsColumnLowest, pressureUnit));
     SetColumnTitle(m_tables[kStepsPage], 1, WithUnit(kStatsColumnStepFrom, pressureUnit));
     SetColumnTitle(m_tables[kStepsPage], 2, WithUnit(kStatsColumnStepTo, pressureUnit));
-    for (const DayVolume& d : a.days) AddRow(m_tables[kDaysPage], {Utf8(IsoDate(d.day)), Fixed(d.volume, 2)});
+    for (const DayVolume& d : a.days)
+        AddRow(m_tables[kDaysPage], {Utf8(IsoDate(d.day)), Fixed(d.volume, 2)});
     for (const NightFlow& n : a.nights) {
-        AddRow(m_tables[kNightsPage],
-               {Utf8(IsoDate(n.day)), Fixed(n.coverage * 100.0, 1),
-                n.defined ? Fixed(n.mnf, 3) : wxString(kStatsUndefined), n.defined ? Elapsed(n.mnfT) : wxString("-"),
-                n.defined ? Fixed(n.net, 3) : wxString("-")});
+        AddRow(m_tables[kNightsPage], {Utf8(IsoDate(n.day)), Fixed(n.coverage * 100.0, 1),
+                                       n.defined ? Fixed(n.mnf, 3) : wxString(kStatsUndefined),
+                                       n.defined ? ClockTime(*a.start, n.mnfT) : wxString("-"),
+                                       n.defined ? Fixed(n.net, 3) : wxString("-")});
     }
     for (const LowPressureRun& r : a.lowPressure)
-        AddRow(m_tables[kLowPressurePage],
-               {Elapsed(r.startT), Elapsed(r.durationS), Fixed(r.min, 2)});
+        AddRow(m_tables[kLowPressurePage], {Elapsed(r.startT), Elapsed(r.durationS), Fixed(r.min, 2)});
     for (const PressureStep& s : a.pressureSteps)
-        AddRow(m_tables[kStepsPage],
-               {Elapsed(s.t), Fixed(s.from, 2), Fixed(s.to, 2)});
+        AddRow(m_tables[kStepsPage], {Elapsed(s.t), Fixed(s.from, 2), Fixed(s.to, 2)});
 
     wxString note;
     if (!a.start) note << kStatsNoClock << "\n";
@@ -233,9 +253,13 @@ void StatisticsDialog::FillTables() {
     Layout();
 }
 
-bool StatisticsDialog::NightsShown() const { return m_nightsBox->GetValue(); }
+bool StatisticsDialog::NightsShown() const {
+    return m_nightsBox->GetValue();
+}
 
-wxString StatisticsDialog::GetNoteText() const { return m_note->GetLabel(); }
+wxString StatisticsDialog::GetNoteText() const {
+    return m_note->GetLabel();
+}
 
 bool StatisticsDialog::SaveShownTable(const wxString& path) {
     static const AnalysisTable kTables[kPageCount] = {AnalysisTable::Summary, AnalysisTable::Days,
@@ -284,7 +308,9 @@ void StatisticsDialog::OnRowActivated(wxListEvent& event) {
         if (event.GetEventObject() == m_tables[p]) ActivateRow(p, event.GetIndex());
 }
 
-void StatisticsDialog::OnRecalculate(wxCommandEvent&) { Recalculate(); }
+void StatisticsDialog::OnRecalculate(wxCommandEvent&) {
+    Recalculate();
+}
 
 void StatisticsDialog::OnNightsBox(wxCommandEvent&) {
     if (onNightsShown) onNightsShown(NightsShown(), m_analysis);

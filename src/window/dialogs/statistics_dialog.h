@@ -18,10 +18,11 @@ class wxTextCtrl;
 // as pmxflow-cli stats, with the options as fields. The record must outlive
 // the dialog.
 class StatisticsDialog : public wxDialog {
-public:
+  public:
     enum Page { kSummaryPage, kDaysPage, kNightsPage, kLowPressurePage, kStepsPage, kPageCount };
 
-    StatisticsDialog(wxWindow* parent, const Storage& record, const AnalysisOptions& options, bool nightsShown);
+    StatisticsDialog(wxWindow* parent, const Storage& record, const AnalysisOptions& options,
+                     bool nightsShown);
 
     // Double-click on a night or an event: the span of time to show.
     std::function<void(double from, double to)> onShowSpan;
@@ -56,7 +57,7 @@ public:
     // The span of time a row stands for; false for rows without one.
     bool RowSpan(int page, long row, double& from, double& to) const;
 
-private:
+  private:
     void FillFields();
     void FillTables();
     void OnRecalculate(wxCommandEvent& event);

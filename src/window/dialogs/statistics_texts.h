@@ -2,9 +2,11 @@
 // The statistics dialog's texts and its menu items, together for review.
 
 inline const wchar_t* const kStatsMenuItem = L"Statistika zapisa…";
-inline const wchar_t* const kStatsMenuHelp = L"Sažetak, dnevni volumeni, najmanji noćni protok i događaji tlaka prikazanog zapisa";
+inline const wchar_t* const kStatsMenuHelp =
+    L"Sažetak, dnevni volumeni, najmanji noćni protok i događaji tlaka prikazanog zapisa";
 inline const wchar_t* const kNightsMenuItem = L"Noći na grafu";
-inline const wchar_t* const kNightsMenuHelp = L"Zasjenjuje noćne prozore na grafu i označava najmanji noćni protok";
+inline const wchar_t* const kNightsMenuHelp =
+    L"Zasjenjuje noćne prozore na grafu i označava najmanji noćni protok";
 inline const wchar_t* const kStatsNoRecord = L"Najprije odaberite zapis.";
 
 inline const wchar_t* const kStatsTitle = L"Statistika zapisa";
@@ -19,7 +21,8 @@ inline const wchar_t* const kStatsShowNights = L"Prikazati noći na grafu";
 inline const wchar_t* const kStatsSaveCsv = L"Spremiti tablicu kao CSV";
 inline const wchar_t* const kStatsClose = L"Zatvoriti";
 inline const wchar_t* const kStatsSaveCaption = L"Spremiti tablicu";
-inline const wchar_t* const kStatsDoubleClickHint = L"Dvostruki klik na noć ili događaj prikazuje to vrijeme na grafu.";
+inline const wchar_t* const kStatsDoubleClickHint =
+    L"Dvostruki klik na noć ili događaj prikazuje to vrijeme na grafu.";
 
 inline const wchar_t* const kStatsPageSummary = L"Sažetak";
 inline const wchar_t* const kStatsPageDays = L"Dnevni volumeni";
@@ -66,4 +69,3 @@ inline const wchar_t* const kStatsAverageTooLong = L"Prosjek je dulji od noćnog
 inline const wchar_t* const kStatsBadCoverage = L"Pokrivenost upišite kao postotak od 0 do 100.";
 inline const wchar_t* const kStatsBadStep = L"Skok tlaka mora biti veći od 0.";
 inline const wchar_t* const kStatsCannotSave = L"Nije moguće zapisati tablicu ";
-
