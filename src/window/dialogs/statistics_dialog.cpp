@@ -154,38 +154,38 @@ void StatisticsDialog::FillFields() {
     m_step->SetValue(m_options.pressureStep ? Number(*m_options.pressureStep) : wxString());
 }
 
+wxString StatisticsDialog::ReadFields(AnalysisOptions& o) const {
+    auto text = [](wxTextCtrl* field) { return field->GetValue().Strip(wxString::both); };
+    auto number = [&](wxTextCtrl* field, double& value) { return ParseNumber(text(field), value); };
+    if (!ParseNightWindow(text(m_night).utf8_string(), o.nightFromMinute, o.nightToMinute) ||
+        o.nightFromMinute == o.nightToMinute)
+        return kStatsBadNight;
+    long whole = 0;
+    if (!text(m_average).ToLong(&whole) || whole < 1 || whole > 1440) return kStatsBadAverage;
+    o.averageMinutes = static_cast<int>(whole);
+    if (!number(m_coverage, o.coveragePercent)) return kStatsBadNumber + m_coverage->GetValue();
+    if (o.coveragePercent < 0 || o.coveragePercent > 100) return kStatsBadCoverage;
+    if (!number(m_nightUse, o.nightUse)) return kStatsBadNumber + m_nightUse->GetValue();
+    double value = 0;
+    o.lowPressure.reset();
+    if (!text(m_low).empty()) {
+        if (!number(m_low, value)) return kStatsBadNumber + m_low->GetValue();
+        o.lowPressure = value;
+    }
+    o.pressureStep.reset();
+    if (!text(m_step).empty()) {
+        if (!number(m_step, value)) return kStatsBadNumber + m_step->GetValue();
+        if (value <= 0) return kStatsBadStep;
+        o.pressureStep = value;
+    }
+    // What is left to refuse: an average longer than the window.
+    if (!CheckAnalysisOptions(o).empty()) return kStatsAverageTooLong;
+    return {};
+}
+
 bool StatisticsDialog::Recalculate() {
     AnalysisOptions o = m_options;
-    m_problem.clear();
-    auto number = [&](wxTextCtrl* field, double& value) {
-        if (ParseNumber(field->GetValue().Strip(wxString::both), value)) return true;
-        m_problem = wxString(kStatsBadNumber) + field->GetValue();
-        return false;
-    };
-    double value = 0;
-    long whole = 0;
-    const wxString average = m_average->GetValue().Strip(wxString::both);
-    if (!ParseNightWindow(m_night->GetValue().Strip(wxString::both).utf8_string(), o.nightFromMinute,
-                          o.nightToMinute)) {
-        m_problem = kStatsBadNight;
-    } else if (!average.ToLong(&whole) || whole < 1 || whole > 1440) {
-        m_problem = kStatsBadAverage;
-    } else if (o.averageMinutes = static_cast<int>(whole), !number(m_coverage, value)) {
-    } else if (value < 0 || value > 100) {
-        m_problem = kStatsBadCoverage;
-    } else if (o.coveragePercent = value, !number(m_nightUse, o.nightUse)) {
-    } else {
-        o.lowPressure.reset();
-        o.pressureStep.reset();
-        if (!m_low->GetValue().Strip(wxString::both).empty() && number(m_low, value)) o.lowPressure = value;
-        if (m_problem.empty() && !m_step->GetValue().Strip(wxString::both).empty() && number(m_step, value)) {
-            if (value <= 0)
-                m_problem = kStatsBadStep;
-            else
-                o.pressureStep = value;
-        }
-        if (m_problem.empty() && !CheckAnalysisOptions(o).empty()) m_problem = kStatsAverageTooLong;
-    }
+    m_problem = ReadFields(o);
     if (!m_problem.empty()) {
         m_note->SetLabel(m_problem);
         m_note->SetForegroundColour(*wxRED);

@@ -59,6 +59,8 @@ class StatisticsDialog : public wxDialog {
 
   private:
     void FillFields();
+    // The fields into o; the problem with them, or empty.
+    wxString ReadFields(AnalysisOptions& o) const;
     void FillTables();
     void OnRecalculate(wxCommandEvent& event);
     void OnSave(wxCommandEvent& event);

@@ -151,8 +151,16 @@ TEST_F(StatisticsTest, TheDialogShowsWhatStatsPrintsAndShowsItsRowsOnTheChart) {
             EXPECT_FALSE(d->Recalculate());
             EXPECT_EQ(d->GetNoteText(), kStatsAverageTooLong);
             EXPECT_EQ(d->GetOptions().nightToMinute, 240);
+            d->GetNightField()->SetValue("02:00-02:00");
+            EXPECT_FALSE(d->Recalculate());
+            EXPECT_EQ(d->GetNoteText(), kStatsBadNight);
             d->GetNightField()->SetValue("02:00-04:00");
             d->GetAverageField()->SetValue("60");
+            d->GetLowPressureField()->SetValue("dva");
+            EXPECT_FALSE(d->Recalculate());
+            EXPECT_EQ(d->GetNoteText(), wxString(kStatsBadNumber) + "dva");
+            d->GetLowPressureField()->SetValue("2");
+            EXPECT_TRUE(d->Recalculate());
             return wxID_CANCEL;
         }));
     ASSERT_TRUE(invoked);
