@@ -51,4 +51,6 @@ enum CommandId : int {
     ID_NOTES = 65,
     ID_FLOW_TARGET = 66,
     ID_ABSOLUTE_TIME = 67,
+    ID_STATISTICS = 68,
+    ID_NIGHT_SHADING = 69,
 };
