@@ -35,5 +35,10 @@ bool RenderChart(mpWindow& chart, const wxSize& size, ChartFormat format, std::s
 ChartExportResult WriteChartFile(mpWindow& chart, const wxSize& size, ChartFormat format,
                                  const wxString& path);
 
+// Moves the clip rectangles of an SVG written by the toolkit's SVG context,
+// which drew with its device origin at (originX, originY), to where the
+// drawing is.
+void PlaceSvgClipRects(std::string& svg, int originX, int originY);
+
 // Writes bytes to path atomically.
 ChartExportResult WriteBytesAtomically(const std::string& bytes, const wxString& path);
