@@ -17,7 +17,9 @@ const wxString kLiveStopRefusedText =
 const wxString kLiveJournalFailedText = L"Zaštitna kopija snimanja uživo ne može se zapisati";
 
 wxString LiveRecordDateTimeText(const wxDateTime& now) {
-    return now.Format("%d/%m/%Y %H:%M:%S", wxDateTime::GMT0);
+    // Local time: downloaded records carry the meter's local clock, and the
+    // list, the absolute-time axis and the nights read both the same way.
+    return now.Format("%d/%m/%Y %H:%M:%S", wxDateTime::Local);
 }
 
 LiveSession::StartResult LiveSession::Start(AppSettings& settings, int recordNumber, const wxDateTime& now,

@@ -36,7 +36,7 @@ class LiveSession {
         wxString journalError;         // not empty: recording without a journal
     };
     // Firmware word and settings block into settings, then SetLogging(start),
-    // then the record: dated now (shown in UTC), titled "Uživo <recordNumber>",
+    // then the record: dated now (the computer's local time), titled "Uživo <recordNumber>",
     // with the meter's calibration and serial number. journalDir empty: no
     // journal.
     // flowUnit, when given, is the record's flow unit instead of the one in
@@ -79,5 +79,5 @@ class LiveSession {
     float elapsed = 0;
 };
 
-// The live record's date and time text: now in UTC, "%d/%m/%Y %H:%M:%S".
+// The live record's date and time text: now in local time, "%d/%m/%Y %H:%M:%S".
 wxString LiveRecordDateTimeText(const wxDateTime& now);

@@ -58,7 +58,8 @@ class LiveSessionTest : public StandInTest {
         return std::filesystem::exists(d) ? LeftoverLiveJournals(d).size() : 0;
     }
 
-    const wxDateTime now = wxDateTime(14, wxDateTime::May, 2024, 9, 5, 7).FromTimezone(wxDateTime::GMT0);
+    // 09:05:07 on the computer's clock, whatever its zone.
+    const wxDateTime now = wxDateTime(14, wxDateTime::May, 2024, 9, 5, 7);
     std::string dir;
 };
 
@@ -237,6 +238,29 @@ TEST_F(LiveSessionTest, RecognisesOnlyItsOwnRecord) {
     EXPECT_TRUE(session.IsLiveRecord(renamed));
     session.Stop();
     EXPECT_FALSE(session.IsLiveRecord(record));
+}
+
+// A live record is dated on the computer's own clock, as downloaded records
+// are on the meter's: in Zagreb, summer and winter, not in UTC.
+TEST(LiveRecordDateTimeTextTest, IsTheComputersLocalTime) {
+    const char* old = std::getenv("TZ");
+    const std::string saved = old ? old : "";
+    setenv("TZ", "Europe/Zagreb", 1);
+    tzset();
+    struct Case {
+        wxDateTime utc;
+        const char* text;
+    };
+    for (const Case& c : {Case{wxDateTime(14, wxDateTime::May, 2024, 7, 5, 7).FromTimezone(wxDateTime::GMT0),
+                               "14/05/2024 09:05:07"},
+                          Case{wxDateTime(14, wxDateTime::Jan, 2024, 8, 5, 7).FromTimezone(wxDateTime::GMT0),
+                               "14/01/2024 09:05:07"},
+                          Case{wxDateTime(31, wxDateTime::Dec, 2024, 23, 30, 0).FromTimezone(wxDateTime::GMT0),
+                               "01/01/2025 00:30:00"}})
+        EXPECT_EQ(LiveRecordDateTimeText(c.utc).utf8_string(), c.text);
+    if (old) setenv("TZ", saved.c_str(), 1);
+    else unsetenv("TZ");
+    tzset();
 }
 
 } // namespace

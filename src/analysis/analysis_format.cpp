@@ -1,0 +1,259 @@
+#include "analysis/analysis_format.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+#include "analysis/record_clock.h"
+
+namespace {
+
+std::string Fixed(double value, int decimals) {
+    if (!std::isfinite(value)) return "-";
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*f", decimals, value);
+    return text;
+}
+
+std::string JsonString(const std::string& text) {
+    std::string out = "\"";
+    for (const char c : text) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (u < 0x20) {
+            char escape[8];
+            std::snprintf(escape, sizeof escape, "\\u%04x", u);
+            out += escape;
+        } else {
+            out += c;
+        }
+    }
+    return out + "\"";
+}
+
+std::string JsonNumber(double value) {
+    const std::string text = AnalysisNumber(value);
+    return text.empty() ? "null" : text;
+}
+
+// A CSV field: quoted when it holds a comma, a quote or a line break.
+std::string CsvText(const std::string& text) {
+    if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
+    std::string out = "\"";
+    for (const char c : text) {
+        if (c == '"') out += '"';
+        out += c;
+    }
+    return out + "\"";
+}
+
+std::string JsonStatistics(const ValueStatistics& s) {
+    if (!s.present) return R"({"min": null, "min_t": null, "max": null, "max_t": null, "mean": null})";
+    return "{\"min\": " + JsonNumber(s.min) + ", \"min_t\": " + JsonNumber(s.minT) + ", \"max\": " +
+           JsonNumber(s.max) + ", \"max_t\": " + JsonNumber(s.maxT) + ", \"mean\": " + JsonNumber(s.mean) + "}";
+}
+
+std::string Units(const wxString& unit) { return unit.utf8_string(); }
+
+std::string TextStatistics(const char* name, const wxString& unit, const ValueStatistics& s) {
+    std::string line = std::string(name) + " (" + Units(unit) + "): ";
+    if (!s.present) return line + "no samples\n";
+    return line + "min " + Fixed(s.min, 2) + " at " + ElapsedText(s.minT) + ", max " + Fixed(s.max, 2) + " at " +
+           ElapsedText(s.maxT) + ", mean " + Fixed(s.mean, 3) + "\n";
+}
+
+} // namespace
+
+bool ParseAnalysisTable(const std::string& name, AnalysisTable& table) {
+    static const struct {
+        const char* name;
+        AnalysisTable table;
+    } kTables[] = {{"summary", AnalysisTable::Summary},
+                   {"days", AnalysisTable::Days},
+                   {"nights", AnalysisTable::Nights},
+                   {"low-pressure", AnalysisTable::LowPressure},
+                   {"steps", AnalysisTable::Steps}};
+    for (const auto& t : kTables) {
+        if (name == t.name) {
+            table = t.table;
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string AnalysisNumber(double value) {
+    if (!std::isfinite(value)) return {};
+    char text[64];
+    std::to_chars_result r;
+    const float narrow = static_cast<float>(value);
+    if (static_cast<double>(narrow) == value)
+        r = std::to_chars(text, text + sizeof text, narrow);
+    else
+        r = std::to_chars(text, text + sizeof text, value);
+    return std::string(text, r.ptr);
+}
+
+std::string ElapsedText(double seconds) {
+    if (!std::isfinite(seconds) || seconds < 0 || seconds > 1e12) return "-";
+    const long long whole = static_cast<long long>(seconds);
+    char text[48];
+    std::snprintf(text, sizeof text, "%lld:%02lld:%02lld", whole / 3600, whole / 60 % 60, whole % 60);
+    return text;
+}
+
+std::string AnalysisJson(const RecordAnalysis& a) {
+    std::string out = "{\"record\": {\"title\": " + JsonString(a.title) + ", \"start\": " +
+                      (a.start ? JsonString(IsoDateTime(*a.start)) : std::string("null")) +
+                      ", \"samples\": " + std::to_string(a.samples) + ", \"interval_s\": " + JsonNumber(a.intervalS) +
+                      ", \"duration_s\": " + JsonNumber(a.durationS) + "},\n";
+    out += " \"units\": {\"flow\": " + JsonString(Units(a.units.flow)) + ", \"volume\": " +
+           JsonString(Units(a.units.volume)) + ", \"pressure\": " + JsonString(Units(a.units.pressure)) + "},\n";
+    out += " \"flow\": " + JsonStatistics(a.flow) + ",\n";
+    out += " \"pressure\": " + JsonStatistics(a.pressure) + ",\n";
+    out += " \"volume\": " + JsonNumber(a.volume) + ",\n";
+    // null: not computed (no clock, no level, no step); [] : none found.
+    out += " \"days\": ";
+    if (!a.start) {
+        out += "null";
+    } else {
+        out += "[";
+        for (std::size_t i = 0; i < a.days.size(); ++i)
+            out += std::string(i ? ",\n  " : "\n  ") + "{\"date\": " + JsonString(IsoDate(a.days[i].day)) +
+                   ", \"volume\": " + JsonNumber(a.days[i].volume) + "}";
+        out += "]";
+    }
+    out += ",\n \"nights\": ";
+    if (!a.start) {
+        out += "null";
+    } else {
+        out += "[";
+        for (std::size_t i = 0; i < a.nights.size(); ++i) {
+            const NightFlow& n = a.nights[i];
+            out += std::string(i ? ",\n  " : "\n  ") + "{\"date\": " + JsonString(IsoDate(n.day)) +
+                   ", \"coverage\": " + JsonNumber(n.coverage) + ", \"mnf\": " +
+                   (n.defined ? JsonNumber(n.mnf) : "null") + ", \"mnf_t\": " +
+                   (n.defined ? JsonNumber(n.mnfT) : "null") + ", \"net\": " +
+                   (n.defined ? JsonNumber(n.net) : "null") + "}";
+        }
+        out += "]";
+    }
+    out += ",\n \"low_pressure\": ";
+    if (!a.lowPressureComputed) {
+        out += "null";
+    } else {
+        out += "[";
+        for (std::size_t i = 0; i < a.lowPressure.size(); ++i) {
+            const LowPressureRun& r = a.lowPressure[i];
+            out += std::string(i ? ",\n  " : "\n  ") + "{\"start_t\": " + JsonNumber(r.startT) +
+                   ", \"duration_s\": " + JsonNumber(r.durationS) + ", \"min\": " + JsonNumber(r.min) + "}";
+        }
+        out += "]";
+    }
+    out += ",\n \"pressure_steps\": ";
+    if (!a.stepsComputed) {
+        out += "null";
+    } else {
+        out += "[";
+        for (std::size_t i = 0; i < a.pressureSteps.size(); ++i) {
+            const PressureStep& s = a.pressureSteps[i];
+            out += std::string(i ? ",\n  " : "\n  ") + "{\"t\": " + JsonNumber(s.t) + ", \"from\": " +
+                   JsonNumber(s.from) + ", \"to\": " + JsonNumber(s.to) + "}";
+        }
+        out += "]";
+    }
+    out += "}\n";
+    return out;
+}
+
+std::string AnalysisCsv(const RecordAnalysis& a, AnalysisTable table) {
+    const std::string flow = Units(a.units.flow), volume = Units(a.units.volume), pressure = Units(a.units.pressure);
+    std::string out;
+    switch (table) {
+    case AnalysisTable::Summary: {
+        out = "title,start,samples,interval_s,duration_s,flow_min (" + flow + "),flow_min_t,flow_max (" + flow +
+              "),flow_max_t,flow_mean (" + flow + "),pressure_min (" + pressure + "),pressure_min_t,pressure_max (" +
+              pressure + "),pressure_max_t,pressure_mean (" + pressure + "),volume (" + volume + ")\n";
+        auto stats = [](const ValueStatistics& s) {
+            if (!s.present) return std::string(",,,,");
+            return AnalysisNumber(s.min) + "," + AnalysisNumber(s.minT) + "," + AnalysisNumber(s.max) + "," +
+                   AnalysisNumber(s.maxT) + "," + AnalysisNumber(s.mean);
+        };
+        out += CsvText(a.title) + "," + (a.start ? IsoDateTime(*a.start) : "") + "," + std::to_string(a.samples) +
+               "," + AnalysisNumber(a.intervalS) + "," + AnalysisNumber(a.durationS) + "," + stats(a.flow) + "," +
+               stats(a.pressure) + "," + AnalysisNumber(a.volume) + "\n";
+        break;
+    }
+    case AnalysisTable::Days:
+        out = "date,volume (" + volume + ")\n";
+        for (const DayVolume& d : a.days) out += IsoDate(d.day) + "," + AnalysisNumber(d.volume) + "\n";
+        break;
+    case AnalysisTable::Nights:
+        out = "date,coverage,mnf (" + flow + "),mnf_t,net (" + flow + ")\n";
+        for (const NightFlow& n : a.nights) {
+            out += IsoDate(n.day) + "," + AnalysisNumber(n.coverage) + ",";
+            if (n.defined) out += AnalysisNumber(n.mnf) + "," + AnalysisNumber(n.mnfT) + "," + AnalysisNumber(n.net);
+            else out += ",,";
+            out += "\n";
+        }
+        break;
+    case AnalysisTable::LowPressure:
+        out = "start_t,duration_s,min (" + pressure + ")\n";
+        for (const LowPressureRun& r : a.lowPressure)
+            out += AnalysisNumber(r.startT) + "," + AnalysisNumber(r.durationS) + "," + AnalysisNumber(r.min) + "\n";
+        break;
+    case AnalysisTable::Steps:
+        out = "t,from (" + pressure + "),to (" + pressure + ")\n";
+        for (const PressureStep& s : a.pressureSteps)
+            out += AnalysisNumber(s.t) + "," + AnalysisNumber(s.from) + "," + AnalysisNumber(s.to) + "\n";
+        break;
+    }
+    return out;
+}
+
+std::string AnalysisText(const RecordAnalysis& a, const AnalysisOptions& o) {
+    const std::string flow = Units(a.units.flow), volume = Units(a.units.volume), pressure = Units(a.units.pressure);
+    std::string out = "Record: " + a.title + "\n";
+    out += a.start ? "Start: " + IsoDateTime(*a.start).replace(10, 1, " ") + "\n"
+                   : "Start: the record has no date and time: days and nights are not computed\n";
+    out += "Samples: " + std::to_string(a.samples) + " at " + AnalysisNumber(a.intervalS) + " s, duration " +
+           ElapsedText(a.durationS) + "\n";
+    out += TextStatistics("Flow", a.units.flow, a.flow);
+    out += TextStatistics("Pressure", a.units.pressure, a.pressure);
+    out += "Volume (" + volume + "): " + Fixed(a.volume, 2) + "\n";
+    if (a.start) {
+        out += "\nDaily volumes (" + volume + "):\n";
+        for (const DayVolume& d : a.days) out += "  " + IsoDate(d.day) + "  " + Fixed(d.volume, 2) + "\n";
+        out += "\nNights " + NightWindowText(o.nightFromMinute, o.nightToMinute) + ", lowest " +
+               std::to_string(o.averageMinutes) + "-minute mean, coverage at least " +
+               AnalysisNumber(o.coveragePercent) + " %, night use " + AnalysisNumber(o.nightUse) + " " + flow + ":\n";
+        if (a.nights.empty()) out += "  none in the record\n";
+        for (const NightFlow& n : a.nights) {
+            out += "  " + IsoDate(n.day) + "  coverage " + Fixed(n.coverage * 100.0, 1) + " %  ";
+            out += n.defined ? "MNF " + Fixed(n.mnf, 3) + " " + flow + " from " + ElapsedText(n.mnfT) + ", net " +
+                                   Fixed(n.net, 3) + " " + flow + "\n"
+                             : "MNF undefined\n";
+        }
+    }
+    out += "\n";
+    if (!a.lowPressureComputed) {
+        out += "Low pressure: not computed (give a level)\n";
+    } else {
+        out += "Low pressure below " + AnalysisNumber(*o.lowPressure) + " " + pressure + ":\n";
+        if (a.lowPressure.empty()) out += "  none\n";
+        for (const LowPressureRun& r : a.lowPressure)
+            out += "  from " + ElapsedText(r.startT) + " for " + ElapsedText(r.durationS) + ", lowest " +
+                   Fixed(r.min, 2) + "\n";
+    }
+    if (!a.stepsComputed) {
+        out += "Pressure steps: not computed (give a step)\n";
+    } else {
+        out += "Pressure steps of at least " + AnalysisNumber(*o.pressureStep) + " " + pressure + ":\n";
+        if (a.pressureSteps.empty()) out += "  none\n";
+        for (const PressureStep& s : a.pressureSteps)
+            out += "  at " + ElapsedText(s.t) + "  " + Fixed(s.from, 2) + " -> " + Fixed(s.to, 2) + "\n";
+    }
+    return out;
+}

@@ -1,0 +1,250 @@
+#include "analysis/record_analysis.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "analysis/record_clock.h"
+
+namespace {
+
+constexpr int kMinutesPerDay = 24 * 60;
+constexpr double kSecondsPerDay = 86400.0;
+
+// Clock time of sample i: the record's start plus its elapsed time.
+struct SampleClock {
+    double start;
+    const std::vector<float>& times;
+    double operator[](std::size_t i) const { return start + times[i]; }
+    std::size_t size() const { return times.size(); }
+};
+
+int NightLengthMinutes(int from, int to) { return ((to - from) % kMinutesPerDay + kMinutesPerDay) % kMinutesPerDay; }
+
+ValueStatistics Statistics(const std::vector<float>& times, const std::vector<float>& values) {
+    ValueStatistics s;
+    if (values.empty()) return s;
+    s.present = true;
+    std::size_t minAt = 0, maxAt = 0;
+    double sum = 0;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        if (values[i] < values[minAt]) minAt = i;
+        if (values[i] > values[maxAt]) maxAt = i;
+        sum += values[i];
+    }
+    s.min = values[minAt];
+    s.minT = times[minAt];
+    s.max = values[maxAt];
+    s.maxT = times[maxAt];
+    s.mean = sum / static_cast<double>(values.size());
+    return s;
+}
+
+void DailyVolumes(const SampleClock& clock, const std::vector<float>& volumes, RecordAnalysis& result) {
+    const std::size_t n = clock.size();
+    double before = 0;
+    std::size_t i = 0;
+    while (i < n) {
+        const double day = std::floor(clock[i] / kSecondsPerDay);
+        std::size_t j = i + 1;
+        while (j < n && std::floor(clock[j] / kSecondsPerDay) == day) ++j;
+        const double last = volumes[j - 1];
+        result.days.push_back({static_cast<std::int64_t>(day), last - before});
+        before = last;
+        i = j;
+    }
+}
+
+// The lowest rolling mean of flows over samples [begin, end) of one night:
+// a sliding sum, so the cost is one addition and one subtraction a sample.
+// The sum is kept in long double so that equal spans give equal means and
+// the earliest of them wins.
+void MinimumNightFlow(const SampleClock& clock, const std::vector<float>& times,
+                      const std::vector<float>& flows, std::size_t begin, std::size_t end, double windowEnd,
+                      double averageS, NightFlow& night) {
+    long double sum = 0;
+    std::size_t j = begin;
+    bool found = false;
+    long double best = 0;
+    std::size_t bestAt = begin;
+    for (std::size_t s = begin; s < end; ++s) {
+        const double spanEnd = clock[s] + averageS;
+        if (spanEnd > windowEnd) break;
+        while (j < end && clock[j] < spanEnd) sum += flows[j++];
+        const long double mean = sum / static_cast<long double>(j - s);
+        if (!found || mean < best) {
+            best = mean;
+            bestAt = s;
+            found = true;
+        }
+        sum -= flows[s];
+    }
+    if (!found) return;
+    night.defined = true;
+    night.mnf = static_cast<double>(best);
+    night.mnfT = times[bestAt];
+}
+
+void Nights(const SampleClock& clock, const std::vector<float>& times, const std::vector<float>& flows,
+            double intervalS, std::int64_t start, const AnalysisOptions& options, RecordAnalysis& result) {
+    const double fromS = options.nightFromMinute * 60.0;
+    const double lengthS = NightLengthMinutes(options.nightFromMinute, options.nightToMinute) * 60.0;
+    const double averageS = options.averageMinutes * 60.0;
+    const std::size_t n = clock.size();
+    std::size_t i = 0;
+    while (i < n) {
+        const double shifted = clock[i] - fromS;
+        const double day = std::floor(shifted / kSecondsPerDay);
+        if (shifted - day * kSecondsPerDay >= lengthS) {
+            ++i;
+            continue;
+        }
+        std::size_t j = i + 1;
+        while (j < n) {
+            const double s = clock[j] - fromS;
+            if (std::floor(s / kSecondsPerDay) != day || s - day * kSecondsPerDay >= lengthS) break;
+            ++j;
+        }
+        NightFlow night;
+        night.day = static_cast<std::int64_t>(day);
+        const double windowStart = day * kSecondsPerDay + fromS;
+        const double windowEnd = windowStart + lengthS;
+        night.windowStart = windowStart - static_cast<double>(start);
+        night.windowEnd = windowEnd - static_cast<double>(start);
+        const double covered = static_cast<double>(j - i) * intervalS;
+        night.coverage = covered / lengthS;
+        // Compared as products: 108 of 120 minutes is exactly 90 %.
+        if (covered * 100.0 >= options.coveragePercent * lengthS)
+            MinimumNightFlow(clock, times, flows, i, j, windowEnd, averageS, night);
+        if (night.defined) night.net = night.mnf - options.nightUse;
+        result.nights.push_back(night);
+        i = j;
+    }
+}
+
+void LowPressure(const std::vector<float>& times, const std::vector<float>& pressures, double intervalS,
+                 double level, RecordAnalysis& result) {
+    // Pressures are kept as float: compared at that precision, a shown
+    // 1.90 is not below a level of 1.90.
+    const float below = static_cast<float>(level);
+    const std::size_t n = pressures.size();
+    std::size_t i = 0;
+    while (i < n) {
+        if (!(pressures[i] < below)) {
+            ++i;
+            continue;
+        }
+        std::size_t j = i;
+        float lowest = pressures[i];
+        while (j < n && pressures[j] < below) {
+            if (pressures[j] < lowest) lowest = pressures[j];
+            ++j;
+        }
+        result.lowPressure.push_back({times[i], static_cast<double>(j - i) * intervalS, lowest});
+        i = j;
+    }
+}
+
+void PressureSteps(const std::vector<float>& times, const std::vector<float>& pressures, double step,
+                   RecordAnalysis& result) {
+    for (std::size_t i = 1; i < pressures.size(); ++i) {
+        const double a = pressures[i - 1], b = pressures[i];
+        // The two values were decimals rounded to float: their difference
+        // may miss the step by that rounding, which must not drop a jump
+        // from 2.40 to 1.90 at a step of 0.5.
+        const double slack = std::ldexp(std::fmax(std::fabs(a), std::fabs(b)), -21);
+        if (std::fabs(b - a) >= step - slack) result.pressureSteps.push_back({times[i], a, b});
+    }
+}
+
+} // namespace
+
+std::string CheckAnalysisOptions(const AnalysisOptions& o) {
+    if (o.nightFromMinute < 0 || o.nightFromMinute >= kMinutesPerDay || o.nightToMinute < 0 ||
+        o.nightToMinute >= kMinutesPerDay)
+        return "the night window must lie within a day";
+    const int length = NightLengthMinutes(o.nightFromMinute, o.nightToMinute);
+    if (length == 0) return "the night window must not be empty";
+    if (o.averageMinutes < 1) return "the averaging length must be at least one minute";
+    if (o.averageMinutes > length)
+        return "the averaging length (" + std::to_string(o.averageMinutes) +
+               " min) is longer than the night window (" + std::to_string(length) + " min)";
+    if (!std::isfinite(o.coveragePercent) || o.coveragePercent < 0 || o.coveragePercent > 100)
+        return "the coverage must be a percentage from 0 to 100";
+    if (!std::isfinite(o.nightUse)) return "the night use must be a number";
+    if (o.lowPressure && !std::isfinite(*o.lowPressure)) return "the low-pressure level must be a number";
+    if (o.pressureStep && (!std::isfinite(*o.pressureStep) || *o.pressureStep <= 0))
+        return "the pressure step must be a number above 0";
+    return {};
+}
+
+bool ParseNightWindow(const std::string& text, int& fromMinute, int& toMinute) {
+    auto clock = [&](std::size_t at, int& minute) {
+        if (at + 5 > text.size()) return false;
+        const char* c = text.data() + at;
+        for (int k : {0, 1, 3, 4})
+            if (c[k] < '0' || c[k] > '9') return false;
+        if (c[2] != ':') return false;
+        const int h = (c[0] - '0') * 10 + (c[1] - '0'), m = (c[3] - '0') * 10 + (c[4] - '0');
+        if (h > 23 || m > 59) return false;
+        minute = h * 60 + m;
+        return true;
+    };
+    if (text.size() != 11 || text[5] != '-') return false;
+    int from = 0, to = 0;
+    if (!clock(0, from) || !clock(6, to)) return false;
+    fromMinute = from;
+    toMinute = to;
+    return true;
+}
+
+std::string NightWindowText(int fromMinute, int toMinute) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d:%02d-%02d:%02d", fromMinute / 60 % 100, fromMinute % 60,
+                  toMinute / 60 % 100, toMinute % 60);
+    return text;
+}
+
+RecordAnalysis AnalyseSamples(const std::vector<float>& times, const std::vector<float>& flows,
+                              const std::vector<float>& pressures, const std::vector<float>& volumes,
+                              double intervalS, std::optional<std::int64_t> start, const AnalysisOptions& options) {
+    RecordAnalysis result;
+    result.start = start;
+    result.intervalS = intervalS;
+    // Parallel vectors or nothing: a short one would be read past its end.
+    if (flows.size() != times.size() || pressures.size() != times.size() || volumes.size() != times.size())
+        return result;
+    const std::size_t n = times.size();
+    result.samples = n;
+    result.intervalS = intervalS;
+    result.durationS = static_cast<double>(n) * intervalS;
+    result.flow = Statistics(times, flows);
+    result.pressure = Statistics(times, pressures);
+    result.volume = volumes.empty() ? 0.0 : volumes.back();
+    if (start) {
+        const SampleClock clock{static_cast<double>(*start), times};
+        DailyVolumes(clock, volumes, result);
+        Nights(clock, times, flows, intervalS, *start, options, result);
+    }
+    if (options.lowPressure) {
+        result.lowPressureComputed = true;
+        LowPressure(times, pressures, intervalS, *options.lowPressure, result);
+    }
+    if (options.pressureStep) {
+        result.stepsComputed = true;
+        PressureSteps(times, pressures, *options.pressureStep, result);
+    }
+    return result;
+}
+
+RecordAnalysis AnalyseRecord(const Storage& record, const AnalysisOptions& options) {
+    // While the moving average is shown, the measured values are the raw copies.
+    const bool filtered = record.IsFiltered();
+    RecordAnalysis result = AnalyseSamples(
+        record.GetTimes(), filtered ? record.GetRawFlows() : record.GetFlows(),
+        filtered ? record.GetRawPressures() : record.GetPressures(),
+        filtered ? record.GetRawVolumes() : record.GetVolumes(), record.GetSampleIntervalMs() / 1000.0,
+        RecordClockStart(record), options);
+    result.title = record.GetTitle().utf8_string();
+    result.units = CsvUnits(record, options.flowUnitSelection);
+    return result;
+}

@@ -1,0 +1,102 @@
+#include "analysis/record_clock.h"
+
+#include <cstdio>
+
+#include "records/storage.h"
+
+std::int64_t DaysFromCivil(int year, int month, int day) {
+    const std::int64_t y = static_cast<std::int64_t>(year) - (month <= 2 ? 1 : 0);
+    const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
+    const std::int64_t yoe = y - era * 400;
+    const std::int64_t doy = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
+    const std::int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + doe - 719468;
+}
+
+void CivilFromDays(std::int64_t z, int& year, int& month, int& day) {
+    z += 719468;
+    const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+    const std::int64_t doe = z - era * 146097;
+    const std::int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const std::int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const std::int64_t mp = (5 * doy + 2) / 153;
+    day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+    month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+    year = static_cast<int>(yoe + era * 400 + (month <= 2 ? 1 : 0));
+}
+
+namespace {
+std::int64_t FloorDiv(std::int64_t a, std::int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
+} // namespace
+
+std::string IsoDate(std::int64_t days) {
+    int y = 0, m = 0, d = 0;
+    CivilFromDays(days, y, m, d);
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", y, m, d);
+    return text;
+}
+
+std::string IsoDateTime(std::int64_t clockSeconds) {
+    const std::int64_t days = FloorDiv(clockSeconds, 86400);
+    const std::int64_t s = clockSeconds - days * 86400;
+    char text[16];
+    std::snprintf(text, sizeof text, "T%02d:%02d:%02d", static_cast<int>(s / 3600), static_cast<int>(s / 60 % 60),
+                  static_cast<int>(s % 60));
+    return IsoDate(days) + text;
+}
+
+namespace {
+
+// Digits at pos, at least minDigits and at most maxDigits of them.
+bool ReadNumber(const wxString& text, std::size_t& pos, int minDigits, int maxDigits, int& value) {
+    int digits = 0;
+    value = 0;
+    while (pos < text.length() && digits < maxDigits && text[pos] >= '0' && text[pos] <= '9') {
+        value = value * 10 + static_cast<int>(text[pos] - '0');
+        ++pos;
+        ++digits;
+    }
+    return digits >= minDigits;
+}
+
+bool ReadChar(const wxString& text, std::size_t& pos, char c) {
+    if (pos >= text.length() || text[pos] != c) return false;
+    ++pos;
+    return true;
+}
+
+} // namespace
+
+std::optional<std::int64_t> ParseDayFirstDateTime(const wxString& text) {
+    std::size_t pos = 0;
+    int day = 0, month = 0, year = 0, hour = 0, minute = 0, second = 0;
+    if (!ReadNumber(text, pos, 1, 2, day) || !ReadChar(text, pos, '/') || !ReadNumber(text, pos, 1, 2, month) ||
+        !ReadChar(text, pos, '/') || !ReadNumber(text, pos, 4, 4, year))
+        return std::nullopt;
+    if (pos < text.length()) {
+        if (!ReadChar(text, pos, ' ') || !ReadNumber(text, pos, 1, 2, hour) || !ReadChar(text, pos, ':') ||
+            !ReadNumber(text, pos, 2, 2, minute))
+            return std::nullopt;
+        if (pos < text.length() && (!ReadChar(text, pos, ':') || !ReadNumber(text, pos, 2, 2, second)))
+            return std::nullopt;
+        if (pos != text.length()) return std::nullopt;
+    }
+    static const int kMonthDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (month < 1 || month > 12 || day < 1 || day > kMonthDays[month - 1] || hour > 23 || minute > 59 || second > 59)
+        return std::nullopt;
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    if (month == 2 && day == 29 && !leap) return std::nullopt;
+    return DaysFromCivil(year, month, day) * 86400 + hour * 3600 + minute * 60 + second;
+}
+
+std::optional<std::int64_t> RecordClockStart(const Storage& record) {
+    if (const std::optional<std::int64_t> plain = ParseDayFirstDateTime(record.GetDateTimeText())) return plain;
+    // Another text the record's own parser understood: its calendar fields
+    // as read, still without zone arithmetic.
+    const wxDateTime& start = record.GetStartTime();
+    if (record.GetDateTimeText().empty() || !start.IsValid()) return std::nullopt;
+    const wxDateTime::Tm tm = start.GetTm();
+    return DaysFromCivil(tm.year, static_cast<int>(tm.mon) + 1, tm.mday) * 86400 + tm.hour * 3600 + tm.min * 60 +
+           tm.sec;
+}

@@ -1,0 +1,26 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include <wx/string.h>
+
+class Storage;
+
+// A record's clock: its date text read as a plain calendar date and time,
+// with no time zone or daylight saving (the meter's clock knows neither).
+// Clock times are seconds since 1970-01-01 00:00 on that plain calendar.
+std::optional<std::int64_t> RecordClockStart(const Storage& record);
+
+// Days since 1970-01-01 of a calendar date, and back.
+std::int64_t DaysFromCivil(int year, int month, int day);
+void CivilFromDays(std::int64_t days, int& year, int& month, int& day);
+
+// "YYYY-MM-DD" of a day number; "YYYY-MM-DDTHH:MM:SS" of a clock time in
+// whole seconds.
+std::string IsoDate(std::int64_t days);
+std::string IsoDateTime(std::int64_t clockSeconds);
+
+// The plain date and time of a day-first text ("5/03/2010 14:31:00",
+// "05/03/2010 14:31", "5/03/2010"); nothing when it is not one.
+std::optional<std::int64_t> ParseDayFirstDateTime(const wxString& text);

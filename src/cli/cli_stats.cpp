@@ -1,0 +1,128 @@
+#include <cstdio>
+
+#include "analysis/analysis_format.h"
+#include "analysis/record_analysis.h"
+#include "cli/cli_command.h"
+#include "presentation/display_units.h"
+#include "records/workspace_file.h"
+
+namespace {
+
+int RunStats(const std::vector<std::string>& args);
+
+const CliCommand kStats{
+    "stats",
+    "WS.vqd ROW [--flow-unit 0|1|2|3] [--night HH:MM-HH:MM] [--average MINUTES] [--coverage PERCENT] "
+    "[--night-use FLOW] [--low-pressure P] [--pressure-step DP] [--format text|json|csv] "
+    "[--table summary|days|nights|low-pressure|steps]",
+    "statistics of the record in list row ROW: summary, daily volumes, minimum night flow (lowest rolling mean "
+    "in the night window, default 02:00-04:00 over 60 minutes, nights covered under 90 % undefined), pressure "
+    "below P and steps of at least DP; csv writes one table",
+    RunStats};
+
+int BadUsage(const std::string& message) {
+    std::fprintf(stderr, "pmxflow-cli: stats: %s\n", message.c_str());
+    return kCliUsage;
+}
+
+bool WholeNumber(const std::string& text, long low, long high, long& value) {
+    if (text.empty() || text.size() > 10) return false;
+    value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9') return false;
+        value = value * 10 + (c - '0');
+    }
+    return value >= low && value <= high;
+}
+
+bool Number(const std::string& text, double& value) { return ParseNumber(wxString::FromUTF8(text), value); }
+
+int RunStats(const std::vector<std::string>& args) {
+    std::vector<std::string> positional;
+    AnalysisOptions options;
+    long flowUnit = -1;
+    std::string format = "text";
+    bool tableGiven = false;
+    AnalysisTable table = AnalysisTable::Summary;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& name = args[i];
+        if (name.size() < 2 || name.compare(0, 2, "--") != 0) {
+            positional.push_back(name);
+            continue;
+        }
+        if (i + 1 == args.size()) return BadUsage(name + " needs a value");
+        const std::string& value = args[++i];
+        long whole = 0;
+        double number = 0;
+        if (name == "--flow-unit") {
+            if (!WholeNumber(value, 0, 3, flowUnit)) return BadUsage("--flow-unit must be 0, 1, 2 or 3");
+        } else if (name == "--night") {
+            if (!ParseNightWindow(value, options.nightFromMinute, options.nightToMinute))
+                return BadUsage("--night must be HH:MM-HH:MM, for example 02:00-04:00");
+        } else if (name == "--average") {
+            if (!WholeNumber(value, 1, 1440, whole)) return BadUsage("--average must be whole minutes from 1 to 1440");
+            options.averageMinutes = static_cast<int>(whole);
+        } else if (name == "--coverage") {
+            if (!Number(value, number) || number < 0 || number > 100)
+                return BadUsage("--coverage must be a percentage from 0 to 100");
+            options.coveragePercent = number;
+        } else if (name == "--night-use") {
+            if (!Number(value, number)) return BadUsage("--night-use must be a number");
+            options.nightUse = number;
+        } else if (name == "--low-pressure") {
+            if (!Number(value, number)) return BadUsage("--low-pressure must be a number");
+            options.lowPressure = number;
+        } else if (name == "--pressure-step") {
+            if (!Number(value, number) || number <= 0) return BadUsage("--pressure-step must be a number above 0");
+            options.pressureStep = number;
+        } else if (name == "--format") {
+            if (value != "text" && value != "json" && value != "csv")
+                return BadUsage("--format must be text, json or csv");
+            format = value;
+        } else if (name == "--table") {
+            if (!ParseAnalysisTable(value, table))
+                return BadUsage("--table must be summary, days, nights, low-pressure or steps");
+            tableGiven = true;
+        } else {
+            return BadUsage("unknown option " + name);
+        }
+    }
+    long row = 0;
+    if (positional.size() != 2 || !WholeNumber(positional[1], 1, 2147483647L, row)) return CliUsage(kStats);
+    if (tableGiven && format != "csv") return BadUsage("--table goes with --format csv");
+    if (table == AnalysisTable::LowPressure && !options.lowPressure)
+        return BadUsage("--table low-pressure needs --low-pressure");
+    if (table == AnalysisTable::Steps && !options.pressureStep)
+        return BadUsage("--table steps needs --pressure-step");
+    if (const std::string problem = CheckAnalysisOptions(options); !problem.empty()) return BadUsage(problem);
+
+    const WorkspaceReadResult read = ReadWorkspace(wxString(positional[0].c_str(), *wxConvFileName));
+    if (read.status == WorkspaceReadStatus::CannotOpen)
+        return CliFail(read.message.utf8_string() + ": " + positional[0]);
+    if (!read.ok()) return CliFail(read.message.utf8_string());
+    if (static_cast<std::size_t>(row) > read.records.size())
+        return BadUsage("row " + std::to_string(row) + " does not exist: the workspace has " +
+                        std::to_string(read.records.size()) + " records");
+
+    // The units the record is shown in after opening the file, as export-csv names them.
+    AppSettings settings = DefaultAppSettings();
+    ApplyWorkspaceUnits(settings, read.units);
+    options.flowUnitSelection = flowUnit >= 0 ? static_cast<int>(flowUnit) : settings.flowUnit;
+
+    const RecordAnalysis analysis = AnalyseRecord(read.records[static_cast<std::size_t>(row - 1)], options);
+    std::string out;
+    if (format == "json") {
+        out = AnalysisJson(analysis);
+    } else if (format == "csv") {
+        out = AnalysisCsv(analysis, table);
+        if (!analysis.start && (table == AnalysisTable::Days || table == AnalysisTable::Nights))
+            std::fprintf(stderr, "pmxflow-cli: stats: the record has no date and time: no days or nights\n");
+    } else {
+        out = AnalysisText(analysis, options);
+    }
+    if (std::fwrite(out.data(), 1, out.size(), stdout) != out.size() || std::fflush(stdout) != 0)
+        return CliFail("cannot write the statistics");
+    return kCliOk;
+}
+
+} // namespace

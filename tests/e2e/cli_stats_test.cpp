@@ -1,0 +1,194 @@
+// pmxflow-cli stats on workspace files, run as a user would run it.
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "mini_json.h"
+#include "records/workspace_file.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Outcome {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+// One night from 23:00 to 05:00 at one-minute samples (minute m = 1..360):
+// 12 L/min, 4 L/min for m in [200, 230) (02:20-02:50); 3 Bar, 1.5 Bar for
+// m in [100, 105). The second record has no date (an oldest-format record).
+std::vector<Storage> Records() {
+    Storage night("6/03/2026 23:00:00", 60000, 1, 0, 0, 1);
+    night.SetTitle(wxString::FromUTF8("Noćno"));
+    night.SetPressureUnit('b');
+    float volume = 0;
+    for (int m = 1; m <= 360; ++m) {
+        const float q = (m >= 200 && m < 230) ? 4.0f : 12.0f;
+        volume += q;
+        night.AddSample(m * 60.0f, q, (m >= 100 && m < 105) ? 1.5f : 3.0f, volume);
+    }
+    Storage undated("", 1000, 1, 0, 0, 2);
+    undated.SetPressureUnit('b');
+    for (int i = 1; i <= 4; ++i) undated.AddSample(static_cast<float>(i), 2.0f * i, 3.0f, 0.1f * i);
+    return {night, undated};
+}
+
+class CliStats : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("pmx_cli_stats_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        AppSettings settings = DefaultAppSettings();
+        settings.flowUnit = 0;
+        settings.metricUnits = 1;
+        ASSERT_TRUE(WriteWorkspace(wxString((dir / "noc.vqd").string()), Records(), settings).ok);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    std::string Get(const std::string& name) const {
+        std::ifstream in(dir / name, std::ios::binary);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        return ss.str();
+    }
+    Outcome Cli(const std::string& args) const {
+        const std::string command =
+            "cd '" + dir.string() + "' && '" PMX_CLI "' " + args + " >stdout.txt 2>stderr.txt";
+        const int raw = std::system(command.c_str());
+        Outcome run{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, Get("stdout.txt"), Get("stderr.txt")};
+        fs::remove(dir / "stdout.txt");
+        fs::remove(dir / "stderr.txt");
+        return run;
+    }
+
+    fs::path dir;
+};
+
+TEST_F(CliStats, JsonHoldsEverythingWorkedOutByHand) {
+    const Outcome r = Cli("stats noc.vqd 1 --format json --low-pressure 2 --pressure-step 1.5 --night-use 0.5");
+    ASSERT_EQ(r.status, 0) << r.err;
+    mini_json::Value j;
+    ASSERT_NO_THROW(j = mini_json::Parse(r.out)) << r.out;
+    EXPECT_EQ(j["record"]["title"].Text(), "Noćno");
+    EXPECT_EQ(j["record"]["start"].Text(), "2026-03-06T23:00:00");
+    EXPECT_EQ(j["record"]["samples"].Number(), 360);
+    EXPECT_EQ(j["record"]["interval_s"].Number(), 60);
+    EXPECT_EQ(j["record"]["duration_s"].Number(), 21600);
+    EXPECT_EQ(j["units"]["flow"].Text(), "L/min");
+    EXPECT_EQ(j["units"]["volume"].Text(), "L");
+    EXPECT_EQ(j["units"]["pressure"].Text(), "Bar");
+    EXPECT_EQ(j["flow"]["min"].Number(), 4);
+    EXPECT_EQ(j["flow"]["min_t"].Number(), 12000);
+    EXPECT_EQ(j["flow"]["max"].Number(), 12);
+    EXPECT_EQ(j["flow"]["max_t"].Number(), 60);
+    EXPECT_NEAR(j["flow"]["mean"].Number(), 4080.0 / 360, 1e-9);
+    EXPECT_EQ(j["pressure"]["min"].Number(), 1.5);
+    EXPECT_EQ(j["pressure"]["min_t"].Number(), 6000);
+    EXPECT_NEAR(j["pressure"]["mean"].Number(), (355 * 3 + 5 * 1.5) / 360, 1e-9);
+    EXPECT_EQ(j["volume"].Number(), 4080);
+    // 59 minutes at 12 L/min before midnight, the rest after it.
+    ASSERT_EQ(j["days"].Size(), 2u);
+    EXPECT_EQ(j["days"][0]["date"].Text(), "2026-03-06");
+    EXPECT_EQ(j["days"][0]["volume"].Number(), 708);
+    EXPECT_EQ(j["days"][1]["date"].Text(), "2026-03-07");
+    EXPECT_EQ(j["days"][1]["volume"].Number(), 3372);
+    // The lowest hour holds the 30 low minutes: (30 * 4 + 30 * 12) / 60 = 8,
+    // first from 02:00 (minute 180).
+    ASSERT_EQ(j["nights"].Size(), 1u);
+    EXPECT_EQ(j["nights"][0]["date"].Text(), "2026-03-07");
+    EXPECT_EQ(j["nights"][0]["coverage"].Number(), 1);
+    EXPECT_EQ(j["nights"][0]["mnf"].Number(), 8);
+    EXPECT_EQ(j["nights"][0]["mnf_t"].Number(), 10800);
+    EXPECT_EQ(j["nights"][0]["net"].Number(), 7.5);
+    ASSERT_EQ(j["low_pressure"].Size(), 1u);
+    EXPECT_EQ(j["low_pressure"][0]["start_t"].Number(), 6000);
+    EXPECT_EQ(j["low_pressure"][0]["duration_s"].Number(), 300);
+    EXPECT_EQ(j["low_pressure"][0]["min"].Number(), 1.5);
+    ASSERT_EQ(j["pressure_steps"].Size(), 2u);
+    EXPECT_EQ(j["pressure_steps"][0]["t"].Number(), 6000);
+    EXPECT_EQ(j["pressure_steps"][0]["from"].Number(), 3);
+    EXPECT_EQ(j["pressure_steps"][0]["to"].Number(), 1.5);
+    EXPECT_EQ(j["pressure_steps"][1]["t"].Number(), 6300);
+
+    // Another flow unit names other units; a shorter night window with a
+    // shorter mean finds the low stretch itself.
+    const Outcome other = Cli("stats noc.vqd 1 --format json --flow-unit 1 --night 02:15-02:55 --average 30");
+    ASSERT_EQ(other.status, 0) << other.err;
+    const mini_json::Value k = mini_json::Parse(other.out);
+    EXPECT_EQ(k["units"]["flow"].Text(), "L/s");
+    EXPECT_EQ(k["nights"][0]["mnf"].Number(), 4);
+    EXPECT_EQ(k["nights"][0]["mnf_t"].Number(), 12000);
+    EXPECT_TRUE(k["low_pressure"].IsNull());
+    EXPECT_TRUE(k["pressure_steps"].IsNull());
+}
+
+TEST_F(CliStats, RecordWithoutDateSaysSo) {
+    const Outcome json = Cli("stats noc.vqd 2 --format json");
+    ASSERT_EQ(json.status, 0) << json.err;
+    const mini_json::Value j = mini_json::Parse(json.out);
+    EXPECT_TRUE(j["record"]["start"].IsNull());
+    EXPECT_TRUE(j["days"].IsNull());
+    EXPECT_TRUE(j["nights"].IsNull());
+    EXPECT_EQ(j["flow"]["max"].Number(), 8);
+    const Outcome text = Cli("stats noc.vqd 2");
+    ASSERT_EQ(text.status, 0) << text.err;
+    EXPECT_NE(text.out.find("no date and time: days and nights are not computed"), std::string::npos) << text.out;
+    const Outcome csv = Cli("stats noc.vqd 2 --format csv --table nights");
+    EXPECT_EQ(csv.status, 0);
+    EXPECT_EQ(csv.out, "date,coverage,mnf (L/min),mnf_t,net (L/min)\n");
+    EXPECT_NE(csv.err.find("no days or nights"), std::string::npos);
+}
+
+TEST_F(CliStats, CsvWritesOneTable) {
+    struct Case {
+        const char* args;
+        const char* out;
+    };
+    for (const Case& c : {Case{"--table days", "date,volume (L)\n2026-03-06,708\n2026-03-07,3372\n"},
+                          Case{"--table nights --night 22:00-05:00 --average 420",
+                               "date,coverage,mnf (L/min),mnf_t,net (L/min)\n2026-03-06,0.8547619047619047,,,\n"},
+                          Case{"--table steps --pressure-step 1.5", "t,from (Bar),to (Bar)\n6000,3,1.5\n6300,1.5,3\n"},
+                          Case{"--table low-pressure --low-pressure 1.5", "start_t,duration_s,min (Bar)\n"}}) {
+        // 23:01 to 04:59 of the seven hours: 359 of 420 minutes.
+        const Outcome r = Cli(std::string("stats noc.vqd 1 --format csv ") + c.args);
+        EXPECT_EQ(r.status, 0) << c.args << ": " << r.err;
+        EXPECT_EQ(r.out, c.out) << c.args;
+    }
+    const Outcome summary = Cli("stats noc.vqd 1 --format csv");
+    EXPECT_EQ(summary.out.substr(0, summary.out.find('\n')),
+              "title,start,samples,interval_s,duration_s,flow_min (L/min),flow_min_t,flow_max (L/min),flow_max_t,"
+              "flow_mean (L/min),pressure_min (Bar),pressure_min_t,pressure_max (Bar),pressure_max_t,"
+              "pressure_mean (Bar),volume (L)");
+    EXPECT_EQ(summary.out.substr(summary.out.find('\n') + 1),
+              "Noćno,2026-03-06T23:00:00,360,60,21600,4,12000,12,60,11.333333333333334,1.5,6000,3,60,2.9791666666666665,4080\n");
+}
+
+TEST_F(CliStats, BadUsageIsExitOneAndUnreadableFilesExitTwo) {
+    for (const char* args :
+         {"noc.vqd", "noc.vqd 0", "noc.vqd 3", "noc.vqd x", "noc.vqd 1 --night 2:00-4:00", "noc.vqd 1 --average 121",
+          "noc.vqd 1 --night 02:00-02:00", "noc.vqd 1 --coverage 120", "noc.vqd 1 --pressure-step 0",
+          "noc.vqd 1 --low-pressure abc", "noc.vqd 1 --format xml", "noc.vqd 1 --table days",
+          "noc.vqd 1 --format csv --table steps", "noc.vqd 1 --format csv --table weeks", "noc.vqd 1 --flow-unit 4",
+          "noc.vqd 1 --average", "noc.vqd 1 --colour red"}) {
+        const Outcome r = Cli(std::string("stats ") + args);
+        EXPECT_EQ(r.status, 1) << args;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << args << ": " << r.err;
+        EXPECT_TRUE(r.out.empty()) << args;
+    }
+    std::ofstream(dir / "damaged.vqd") << "480000\n2\nA\n";
+    for (const char* args : {"stats missing.vqd 1", "stats damaged.vqd 1"}) {
+        const Outcome r = Cli(args);
+        EXPECT_EQ(r.status, 2) << args;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << args << ": " << r.err;
+    }
+}
+
+} // namespace
