@@ -167,6 +167,10 @@ TEST_F(RenderTest, BadUsageAndFailuresLeaveNoPicture) {
         {"render " + ws + " 1 " + out + " --size 800", "", 1, "usage:"},
         {"render " + ws + " 1 " + out + " --size 20x20", "", 1, "usage:"},
         {"render " + ws + " 1 " + out + " --size 99999x500", "", 1, "usage:"},
+        {"render " + ws + " 1 " + out + " --size 199x150", "", 1, "usage:"},
+        {"render " + ws + " 1 " + out + " --size 200x149", "", 1, "usage:"},
+        {"render " + ws + " 1 " + out + " --size 4097x500", "", 1, "usage:"},
+        {"render " + ws + " 1 " + out + " --size 800x4097", "", 1, "usage:"},
         {"render " + ws + " 1 " + out + " --colour", "", 1, "usage:"},
         {"render " + Quoted("nema.vqd") + " 1 " + out, "", 2, "pmxflow-cli: Cannot open File for Reading: "},
         {"render " + ws + " 3 " + out, "", 2,
@@ -190,7 +194,20 @@ TEST_F(RenderTest, BadUsageAndFailuresLeaveNoPicture) {
     const Outcome damaged = Cli("render " + Quoted("short.vqd") + " 1 " + out);
     EXPECT_EQ(damaged.status, 2);
     EXPECT_EQ(std::count(damaged.err.begin(), damaged.err.end(), '\n'), 1) << damaged.err;
+    EXPECT_EQ(Count(damaged.err, (dir / "short.vqd").string()), 1u) << "the file named once: " << damaged.err;
     EXPECT_FALSE(std::filesystem::exists(dir / "out.png"));
+    EXPECT_EQ(Count(Cli("render " + Quoted("nema.vqd") + " 1 " + out).err, (dir / "nema.vqd").string()), 1u);
+
+    // The usage names the sizes it takes, and takes the sizes it names.
+    EXPECT_NE(Cli("render").err.find("[--size WxH, 200x150 to 4096x4096]"), std::string::npos);
+    for (const char* size : {"200x150", "4096x150", "200x4096"}) {
+        SCOPED_TRACE(size);
+        const Outcome run = Cli("render " + ws + " 1 " + out + " --size " + size);
+        EXPECT_EQ(run.status, 0) << run.err;
+        wxImage picture;
+        ASSERT_TRUE(picture.LoadFile(Path("out.png"), wxBITMAP_TYPE_PNG));
+        EXPECT_EQ(wxString::Format("%dx%d", picture.GetWidth(), picture.GetHeight()), size);
+    }
     // The other commands still need no display.
     EXPECT_EQ(Cli("list " + ws + " >/dev/null", "env -u DISPLAY").status, 0);
 }
