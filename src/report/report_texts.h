@@ -61,4 +61,16 @@ inline constexpr const char* kFooter = "pmxflow %s · izvješće izrađeno %s";
 inline constexpr const char* kPage = "Stranica %d od %d";
 inline constexpr const char* kContinued = "(nastavak)";
 
+// The window's commands.
+inline constexpr const char* kMenuReport = "Izvješće s terena (PDF)…";
+inline constexpr const char* kMenuReportHelp = "Sprema izvješće s grafikonom i statistikom odabranog zapisa kao PDF";
+inline constexpr const char* kMenuReportPreview = "Pregled izvješća s terena";
+inline constexpr const char* kMenuReportPreviewHelp = "Pregled i ispis izvješća s terena";
+inline constexpr const char* kSaveReport = "Spremiti izvješće kao…";
+inline constexpr const char* kReportFiles = "PDF (*.pdf)|*.pdf";
+inline constexpr const char* kNoRecordShown = "Najprije odaberite zapis na popisu.";
+inline constexpr const char* kReportNotSaved = "Izvješće nije spremljeno: %s: %s.";
+inline constexpr const char* kPreviewTitle = "Pregled izvješća";
+inline constexpr const char* kUnsavedWorkspace = "(nije spremljen)";
+
 } // namespace report_texts

@@ -51,4 +51,6 @@ enum CommandId : int {
     ID_NOTES = 65,
     ID_FLOW_TARGET = 66,
     ID_ABSOLUTE_TIME = 67,
+    ID_FIELD_REPORT = 120,
+    ID_FIELD_REPORT_PREVIEW = 121,
 };

@@ -135,10 +135,14 @@ struct ContextSize : wxGraphicsContext {
     static constexpr wxDouble wxGraphicsContext::*kHeight = &ContextSize::m_height;
 };
 
+} // namespace
+
 void GiveContextSize(wxGraphicsContext& gc, const wxSize& size) {
     gc.*ContextSize::kWidth = size.x;
     gc.*ContextSize::kHeight = size.y;
 }
+
+namespace {
 
 cairo_status_t AppendToString(void* closure, const unsigned char* data, unsigned int length) {
     static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);

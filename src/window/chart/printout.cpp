@@ -22,7 +22,7 @@ void MyPrintout::GetPageInfo(int* minPage, int* maxPage, int* pageFrom, int* pag
 
 bool MyPrintout::OnPrintPage(int) {
     wxDC* dc = GetDC();
-    if (!dc || !KnowsThePaper()) return false;
+    if (!dc || !PrintoutKnowsThePaper(*this)) return false;
     // One logical unit is one screen pixel at its size on the screen, the
     // origin at the top left of the margins: fonts keep their point size on
     // any printer, and nothing lands where a printer cannot print.
@@ -38,12 +38,12 @@ bool MyPrintout::OnPrintPage(int) {
     return true;
 }
 
-bool MyPrintout::KnowsThePaper() const {
+bool PrintoutKnowsThePaper(const wxPrintout& printout) {
     // Without them the margins cannot be mapped (a division by zero).
     int widthMM = 0, heightMM = 0, width = 0, height = 0, ppiX = 0, ppiY = 0;
-    GetPageSizeMM(&widthMM, &heightMM);
-    GetPageSizePixels(&width, &height);
-    GetPPIScreen(&ppiX, &ppiY);
+    printout.GetPageSizeMM(&widthMM, &heightMM);
+    printout.GetPageSizePixels(&width, &height);
+    printout.GetPPIScreen(&ppiX, &ppiY);
     return widthMM > 0 && heightMM > 0 && width > 0 && height > 0 && ppiX > 0 && ppiY > 0;
 }
 

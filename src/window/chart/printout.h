@@ -21,8 +21,6 @@ class MyPrintout : public wxPrintout {
     static const wxString kHeading;
 
   private:
-    bool KnowsThePaper() const;
-
     mpWindow* m_chart;
     wxPageSetupDialogData m_pageSetup;
 };
@@ -39,3 +37,6 @@ int DrawPageHeading(wxDC& dc, const wxString& heading, const wxRect& area);
 // Draws the chart's layers at a placement in the dc's current logical units,
 // and gives the dc its mapping back.
 void DrawChartPlaced(wxDC& dc, mpWindow& chart, const ChartPlacement& placement);
+// Whether the print framework has told the printout its paper: without it
+// the margins cannot be mapped (a division by zero).
+bool PrintoutKnowsThePaper(const wxPrintout& printout);
