@@ -90,10 +90,11 @@ int ReportPages::DrawFirstPageTop(wxDC& dc, const wxRect& area, bool draw) {
 }
 
 void ReportPages::Layout(wxDC& dc, const wxRect& area) {
+    // A font that measures nothing must not leave a line of no height.
     dc.SetFont(ReportFont(9));
-    m_line = dc.GetTextExtent("Ag").y * 3 / 2;
+    m_line = std::max(4, dc.GetTextExtent("Ag").y * 3 / 2);
     dc.SetFont(ReportFont(8));
-    m_footer = dc.GetTextExtent("Ag").y * 2;
+    m_footer = std::max(4, dc.GetTextExtent("Ag").y * 2);
     const int bottom = area.GetBottom() + 1 - m_footer;
     const int firstTop = DrawFirstPageTop(dc, area, false);
     m_pages = PaginateReport(m_report, std::max(0, (bottom - firstTop) / m_line), std::max(1, (bottom - area.y) / m_line));

@@ -1,6 +1,8 @@
 #pragma once
 // Pictures compared by what they show: vector drawings are rasterised by
 // librsvg and poppler and held against the PNG of the same chart.
+#include <sys/wait.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
