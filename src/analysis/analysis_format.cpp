@@ -51,17 +51,20 @@ std::string CsvText(const std::string& text) {
 
 std::string JsonStatistics(const ValueStatistics& s) {
     if (!s.present) return R"({"min": null, "min_t": null, "max": null, "max_t": null, "mean": null})";
-    return "{\"min\": " + JsonNumber(s.min) + ", \"min_t\": " + JsonNumber(s.minT) + ", \"max\": " +
-           JsonNumber(s.max) + ", \"max_t\": " + JsonNumber(s.maxT) + ", \"mean\": " + JsonNumber(s.mean) + "}";
+    return "{\"min\": " + JsonNumber(s.min) + ", \"min_t\": " + JsonNumber(s.minT) +
+           ", \"max\": " + JsonNumber(s.max) + ", \"max_t\": " + JsonNumber(s.maxT) +
+           ", \"mean\": " + JsonNumber(s.mean) + "}";
 }
 
-std::string Units(const wxString& unit) { return unit.utf8_string(); }
+std::string Units(const wxString& unit) {
+    return unit.utf8_string();
+}
 
 std::string TextStatistics(const char* name, const wxString& unit, const ValueStatistics& s) {
     std::string line = std::string(name) + " (" + Units(unit) + "): ";
     if (!s.present) return line + "no samples\n";
-    return line + "min " + Fixed(s.min, 2) + " at " + ElapsedText(s.minT) + ", max " + Fixed(s.max, 2) + " at " +
-           ElapsedText(s.maxT) + ", mean " + Fixed(s.mean, 3) + "\n";
+    return line + "min " + Fixed(s.min, 2) + " at " + ElapsedText(s.minT) + ", max " + Fixed(s.max, 2) +
+           " at " + ElapsedText(s.maxT) + ", mean " + Fixed(s.mean, 3) + "\n";
 }
 
 } // namespace
@@ -105,12 +108,14 @@ std::string ElapsedText(double seconds) {
 }
 
 std::string AnalysisJson(const RecordAnalysis& a) {
-    std::string out = "{\"record\": {\"title\": " + JsonString(a.title) + ", \"start\": " +
-                      (a.start ? JsonString(IsoDateTime(*a.start)) : std::string("null")) +
-                      ", \"samples\": " + std::to_string(a.samples) + ", \"interval_s\": " + JsonNumber(a.intervalS) +
+    std::string out = "{\"record\": {\"title\": " + JsonString(a.title) +
+                      ", \"start\": " + (a.start ? JsonString(IsoDateTime(*a.start)) : std::string("null")) +
+                      ", \"samples\": " + std::to_string(a.samples) +
+                      ", \"interval_s\": " + JsonNumber(a.intervalS) +
                       ", \"duration_s\": " + JsonNumber(a.durationS) + "},\n";
-    out += " \"units\": {\"flow\": " + JsonString(Units(a.units.flow)) + ", \"volume\": " +
-           JsonString(Units(a.units.volume)) + ", \"pressure\": " + JsonString(Units(a.units.pressure)) + "},\n";
+    out += " \"units\": {\"flow\": " + JsonString(Units(a.units.flow)) +
+           ", \"volume\": " + JsonString(Units(a.units.volume)) +
+           ", \"pressure\": " + JsonString(Units(a.units.pressure)) + "},\n";
     out += " \"flow\": " + JsonStatistics(a.flow) + ",\n";
     out += " \"pressure\": " + JsonStatistics(a.pressure) + ",\n";
     out += " \"volume\": " + JsonNumber(a.volume) + ",\n";
@@ -133,10 +138,10 @@ std::string AnalysisJson(const RecordAnalysis& a) {
         for (std::size_t i = 0; i < a.nights.size(); ++i) {
             const NightFlow& n = a.nights[i];
             out += std::string(i ? ",\n  " : "\n  ") + "{\"date\": " + JsonString(IsoDate(n.day)) +
-                   ", \"coverage\": " + JsonNumber(n.coverage) + ", \"mnf\": " +
-                   (n.defined ? JsonNumber(n.mnf) : "null") + ", \"mnf_t\": " +
-                   (n.defined ? JsonNumber(n.mnfT) : "null") + ", \"net\": " +
-                   (n.defined ? JsonNumber(n.net) : "null") + "}";
+                   ", \"coverage\": " + JsonNumber(n.coverage) +
+                   ", \"mnf\": " + (n.defined ? JsonNumber(n.mnf) : "null") +
+                   ", \"mnf_t\": " + (n.defined ? JsonNumber(n.mnfT) : "null") +
+                   ", \"net\": " + (n.defined ? JsonNumber(n.net) : "null") + "}";
         }
         out += "]";
     }
@@ -159,8 +164,8 @@ std::string AnalysisJson(const RecordAnalysis& a) {
         out += "[";
         for (std::size_t i = 0; i < a.pressureSteps.size(); ++i) {
             const PressureStep& s = a.pressureSteps[i];
-            out += std::string(i ? ",\n  " : "\n  ") + "{\"t\": " + JsonNumber(s.t) + ", \"from\": " +
-                   JsonNumber(s.from) + ", \"to\": " + JsonNumber(s.to) + "}";
+            out += std::string(i ? ",\n  " : "\n  ") + "{\"t\": " + JsonNumber(s.t) +
+                   ", \"from\": " + JsonNumber(s.from) + ", \"to\": " + JsonNumber(s.to) + "}";
         }
         out += "]";
     }
@@ -169,40 +174,47 @@ std::string AnalysisJson(const RecordAnalysis& a) {
 }
 
 std::string AnalysisCsv(const RecordAnalysis& a, AnalysisTable table) {
-    const std::string flow = Units(a.units.flow), volume = Units(a.units.volume), pressure = Units(a.units.pressure);
+    const std::string flow = Units(a.units.flow), volume = Units(a.units.volume),
+                      pressure = Units(a.units.pressure);
     std::string out;
     switch (table) {
     case AnalysisTable::Summary: {
-        out = "title,start,samples,interval_s,duration_s,flow_min (" + flow + "),flow_min_t,flow_max (" + flow +
-              "),flow_max_t,flow_mean (" + flow + "),pressure_min (" + pressure + "),pressure_min_t,pressure_max (" +
-              pressure + "),pressure_max_t,pressure_mean (" + pressure + "),volume (" + volume + ")\n";
+        out = "title,start,samples,interval_s,duration_s,flow_min (" + flow + "),flow_min_t,flow_max (" +
+              flow + "),flow_max_t,flow_mean (" + flow + "),pressure_min (" + pressure +
+              "),pressure_min_t,pressure_max (" + pressure + "),pressure_max_t,pressure_mean (" + pressure +
+              "),volume (" + volume + ")\n";
         auto stats = [](const ValueStatistics& s) {
             if (!s.present) return std::string(",,,,");
             return AnalysisNumber(s.min) + "," + AnalysisNumber(s.minT) + "," + AnalysisNumber(s.max) + "," +
                    AnalysisNumber(s.maxT) + "," + AnalysisNumber(s.mean);
         };
-        out += CsvText(a.title) + "," + (a.start ? IsoDateTime(*a.start) : "") + "," + std::to_string(a.samples) +
-               "," + AnalysisNumber(a.intervalS) + "," + AnalysisNumber(a.durationS) + "," + stats(a.flow) + "," +
-               stats(a.pressure) + "," + AnalysisNumber(a.volume) + "\n";
+        out += CsvText(a.title) + "," + (a.start ? IsoDateTime(*a.start) : "") + "," +
+               std::to_string(a.samples) + "," + AnalysisNumber(a.intervalS) + "," +
+               AnalysisNumber(a.durationS) + "," + stats(a.flow) + "," + stats(a.pressure) + "," +
+               AnalysisNumber(a.volume) + "\n";
         break;
     }
     case AnalysisTable::Days:
         out = "date,volume (" + volume + ")\n";
-        for (const DayVolume& d : a.days) out += IsoDate(d.day) + "," + AnalysisNumber(d.volume) + "\n";
+        for (const DayVolume& d : a.days)
+            out += IsoDate(d.day) + "," + AnalysisNumber(d.volume) + "\n";
         break;
     case AnalysisTable::Nights:
         out = "date,coverage,mnf (" + flow + "),mnf_t,net (" + flow + ")\n";
         for (const NightFlow& n : a.nights) {
             out += IsoDate(n.day) + "," + AnalysisNumber(n.coverage) + ",";
-            if (n.defined) out += AnalysisNumber(n.mnf) + "," + AnalysisNumber(n.mnfT) + "," + AnalysisNumber(n.net);
-            else out += ",,";
+            if (n.defined)
+                out += AnalysisNumber(n.mnf) + "," + AnalysisNumber(n.mnfT) + "," + AnalysisNumber(n.net);
+            else
+                out += ",,";
             out += "\n";
         }
         break;
     case AnalysisTable::LowPressure:
         out = "start_t,duration_s,min (" + pressure + ")\n";
         for (const LowPressureRun& r : a.lowPressure)
-            out += AnalysisNumber(r.startT) + "," + AnalysisNumber(r.durationS) + "," + AnalysisNumber(r.min) + "\n";
+            out += AnalysisNumber(r.startT) + "," + AnalysisNumber(r.durationS) + "," +
+                   AnalysisNumber(r.min) + "\n";
         break;
     case AnalysisTable::Steps:
         out = "t,from (" + pressure + "),to (" + pressure + ")\n";
@@ -214,7 +226,8 @@ std::string AnalysisCsv(const RecordAnalysis& a, AnalysisTable table) {
 }
 
 std::string AnalysisText(const RecordAnalysis& a, const AnalysisOptions& o) {
-    const std::string flow = Units(a.units.flow), volume = Units(a.units.volume), pressure = Units(a.units.pressure);
+    const std::string flow = Units(a.units.flow), volume = Units(a.units.volume),
+                      pressure = Units(a.units.pressure);
     std::string out = "Record: " + a.title + "\n";
     out += a.start ? "Start: " + IsoDateTime(*a.start).replace(10, 1, " ") + "\n"
                    : "Start: the record has no date and time: days and nights are not computed\n";
@@ -225,15 +238,17 @@ std::string AnalysisText(const RecordAnalysis& a, const AnalysisOptions& o) {
     out += "Volume (" + volume + "): " + Fixed(a.volume, 2) + "\n";
     if (a.start) {
         out += "\nDaily volumes (" + volume + "):\n";
-        for (const DayVolume& d : a.days) out += "  " + IsoDate(d.day) + "  " + Fixed(d.volume, 2) + "\n";
+        for (const DayVolume& d : a.days)
+            out += "  " + IsoDate(d.day) + "  " + Fixed(d.volume, 2) + "\n";
         out += "\nNights " + NightWindowText(o.nightFromMinute, o.nightToMinute) + ", lowest " +
                std::to_string(o.averageMinutes) + "-minute mean, coverage at least " +
-               AnalysisNumber(o.coveragePercent) + " %, night use " + AnalysisNumber(o.nightUse) + " " + flow + ":\n";
+               AnalysisNumber(o.coveragePercent) + " %, night use " + AnalysisNumber(o.nightUse) + " " +
+               flow + ":\n";
         if (a.nights.empty()) out += "  none in the record\n";
         for (const NightFlow& n : a.nights) {
             out += "  " + IsoDate(n.day) + "  coverage " + Fixed(n.coverage * 100.0, 1) + " %  ";
-            out += n.defined ? "MNF " + Fixed(n.mnf, 3) + " " + flow + " from " + ElapsedText(n.mnfT) + ", net " +
-                                   Fixed(n.net, 3) + " " + flow + "\n"
+            out += n.defined ? "MNF " + Fixed(n.mnf, 3) + " " + flow + " from " + ElapsedText(n.mnfT) +
+                                   ", net " + Fixed(n.net, 3) + " " + flow + "\n"
                              : "MNF undefined\n";
         }
     }

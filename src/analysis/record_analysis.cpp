@@ -18,7 +18,15 @@ struct SampleClock {
     std::size_t size() const { return times.size(); }
 };
 
-int NightLengthMinutes(int from, int to) { return ((to - from) % kMinutesPerDay + kMinutesPerDay) % kMinutesPerDay; }
+// A day number that a sample's clock time can have: a time read from a
+// damaged file may be no number, or beyond any calendar.
+bool UsableDay(double day) {
+    return std::isfinite(day) && std::fabs(day) < 1e9;
+}
+
+int NightLengthMinutes(int from, int to) {
+    return ((to - from) % kMinutesPerDay + kMinutesPerDay) % kMinutesPerDay;
+}
 
 ValueStatistics Statistics(const std::vector<float>& times, const std::vector<float>& values) {
     ValueStatistics s;
@@ -44,9 +52,16 @@ void DailyVolumes(const SampleClock& clock, const std::vector<float>& volumes, R
     double before = 0;
     std::size_t i = 0;
     while (i < n) {
+        // One division a day; the samples of the day by comparison.
         const double day = std::floor(clock[i] / kSecondsPerDay);
+        if (!UsableDay(day)) {
+            ++i;
+            continue;
+        }
+        const double dayStart = day * kSecondsPerDay, dayEnd = dayStart + kSecondsPerDay;
         std::size_t j = i + 1;
-        while (j < n && std::floor(clock[j] / kSecondsPerDay) == day) ++j;
+        while (j < n && clock[j] < dayEnd && clock[j] >= dayStart)
+            ++j;
         const double last = volumes[j - 1];
         result.days.push_back({static_cast<std::int64_t>(day), last - before});
         before = last;
@@ -69,7 +84,8 @@ void MinimumNightFlow(const SampleClock& clock, const std::vector<float>& times,
     for (std::size_t s = begin; s < end; ++s) {
         const double spanEnd = clock[s] + averageS;
         if (spanEnd > windowEnd) break;
-        while (j < end && clock[j] < spanEnd) sum += flows[j++];
+        while (j < end && clock[j] < spanEnd)
+            sum += flows[j++];
         const long double mean = sum / static_cast<long double>(j - s);
         if (!found || mean < best) {
             best = mean;
@@ -92,22 +108,25 @@ void Nights(const SampleClock& clock, const std::vector<float>& times, const std
     const std::size_t n = clock.size();
     std::size_t i = 0;
     while (i < n) {
-        const double shifted = clock[i] - fromS;
-        const double day = std::floor(shifted / kSecondsPerDay);
-        if (shifted - day * kSecondsPerDay >= lengthS) {
+        const double day = std::floor((clock[i] - fromS) / kSecondsPerDay);
+        if (!UsableDay(day)) {
             ++i;
             continue;
         }
-        std::size_t j = i + 1;
-        while (j < n) {
-            const double s = clock[j] - fromS;
-            if (std::floor(s / kSecondsPerDay) != day || s - day * kSecondsPerDay >= lengthS) break;
-            ++j;
-        }
-        NightFlow night;
-        night.day = static_cast<std::int64_t>(day);
         const double windowStart = day * kSecondsPerDay + fromS;
         const double windowEnd = windowStart + lengthS;
+        if (clock[i] >= windowEnd) {
+            // Between two windows: on to the next one by comparison alone.
+            const double next = windowStart + kSecondsPerDay;
+            while (i < n && clock[i] < next)
+                ++i;
+            continue;
+        }
+        std::size_t j = i + 1;
+        while (j < n && clock[j] < windowEnd && clock[j] >= windowStart)
+            ++j;
+        NightFlow night;
+        night.day = static_cast<std::int64_t>(day);
         night.windowStart = windowStart - static_cast<double>(start);
         night.windowEnd = windowEnd - static_cast<double>(start);
         const double covered = static_cast<double>(j - i) * intervalS;
@@ -151,7 +170,7 @@ void PressureSteps(const std::vector<float>& times, const std::vector<float>& pr
         // The two values were decimals rounded to float: their difference
         // may miss the step by that rounding, which must not drop a jump
         // from 2.40 to 1.90 at a step of 0.5.
-        const double slack = std::ldexp(std::fmax(std::fabs(a), std::fabs(b)), -21);
+        const double slack = std::fmax(std::fabs(a), std::fabs(b)) * 0x1p-21;
         if (std::fabs(b - a) >= step - slack) result.pressureSteps.push_back({times[i], a, b});
     }
 }
@@ -206,7 +225,8 @@ std::string NightWindowText(int fromMinute, int toMinute) {
 
 RecordAnalysis AnalyseSamples(const std::vector<float>& times, const std::vector<float>& flows,
                               const std::vector<float>& pressures, const std::vector<float>& volumes,
-                              double intervalS, std::optional<std::int64_t> start, const AnalysisOptions& options) {
+                              double intervalS, std::optional<std::int64_t> start,
+                              const AnalysisOptions& options) {
     RecordAnalysis result;
     result.start = start;
     result.intervalS = intervalS;
@@ -239,11 +259,11 @@ RecordAnalysis AnalyseSamples(const std::vector<float>& times, const std::vector
 RecordAnalysis AnalyseRecord(const Storage& record, const AnalysisOptions& options) {
     // While the moving average is shown, the measured values are the raw copies.
     const bool filtered = record.IsFiltered();
-    RecordAnalysis result = AnalyseSamples(
-        record.GetTimes(), filtered ? record.GetRawFlows() : record.GetFlows(),
-        filtered ? record.GetRawPressures() : record.GetPressures(),
-        filtered ? record.GetRawVolumes() : record.GetVolumes(), record.GetSampleIntervalMs() / 1000.0,
-        RecordClockStart(record), options);
+    RecordAnalysis result =
+        AnalyseSamples(record.GetTimes(), filtered ? record.GetRawFlows() : record.GetFlows(),
+                       filtered ? record.GetRawPressures() : record.GetPressures(),
+                       filtered ? record.GetRawVolumes() : record.GetVolumes(),
+                       record.GetSampleIntervalMs() / 1000.0, RecordClockStart(record), options);
     result.title = record.GetTitle().utf8_string();
     result.units = CsvUnits(record, options.flowUnitSelection);
     return result;

@@ -13,12 +13,12 @@
 // the samples' stored times in seconds.
 
 struct AnalysisOptions {
-    int flowUnitSelection = 0;   // names the units (as the CSV export does)
-    int nightFromMinute = 120;   // night window [from, to) in minutes of the day;
-    int nightToMinute = 240;     // to < from crosses midnight
-    int averageMinutes = 60;     // rolling mean length A
-    double coveragePercent = 90; // a night covered less is undefined
-    double nightUse = 0;         // legitimate night use, in the flow unit
+    int flowUnitSelection = 0;          // names the units (as the CSV export does)
+    int nightFromMinute = 120;          // night window [from, to) in minutes of the day;
+    int nightToMinute = 240;            // to < from crosses midnight
+    int averageMinutes = 60;            // rolling mean length A
+    double coveragePercent = 90;        // a night covered less is undefined
+    double nightUse = 0;                // legitimate night use, in the flow unit
     std::optional<double> lowPressure;  // level P: runs below it
     std::optional<double> pressureStep; // step dP: jumps of at least it
 };
@@ -43,11 +43,11 @@ struct DayVolume {
 };
 
 struct NightFlow {
-    std::int64_t day = 0;  // the date the night starts on
-    double coverage = 0;   // 0..1
-    bool defined = false;  // false: too little covered, or no full averaging span
+    std::int64_t day = 0; // the date the night starts on
+    double coverage = 0;  // 0..1
+    bool defined = false; // false: too little covered, or no full averaging span
     double mnf = 0, mnfT = 0;
-    double net = 0;        // mnf - night use
+    double net = 0;                        // mnf - night use
     double windowStart = 0, windowEnd = 0; // elapsed seconds of the window's ends
 };
 
@@ -64,7 +64,7 @@ struct PressureStep {
 };
 
 struct RecordAnalysis {
-    std::string title; // UTF-8
+    std::string title;                 // UTF-8
     std::optional<std::int64_t> start; // clock time of elapsed 0; none: no days, no nights
     std::size_t samples = 0;
     double intervalS = 0;
@@ -88,4 +88,5 @@ RecordAnalysis AnalyseRecord(const Storage& record, const AnalysisOptions& optio
 // a Storage. start: clock time of elapsed 0.
 RecordAnalysis AnalyseSamples(const std::vector<float>& times, const std::vector<float>& flows,
                               const std::vector<float>& pressures, const std::vector<float>& volumes,
-                              double intervalS, std::optional<std::int64_t> start, const AnalysisOptions& options);
+                              double intervalS, std::optional<std::int64_t> start,
+                              const AnalysisOptions& options);

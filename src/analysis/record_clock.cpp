@@ -26,7 +26,9 @@ void CivilFromDays(std::int64_t z, int& year, int& month, int& day) {
 }
 
 namespace {
-std::int64_t FloorDiv(std::int64_t a, std::int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
+std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
+    return a / b - ((a % b != 0) && ((a < 0) != (b < 0)));
+}
 } // namespace
 
 std::string IsoDate(std::int64_t days) {
@@ -41,8 +43,8 @@ std::string IsoDateTime(std::int64_t clockSeconds) {
     const std::int64_t days = FloorDiv(clockSeconds, 86400);
     const std::int64_t s = clockSeconds - days * 86400;
     char text[16];
-    std::snprintf(text, sizeof text, "T%02d:%02d:%02d", static_cast<int>(s / 3600), static_cast<int>(s / 60 % 60),
-                  static_cast<int>(s % 60));
+    std::snprintf(text, sizeof text, "T%02d:%02d:%02d", static_cast<int>(s / 3600),
+                  static_cast<int>(s / 60 % 60), static_cast<int>(s % 60));
     return IsoDate(days) + text;
 }
 
@@ -71,8 +73,9 @@ bool ReadChar(const wxString& text, std::size_t& pos, char c) {
 std::optional<std::int64_t> ParseDayFirstDateTime(const wxString& text) {
     std::size_t pos = 0;
     int day = 0, month = 0, year = 0, hour = 0, minute = 0, second = 0;
-    if (!ReadNumber(text, pos, 1, 2, day) || !ReadChar(text, pos, '/') || !ReadNumber(text, pos, 1, 2, month) ||
-        !ReadChar(text, pos, '/') || !ReadNumber(text, pos, 4, 4, year))
+    if (!ReadNumber(text, pos, 1, 2, day) || !ReadChar(text, pos, '/') ||
+        !ReadNumber(text, pos, 1, 2, month) || !ReadChar(text, pos, '/') ||
+        !ReadNumber(text, pos, 4, 4, year))
         return std::nullopt;
     if (pos < text.length()) {
         if (!ReadChar(text, pos, ' ') || !ReadNumber(text, pos, 1, 2, hour) || !ReadChar(text, pos, ':') ||
@@ -83,7 +86,8 @@ std::optional<std::int64_t> ParseDayFirstDateTime(const wxString& text) {
         if (pos != text.length()) return std::nullopt;
     }
     static const int kMonthDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (month < 1 || month > 12 || day < 1 || day > kMonthDays[month - 1] || hour > 23 || minute > 59 || second > 59)
+    if (month < 1 || month > 12 || day < 1 || day > kMonthDays[month - 1] || hour > 23 || minute > 59 ||
+        second > 59)
         return std::nullopt;
     const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
     if (month == 2 && day == 29 && !leap) return std::nullopt;
@@ -91,12 +95,13 @@ std::optional<std::int64_t> ParseDayFirstDateTime(const wxString& text) {
 }
 
 std::optional<std::int64_t> RecordClockStart(const Storage& record) {
-    if (const std::optional<std::int64_t> plain = ParseDayFirstDateTime(record.GetDateTimeText())) return plain;
+    if (const std::optional<std::int64_t> plain = ParseDayFirstDateTime(record.GetDateTimeText()))
+        return plain;
     // Another text the record's own parser understood: its calendar fields
     // as read, still without zone arithmetic.
     const wxDateTime& start = record.GetStartTime();
     if (record.GetDateTimeText().empty() || !start.IsValid()) return std::nullopt;
     const wxDateTime::Tm tm = start.GetTm();
-    return DaysFromCivil(tm.year, static_cast<int>(tm.mon) + 1, tm.mday) * 86400 + tm.hour * 3600 + tm.min * 60 +
-           tm.sec;
+    return DaysFromCivil(tm.year, static_cast<int>(tm.mon) + 1, tm.mday) * 86400 + tm.hour * 3600 +
+           tm.min * 60 + tm.sec;
 }

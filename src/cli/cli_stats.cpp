@@ -15,8 +15,10 @@ const CliCommand kStats{
     "WS.vqd ROW [--flow-unit 0|1|2|3] [--night HH:MM-HH:MM] [--average MINUTES] [--coverage PERCENT] "
     "[--night-use FLOW] [--low-pressure P] [--pressure-step DP] [--format text|json|csv] "
     "[--table summary|days|nights|low-pressure|steps]",
-    "statistics of the record in list row ROW: summary, daily volumes, minimum night flow (lowest rolling mean "
-    "in the night window, default 02:00-04:00 over 60 minutes, nights covered under 90 % undefined), pressure "
+    "statistics of the record in list row ROW: summary, daily volumes, minimum night flow (lowest rolling "
+    "mean "
+    "in the night window, default 02:00-04:00 over 60 minutes, nights covered under 90 % undefined), "
+    "pressure "
     "below P and steps of at least DP; csv writes one table",
     RunStats};
 
@@ -35,7 +37,9 @@ bool WholeNumber(const std::string& text, long low, long high, long& value) {
     return value >= low && value <= high;
 }
 
-bool Number(const std::string& text, double& value) { return ParseNumber(wxString::FromUTF8(text), value); }
+bool Number(const std::string& text, double& value) {
+    return ParseNumber(wxString::FromUTF8(text), value);
+}
 
 int RunStats(const std::vector<std::string>& args) {
     std::vector<std::string> positional;
@@ -60,7 +64,8 @@ int RunStats(const std::vector<std::string>& args) {
             if (!ParseNightWindow(value, options.nightFromMinute, options.nightToMinute))
                 return BadUsage("--night must be HH:MM-HH:MM, for example 02:00-04:00");
         } else if (name == "--average") {
-            if (!WholeNumber(value, 1, 1440, whole)) return BadUsage("--average must be whole minutes from 1 to 1440");
+            if (!WholeNumber(value, 1, 1440, whole))
+                return BadUsage("--average must be whole minutes from 1 to 1440");
             options.averageMinutes = static_cast<int>(whole);
         } else if (name == "--coverage") {
             if (!Number(value, number) || number < 0 || number > 100)
@@ -73,7 +78,8 @@ int RunStats(const std::vector<std::string>& args) {
             if (!Number(value, number)) return BadUsage("--low-pressure must be a number");
             options.lowPressure = number;
         } else if (name == "--pressure-step") {
-            if (!Number(value, number) || number <= 0) return BadUsage("--pressure-step must be a number above 0");
+            if (!Number(value, number) || number <= 0)
+                return BadUsage("--pressure-step must be a number above 0");
             options.pressureStep = number;
         } else if (name == "--format") {
             if (value != "text" && value != "json" && value != "csv")

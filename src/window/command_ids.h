@@ -51,6 +51,8 @@ enum CommandId : int {
     ID_NOTES = 65,
     ID_FLOW_TARGET = 66,
     ID_ABSOLUTE_TIME = 67,
+    ID_STATISTICS = 68,
+    ID_NIGHT_SHADING = 69,
     ID_FIELD_REPORT = 120,
     ID_FIELD_REPORT_PREVIEW = 121,
 };

@@ -11,6 +11,7 @@
 #include "meter/live_session.h"
 #include "device/pelk_usb.h"
 #include "records/storage.h"
+#include "analysis/record_analysis.h"
 
 class wxBitmapButton;
 class wxButton;
@@ -196,6 +197,16 @@ public:
     void OnTextBoxPlotted(wxCommandEvent& event);
     // The sample under the pointer, in the status bar (bound on the chart).
     void OnChartPointer(wxMouseEvent& event);
+    // Statistics of the shown record, and the nights on the chart.
+    void OnStatistics(wxCommandEvent& event);
+    void OnNightShading(wxCommandEvent& event);
+    // The nights layer on or off; analysis of the shown record gives its spans.
+    void SetNightShading(bool shown, const RecordAnalysis* analysis = nullptr);
+    // Shows the elapsed seconds [from, to] across the chart's width.
+    void ShowTimeSpan(double from, double to);
+    // The options of the statistics dialog, kept for the session.
+    AnalysisOptions statisticsOptions;
+    wxMenuItem* nightShadingItem = nullptr;
 
 private:
     void BuildMenuBar();

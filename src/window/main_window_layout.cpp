@@ -10,6 +10,7 @@
 #include <wx/stattext.h>
 
 #include "settings/app_settings.h"
+#include "window/dialogs/statistics_texts.h"
 #include "window/main_frame.h"
 #include "chartkit/mp_window.h"
 #include "window/command_ids.h"
@@ -113,6 +114,9 @@ void MainFrame::BuildMenuBar() {
     dataMenu->Append(ID_EXPORT_CSV, "Izvoz u Excel", "Izvozi trenutno odabrane podatke u Microsoft Excel");
     dataMenu->Enable(ID_EXPORT_CSV, false);
     dataMenu->Append(ID_FILTER_SETTINGS, "Postavke filtera", "Promjena postavki za filtriranje podataka");
+    dataMenu->AppendSeparator();
+    dataMenu->Append(ID_STATISTICS, kStatsMenuItem, kStatsMenuHelp);
+    nightShadingItem = dataMenu->AppendCheckItem(ID_NIGHT_SHADING, kNightsMenuItem, kNightsMenuHelp);
 
     auto* helpMenu = new wxMenu;
     helpMenu->Append(ID_SHOW_TIPS, L"Prikaži savjete prilikom pokretanja",

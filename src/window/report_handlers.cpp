@@ -32,8 +32,10 @@ ReportSource SourceOf(const wxString& workspacePath) {
     return {name, ReportTimeNow()};
 }
 
-AnalysisOptions WindowAnalysisOptions() {
-    AnalysisOptions options;
+// The options last set in the statistics dialog, in the units shown.
+AnalysisOptions WindowAnalysisOptions(const AnalysisOptions& statisticsOptions) {
+    AnalysisOptions options = statisticsOptions;
+    if (!CheckAnalysisOptions(options).empty()) options = AnalysisOptions{}; // never analyse on unusable options
     options.flowUnitSelection = gAppSettings.flowUnit;
     return options;
 }
@@ -49,7 +51,7 @@ void MainFrame::OnFieldReport(wxCommandEvent&) {
     std::string bytes;
     wxString reason;
     const bool drawn = RenderFieldReport(records[static_cast<std::size_t>(shownRecordIndex)], *chart,
-                                         WindowAnalysisOptions(), SourceOf(workspacePath), bytes, reason);
+                                         WindowAnalysisOptions(statisticsOptions), SourceOf(workspacePath), bytes, reason);
 
     wxFileDialog dialog(this, Text(t::kSaveReport), wxEmptyString, wxEmptyString, Text(t::kReportFiles),
                         wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
@@ -69,7 +71,7 @@ void MainFrame::OnFieldReportPreview(wxCommandEvent&) {
         return;
     }
     auto pages = std::make_shared<ReportPages>(
-        BuildFieldReport(records[static_cast<std::size_t>(shownRecordIndex)], WindowAnalysisOptions(),
+        BuildFieldReport(records[static_cast<std::size_t>(shownRecordIndex)], WindowAnalysisOptions(statisticsOptions),
                          SourceOf(workspacePath)),
         *chart);
     const wxPageSetupDialogData pageSetup = PageSetupSettings(PrintSettings());

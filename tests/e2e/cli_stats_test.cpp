@@ -35,15 +35,17 @@ std::vector<Storage> Records() {
     }
     Storage undated("", 1000, 1, 0, 0, 2);
     undated.SetPressureUnit('b');
-    for (int i = 1; i <= 4; ++i) undated.AddSample(static_cast<float>(i), 2.0f * i, 3.0f, 0.1f * i);
+    for (int i = 1; i <= 4; ++i)
+        undated.AddSample(static_cast<float>(i), 2.0f * i, 3.0f, 0.1f * i);
     return {night, undated};
 }
 
 class CliStats : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("pmx_cli_stats_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        dir =
+            fs::temp_directory_path() /
+            ("pmx_cli_stats_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(dir);
         fs::create_directories(dir);
         AppSettings settings = DefaultAppSettings();
@@ -73,7 +75,8 @@ class CliStats : public ::testing::Test {
 };
 
 TEST_F(CliStats, JsonHoldsEverythingWorkedOutByHand) {
-    const Outcome r = Cli("stats noc.vqd 1 --format json --low-pressure 2 --pressure-step 1.5 --night-use 0.5");
+    const Outcome r =
+        Cli("stats noc.vqd 1 --format json --low-pressure 2 --pressure-step 1.5 --night-use 0.5");
     ASSERT_EQ(r.status, 0) << r.err;
     mini_json::Value j;
     ASSERT_NO_THROW(j = mini_json::Parse(r.out)) << r.out;
@@ -140,7 +143,8 @@ TEST_F(CliStats, RecordWithoutDateSaysSo) {
     EXPECT_EQ(j["flow"]["max"].Number(), 8);
     const Outcome text = Cli("stats noc.vqd 2");
     ASSERT_EQ(text.status, 0) << text.err;
-    EXPECT_NE(text.out.find("no date and time: days and nights are not computed"), std::string::npos) << text.out;
+    EXPECT_NE(text.out.find("no date and time: days and nights are not computed"), std::string::npos)
+        << text.out;
     const Outcome csv = Cli("stats noc.vqd 2 --format csv --table nights");
     EXPECT_EQ(csv.status, 0);
     EXPECT_EQ(csv.out, "date,coverage,mnf (L/min),mnf_t,net (L/min)\n");
@@ -152,32 +156,36 @@ TEST_F(CliStats, CsvWritesOneTable) {
         const char* args;
         const char* out;
     };
-    for (const Case& c : {Case{"--table days", "date,volume (L)\n2026-03-06,708\n2026-03-07,3372\n"},
-                          Case{"--table nights --night 22:00-05:00 --average 420",
-                               "date,coverage,mnf (L/min),mnf_t,net (L/min)\n2026-03-06,0.8547619047619047,,,\n"},
-                          Case{"--table steps --pressure-step 1.5", "t,from (Bar),to (Bar)\n6000,3,1.5\n6300,1.5,3\n"},
-                          Case{"--table low-pressure --low-pressure 1.5", "start_t,duration_s,min (Bar)\n"}}) {
+    for (const Case& c :
+         {Case{"--table days", "date,volume (L)\n2026-03-06,708\n2026-03-07,3372\n"},
+          Case{"--table nights --night 22:00-05:00 --average 420",
+               "date,coverage,mnf (L/min),mnf_t,net (L/min)\n2026-03-06,0.8547619047619047,,,\n"},
+          Case{"--table steps --pressure-step 1.5", "t,from (Bar),to (Bar)\n6000,3,1.5\n6300,1.5,3\n"},
+          Case{"--table low-pressure --low-pressure 1.5", "start_t,duration_s,min (Bar)\n"}}) {
         // 23:01 to 04:59 of the seven hours: 359 of 420 minutes.
         const Outcome r = Cli(std::string("stats noc.vqd 1 --format csv ") + c.args);
         EXPECT_EQ(r.status, 0) << c.args << ": " << r.err;
         EXPECT_EQ(r.out, c.out) << c.args;
     }
     const Outcome summary = Cli("stats noc.vqd 1 --format csv");
-    EXPECT_EQ(summary.out.substr(0, summary.out.find('\n')),
-              "title,start,samples,interval_s,duration_s,flow_min (L/min),flow_min_t,flow_max (L/min),flow_max_t,"
-              "flow_mean (L/min),pressure_min (Bar),pressure_min_t,pressure_max (Bar),pressure_max_t,"
-              "pressure_mean (Bar),volume (L)");
+    EXPECT_EQ(
+        summary.out.substr(0, summary.out.find('\n')),
+        "title,start,samples,interval_s,duration_s,flow_min (L/min),flow_min_t,flow_max (L/min),flow_max_t,"
+        "flow_mean (L/min),pressure_min (Bar),pressure_min_t,pressure_max (Bar),pressure_max_t,"
+        "pressure_mean (Bar),volume (L)");
     EXPECT_EQ(summary.out.substr(summary.out.find('\n') + 1),
-              "Noćno,2026-03-06T23:00:00,360,60,21600,4,12000,12,60,11.333333333333334,1.5,6000,3,60,2.9791666666666665,4080\n");
+              "Noćno,2026-03-06T23:00:00,360,60,21600,4,12000,12,60,11.333333333333334,1.5,6000,3,60,2."
+              "9791666666666665,4080\n");
 }
 
 TEST_F(CliStats, BadUsageIsExitOneAndUnreadableFilesExitTwo) {
     for (const char* args :
-         {"noc.vqd", "noc.vqd 0", "noc.vqd 3", "noc.vqd x", "noc.vqd 1 --night 2:00-4:00", "noc.vqd 1 --average 121",
-          "noc.vqd 1 --night 02:00-02:00", "noc.vqd 1 --coverage 120", "noc.vqd 1 --pressure-step 0",
-          "noc.vqd 1 --low-pressure abc", "noc.vqd 1 --format xml", "noc.vqd 1 --table days",
-          "noc.vqd 1 --format csv --table steps", "noc.vqd 1 --format csv --table weeks", "noc.vqd 1 --flow-unit 4",
-          "noc.vqd 1 --average", "noc.vqd 1 --colour red"}) {
+         {"noc.vqd", "noc.vqd 0", "noc.vqd 3", "noc.vqd x", "noc.vqd 1 --night 2:00-4:00",
+          "noc.vqd 1 --average 121", "noc.vqd 1 --night 02:00-02:00", "noc.vqd 1 --coverage 120",
+          "noc.vqd 1 --pressure-step 0", "noc.vqd 1 --low-pressure abc", "noc.vqd 1 --format xml",
+          "noc.vqd 1 --table days", "noc.vqd 1 --format csv --table steps",
+          "noc.vqd 1 --format csv --table weeks", "noc.vqd 1 --flow-unit 4", "noc.vqd 1 --average",
+          "noc.vqd 1 --colour red"}) {
         const Outcome r = Cli(std::string("stats ") + args);
         EXPECT_EQ(r.status, 1) << args;
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << args << ": " << r.err;

@@ -26,7 +26,8 @@ struct Value {
         return it->second;
     }
     const Value& operator[](std::size_t i) const {
-        if (kind != Kind::Array || i >= items.size()) throw std::runtime_error("no item " + std::to_string(i));
+        if (kind != Kind::Array || i >= items.size())
+            throw std::runtime_error("no item " + std::to_string(i));
         return items[i];
     }
     double Number() const {
@@ -55,7 +56,8 @@ class Reader {
         throw std::runtime_error("JSON: " + what + " at " + std::to_string(pos));
     }
     void Space() {
-        while (pos < s.size() && (s[pos] == ' ' || s[pos] == '\n' || s[pos] == '\t' || s[pos] == '\r')) ++pos;
+        while (pos < s.size() && (s[pos] == ' ' || s[pos] == '\n' || s[pos] == '\t' || s[pos] == '\r'))
+            ++pos;
     }
     bool Take(char c) {
         Space();
@@ -89,23 +91,41 @@ class Reader {
             if (pos >= s.size()) Fail("bad escape");
             const char e = s[pos++];
             switch (e) {
-            case '"': out += '"'; break;
-            case '\\': out += '\\'; break;
-            case '/': out += '/'; break;
-            case 'n': out += '\n'; break;
-            case 't': out += '\t'; break;
-            case 'r': out += '\r'; break;
-            case 'b': out += '\b'; break;
-            case 'f': out += '\f'; break;
+            case '"':
+                out += '"';
+                break;
+            case '\\':
+                out += '\\';
+                break;
+            case '/':
+                out += '/';
+                break;
+            case 'n':
+                out += '\n';
+                break;
+            case 't':
+                out += '\t';
+                break;
+            case 'r':
+                out += '\r';
+                break;
+            case 'b':
+                out += '\b';
+                break;
+            case 'f':
+                out += '\f';
+                break;
             case 'u': {
                 if (pos + 4 > s.size()) Fail("bad \\u");
-                const unsigned code = static_cast<unsigned>(std::strtoul(s.substr(pos, 4).c_str(), nullptr, 16));
+                const unsigned code =
+                    static_cast<unsigned>(std::strtoul(s.substr(pos, 4).c_str(), nullptr, 16));
                 pos += 4;
                 if (code >= 0x80) Fail("only ASCII \\u escapes are read here");
                 out += static_cast<char>(code);
                 break;
             }
-            default: Fail("bad escape");
+            default:
+                Fail("bad escape");
             }
         }
     }
@@ -129,7 +149,8 @@ class Reader {
             ++pos;
             v.kind = Value::Kind::Array;
             if (Take(']')) return v;
-            do v.items.push_back(ReadValue());
+            do
+                v.items.push_back(ReadValue());
             while (Take(','));
             Expect(']');
         } else if (c == '"') {
@@ -156,6 +177,8 @@ class Reader {
     std::size_t pos = 0;
 };
 
-inline Value Parse(const std::string& text) { return Reader(text).Read(); }
+inline Value Parse(const std::string& text) {
+    return Reader(text).Read();
+}
 
 } // namespace mini_json

@@ -77,10 +77,15 @@ void MainFrame::SetUpChart() {
     chart->SetAbsoluteTime(true);
     chart->AddLayer(layers.timeAxis.get());
     chart->Bind(wxEVT_MOTION, &MainFrame::OnChartPointer, this);
+    layers.nights = std::make_unique<mpNightShading>();
 }
 
 void MainFrame::RebuildChart() {
-    for (int slot = 0; slot <= 8; ++slot) chart->DelLayer(slot);
+    for (int slot = 0; slot <= 9; ++slot) chart->DelLayer(slot);
+    // Behind everything else; only while it is on, so that off it costs nothing.
+    if (chartState.nights && (chartState.flowMode || chartState.volumeMode || chartState.pressure))
+        chart->AddLayer(layers.nights.get());
+    layers.nights->SetMarksShown(chartState.flowMode);
     const bool ticks = !chartState.grid;
     layers.timeAxis->SetTicks(ticks);
     layers.flowAxis->SetTicks(ticks);
@@ -219,6 +224,7 @@ void MainFrame::ShowRecord(int index) {
     }
 
     ApplyUnits(index);
+    if (chartState.nights) SetNightShading(true);
     layers.noteBox->SetText(record.GetNotes());
     layers.noteBox->SetPosition(wxPoint(record.GetNotesX(), record.GetNotesY()), *chart);
 

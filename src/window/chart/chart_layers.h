@@ -5,6 +5,7 @@
 #include "chartkit/mp_fxy_vector_pelk.h"
 #include "chartkit/mp_info_legend.h"
 #include "chartkit/mp_info_text_box.h"
+#include "chartkit/mp_night_shading.h"
 #include "chartkit/mp_scale_x.h"
 #include "chartkit/mp_scale_y.h"
 #include "chartkit/mp_scale_y_pelk.h"
@@ -24,6 +25,9 @@ struct ChartLayers {
     std::unique_ptr<mpInfoLegend> legend;
     std::unique_ptr<mpInfoTextBox> noteBox;
     std::unique_ptr<mpFXYVector> targetLine;
+    // Night windows and their minimum night flow, behind the curves; on the
+    // chart only while the user has it on.
+    std::unique_ptr<mpNightShading> nights;
 };
 
 // What the chart shows and how.
@@ -39,4 +43,5 @@ struct ChartState {
     bool secondaryMeasuring = false;
     bool filterOn = false;
     int filterHalfWidth = 2;
+    bool nights = false;
 };

@@ -5,11 +5,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <limits>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "analysis/analysis_format.h"
+#include "analysis/record_clock.h"
 #include "analysis/record_analysis.h"
 #include "mini_json.h"
 
@@ -50,8 +52,8 @@ std::string DateOf(long long seconds) {
     const sys_days d{days{seconds >= 0 ? seconds / 86400 : (seconds - 86399) / 86400}};
     const year_month_day ymd{d};
     char text[16];
-    std::snprintf(text, sizeof text, "%04d-%02u-%02u", static_cast<int>(ymd.year()), static_cast<unsigned>(ymd.month()),
-                  static_cast<unsigned>(ymd.day()));
+    std::snprintf(text, sizeof text, "%04d-%02u-%02u", static_cast<int>(ymd.year()),
+                  static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()));
     return text;
 }
 
@@ -60,17 +62,20 @@ Reference Expected(const Storage& r, const std::string& dateText, const Analysis
     const std::vector<float>&t = r.GetTimes(), &q = r.GetFlows(), &p = r.GetPressures(), &v = r.GetVolumes();
     const double interval = r.GetSampleIntervalMs() / 1000.0;
     int day = 0, month = 0, year = 0, hour = 0, minute = 0, second = 0;
-    if (std::sscanf(dateText.c_str(), "%d/%d/%d %d:%d:%d", &day, &month, &year, &hour, &minute, &second) == 6) {
+    if (std::sscanf(dateText.c_str(), "%d/%d/%d %d:%d:%d", &day, &month, &year, &hour, &minute, &second) ==
+        6) {
         ref.clock = true;
         using namespace std::chrono;
         const long long start =
-            sys_days{std::chrono::year{year} / month / day}.time_since_epoch().count() * 86400LL + hour * 3600 +
-            minute * 60 + second;
+            sys_days{std::chrono::year{year} / month / day}.time_since_epoch().count() * 86400LL +
+            hour * 3600 + minute * 60 + second;
         std::vector<double> c(t.size());
-        for (std::size_t i = 0; i < t.size(); ++i) c[i] = static_cast<double>(start) + t[i];
+        for (std::size_t i = 0; i < t.size(); ++i)
+            c[i] = static_cast<double>(start) + t[i];
         // Days: the last volume of each date, less the last of the date before.
         std::map<std::string, double> last;
-        for (std::size_t i = 0; i < t.size(); ++i) last[DateOf(static_cast<long long>(std::floor(c[i])))] = v[i];
+        for (std::size_t i = 0; i < t.size(); ++i)
+            last[DateOf(static_cast<long long>(std::floor(c[i])))] = v[i];
         double before = 0;
         for (const auto& [date, volume] : last) {
             ref.days[date] = volume - before;
@@ -98,7 +103,8 @@ Reference Expected(const Storage& r, const std::string& dateText, const Analysis
                     for (const std::size_t k : in)
                         if (c[k] >= c[s] && c[k] < c[s] + o.averageMinutes * 60.0) sum += q[k], ++count;
                     const double mean = sum / count;
-                    if (!night.defined || mean < night.mnf) night.mnf = mean, night.mnfT = t[s], night.defined = true;
+                    if (!night.defined || mean < night.mnf)
+                        night.mnf = mean, night.mnfT = t[s], night.defined = true;
                 }
             }
             ref.nights[DateOf(n * 86400)] = night;
@@ -113,7 +119,8 @@ Reference Expected(const Storage& r, const std::string& dateText, const Analysis
             }
             std::size_t j = i;
             double lowest = p[i];
-            for (; j < p.size() && decimal(p[j]) < decimal(*o.lowPressure); ++j) lowest = std::min<double>(lowest, p[j]);
+            for (; j < p.size() && decimal(p[j]) < decimal(*o.lowPressure); ++j)
+                lowest = std::min<double>(lowest, p[j]);
             ref.low.push_back({t[i], (j - i) * interval, lowest});
             i = j;
         }
@@ -185,8 +192,8 @@ const std::vector<Case>& Cases() {
              EXPECT_TRUE(j["nights"][0]["mnf_t"].IsNull());
              EXPECT_TRUE(j["nights"][0]["net"].IsNull());
          }},
-        {"exactly at the coverage threshold", "6/03/2026 2:11:00", 60000, 200, [](int i) { return 20.0f - i % 5; },
-         [](int) { return 3.0f; }, AnalysisOptions{},
+        {"exactly at the coverage threshold", "6/03/2026 2:11:00", 60000, 200,
+         [](int i) { return 20.0f - i % 5; }, [](int) { return 3.0f; }, AnalysisOptions{},
          [](const Value& j) {
              EXPECT_NEAR(j["nights"][0]["coverage"].Number(), 0.9, 1e-12);
              EXPECT_FALSE(j["nights"][0]["mnf"].IsNull());
@@ -214,7 +221,8 @@ const std::vector<Case>& Cases() {
              EXPECT_DOUBLE_EQ(j["nights"][0]["mnf"].Number(), 5.0);
              EXPECT_DOUBLE_EQ(j["nights"][0]["mnf_t"].Number(), 7800.0);
          }},
-        {"no clock", "", 60000, 100, [](int i) { return 3.0f + i % 3; }, [](int) { return 3.0f; }, AnalysisOptions{},
+        {"no clock", "", 60000, 100, [](int i) { return 3.0f + i % 3; }, [](int) { return 3.0f; },
+         AnalysisOptions{},
          [](const Value& j) {
              EXPECT_TRUE(j["record"]["start"].IsNull());
              EXPECT_TRUE(j["days"].IsNull());
@@ -223,8 +231,8 @@ const std::vector<Case>& Cases() {
              EXPECT_DOUBLE_EQ(j["flow"]["min_t"].Number(), 60.0);
              EXPECT_DOUBLE_EQ(j["flow"]["max_t"].Number(), 180.0);
          }},
-        {"constant flow", "7/03/2026 1:00:00", 60000, 240, [](int) { return 7.25f; }, [](int) { return 3.0f; },
-         Night(120, 240, 60, 90, 1.5),
+        {"constant flow", "7/03/2026 1:00:00", 60000, 240, [](int) { return 7.25f; },
+         [](int) { return 3.0f; }, Night(120, 240, 60, 90, 1.5),
          [](const Value& j) {
              ASSERT_EQ(j["nights"].Size(), 1u);
              EXPECT_DOUBLE_EQ(j["nights"][0]["mnf"].Number(), 7.25);
@@ -262,7 +270,8 @@ const std::vector<Case>& Cases() {
          [](const Value& j) {
              ASSERT_EQ(j["pressure_steps"].Size(), 4u);
              const double at[] = {2, 4, 6, 7};
-             for (std::size_t k = 0; k < 4; ++k) EXPECT_DOUBLE_EQ(j["pressure_steps"][k]["t"].Number(), at[k]);
+             for (std::size_t k = 0; k < 4; ++k)
+                 EXPECT_DOUBLE_EQ(j["pressure_steps"][k]["t"].Number(), at[k]);
              EXPECT_TRUE(j["low_pressure"].IsNull());
          }},
         {"the night daylight saving starts", "29/03/2026 1:00:00", 60000, 240, [](int) { return 3.0f; },
@@ -274,7 +283,8 @@ const std::vector<Case>& Cases() {
          }},
         {"a week at one minute", "2/03/2026 9:15:00", 60000, 7 * 1440,
          [](int i) { return 5.0f + static_cast<float>((i * 37) % 101) / 4.0f; },
-         [](int i) { return 2.0f + static_cast<float>((i * 13) % 17) / 8.0f; }, [] {
+         [](int i) { return 2.0f + static_cast<float>((i * 13) % 17) / 8.0f; },
+         [] {
              AnalysisOptions o = Night(23 * 60 + 30, 4 * 60 + 45, 45, 80, 2);
              o.lowPressure = 2.5;
              o.pressureStep = 1.5;
@@ -299,8 +309,10 @@ class RecordAnalysisTest : public ::testing::Test {
         tzset();
     }
     void TearDown() override {
-        if (hadTz) setenv("TZ", savedTz.c_str(), 1);
-        else unsetenv("TZ");
+        if (hadTz)
+            setenv("TZ", savedTz.c_str(), 1);
+        else
+            unsetenv("TZ");
         tzset();
     }
     bool hadTz = false;
@@ -364,7 +376,8 @@ TEST_F(RecordAnalysisTest, CraftedRecordsGiveWhatTheDefinitionsGive) {
             const char* const names[2][3] = {{"start_t", "duration_s", "min"}, {"t", "from", "to"}};
             const int which = std::string(key) == "low_pressure" ? 0 : 1;
             for (std::size_t r = 0; r < rows->size(); ++r)
-                for (int f = 0; f < 3; ++f) ExpectNear((*rows)[r][f], json[key][r][names[which][f]], key);
+                for (int f = 0; f < 3; ++f)
+                    ExpectNear((*rows)[r][f], json[key][r][names[which][f]], key);
         }
         c.check(json);
     }
@@ -372,8 +385,9 @@ TEST_F(RecordAnalysisTest, CraftedRecordsGiveWhatTheDefinitionsGive) {
 
 // The statistics come from the measured samples, not the moving average shown.
 TEST_F(RecordAnalysisTest, FilteredRecordIsAnalysedOnItsMeasuredSamples) {
-    Storage record = Crafted("7/03/2026 1:00:00", 60000, 240, [](int i) { return i == 150 ? 0.0f : 8.0f; },
-                             [](int i) { return i == 100 ? 9.0f : 3.0f; });
+    Storage record = Crafted(
+        "7/03/2026 1:00:00", 60000, 240, [](int i) { return i == 150 ? 0.0f : 8.0f; },
+        [](int i) { return i == 100 ? 9.0f : 3.0f; });
     record.ApplyFilter(true, 5);
     AnalysisOptions o;
     o.pressureStep = 5;
@@ -384,8 +398,27 @@ TEST_F(RecordAnalysisTest, FilteredRecordIsAnalysedOnItsMeasuredSamples) {
     EXPECT_EQ(a.pressureSteps.size(), 2u);
 }
 
+// Times from a damaged file: no number, or far beyond any calendar. They
+// belong to no day and no night; the rest is worked out as usual.
+TEST_F(RecordAnalysisTest, TimesOutsideAnyCalendarBelongToNoDay) {
+    Storage record("7/03/2026 1:00:00", 60000, 1, 0, 0, 1);
+    const float times[] = {3600, std::nanf(""), 3e38f, -3e38f, std::numeric_limits<float>::infinity(), 7200};
+    float volume = 0;
+    for (const float t : times)
+        record.AddSample(t, 5.0f, 3.0f, volume += 5.0f);
+    const RecordAnalysis a = AnalyseRecord(record, AnalysisOptions{});
+    EXPECT_EQ(a.samples, 6u);
+    EXPECT_EQ(a.flow.mean, 5.0);
+    for (const DayVolume& d : a.days)
+        EXPECT_EQ(IsoDate(d.day).substr(0, 7), "2026-03") << IsoDate(d.day);
+    for (const NightFlow& n : a.nights)
+        EXPECT_EQ(IsoDate(n.day), "2026-03-07");
+    EXPECT_NO_THROW(mini_json::Parse(AnalysisJson(a)));
+}
+
 TEST_F(RecordAnalysisTest, JsonAndCsvNameUnitsAndKeepTextsWhole) {
-    Storage record = Crafted("7/03/2026 1:00:00", 60000, 240, [](int) { return 4.0f; }, [](int) { return 3.0f; });
+    Storage record = Crafted(
+        "7/03/2026 1:00:00", 60000, 240, [](int) { return 4.0f; }, [](int) { return 3.0f; });
     record.SetTitle(wxString::FromUTF8("Noć \"A\", ulaz\\1"));
     record.SetPressureUnit('b');
     AnalysisOptions o;
@@ -403,11 +436,13 @@ TEST_F(RecordAnalysisTest, JsonAndCsvNameUnitsAndKeepTextsWhole) {
               "date,coverage,mnf (M³/h),mnf_t,net (M³/h)\n2026-03-07,1,4,3600,4\n");
     EXPECT_EQ(AnalysisCsv(a, AnalysisTable::Steps), "t,from (Bar),to (Bar)\n");
     const std::string summary = AnalysisCsv(a, AnalysisTable::Summary);
-    EXPECT_NE(summary.find("\n\"Noć \"\"A\"\", ulaz\\1\",2026-03-07T01:00:00,240,60,14400,"), std::string::npos)
+    EXPECT_NE(summary.find("\n\"Noć \"\"A\"\", ulaz\\1\",2026-03-07T01:00:00,240,60,14400,"),
+              std::string::npos)
         << summary;
 
     // A record that starts inside a night: its coverage stays, its MNF is an empty cell.
-    const Storage late = Crafted("7/03/2026 3:00:00", 60000, 60, [](int) { return 4.0f; }, [](int) { return 3.0f; });
+    const Storage late = Crafted(
+        "7/03/2026 3:00:00", 60000, 60, [](int) { return 4.0f; }, [](int) { return 3.0f; });
     EXPECT_EQ(AnalysisCsv(AnalyseRecord(late, AnalysisOptions{}), AnalysisTable::Nights),
               "date,coverage,mnf (L/min),mnf_t,net (L/min)\n2026-03-07,0.49166666666666664,,,\n");
 }
@@ -418,10 +453,11 @@ TEST(AnalysisOptionsTest, NightWindowsAndLimits) {
         bool ok;
         int from, to;
     };
-    for (const WindowCase& c : {WindowCase{"02:00-04:00", true, 120, 240}, WindowCase{"22:00-05:00", true, 1320, 300},
-                                WindowCase{"23:59-00:00", true, 1439, 0}, WindowCase{"24:00-01:00", false, 0, 0},
-                                WindowCase{"2:00-4:00", false, 0, 0}, WindowCase{"02:60-04:00", false, 0, 0},
-                                WindowCase{"02:00 04:00", false, 0, 0}, WindowCase{"02:00-04:00x", false, 0, 0}}) {
+    for (const WindowCase& c :
+         {WindowCase{"02:00-04:00", true, 120, 240}, WindowCase{"22:00-05:00", true, 1320, 300},
+          WindowCase{"23:59-00:00", true, 1439, 0}, WindowCase{"24:00-01:00", false, 0, 0},
+          WindowCase{"2:00-4:00", false, 0, 0}, WindowCase{"02:60-04:00", false, 0, 0},
+          WindowCase{"02:00 04:00", false, 0, 0}, WindowCase{"02:00-04:00x", false, 0, 0}}) {
         int from = -1, to = -1;
         EXPECT_EQ(ParseNightWindow(c.text, from, to), c.ok) << c.text;
         if (c.ok) {
@@ -432,14 +468,17 @@ TEST(AnalysisOptionsTest, NightWindowsAndLimits) {
         AnalysisOptions options;
         bool ok;
     };
-    AnalysisOptions tooLong = Night(120, 240, 121), fits = Night(22 * 60, 5 * 60, 420), empty = Night(120, 120, 1);
+    AnalysisOptions tooLong = Night(120, 240, 121), fits = Night(22 * 60, 5 * 60, 420),
+                    empty = Night(120, 120, 1);
     AnalysisOptions zeroAverage = Night(120, 240, 0), badCoverage = Night(120, 240, 60, 101);
     AnalysisOptions badStep = Pressure(std::nullopt, 0.0), nanLevel = Pressure(std::nan(""), std::nullopt);
-    for (const LimitCase& c : {LimitCase{AnalysisOptions{}, true}, LimitCase{fits, true}, LimitCase{tooLong, false},
-                               LimitCase{empty, false}, LimitCase{zeroAverage, false}, LimitCase{badCoverage, false},
-                               LimitCase{badStep, false}, LimitCase{nanLevel, false}})
+    for (const LimitCase& c :
+         {LimitCase{AnalysisOptions{}, true}, LimitCase{fits, true}, LimitCase{tooLong, false},
+          LimitCase{empty, false}, LimitCase{zeroAverage, false}, LimitCase{badCoverage, false},
+          LimitCase{badStep, false}, LimitCase{nanLevel, false}})
         EXPECT_EQ(CheckAnalysisOptions(c.options).empty(), c.ok)
-            << c.options.nightFromMinute << "-" << c.options.nightToMinute << " A " << c.options.averageMinutes;
+            << c.options.nightFromMinute << "-" << c.options.nightToMinute << " A "
+            << c.options.averageMinutes;
 }
 
 } // namespace

@@ -1,0 +1,327 @@
+#include "window/dialogs/statistics_dialog.h"
+
+#include <cmath>
+
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/filedlg.h>
+#include <wx/listctrl.h>
+#include <wx/log.h>
+#include <wx/notebook.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+#include "analysis/record_clock.h"
+#include "presentation/display_units.h"
+#include "records/atomic_file_writer.h"
+#include "window/dialogs/statistics_texts.h"
+
+namespace {
+
+enum { ID_RECALCULATE = wxID_HIGHEST + 610, ID_SAVE_TABLE, ID_NIGHTS_BOX };
+
+wxString Utf8(const std::string& s) {
+    return wxString::FromUTF8(s);
+}
+
+wxString Fixed(double value, int decimals) {
+    if (!std::isfinite(value)) return "-";
+    return wxString::Format("%.*f", decimals, value);
+}
+
+wxString Elapsed(double seconds) {
+    return Utf8(ElapsedText(seconds));
+}
+
+// The clock time of an elapsed time: nights are read by the clock.
+wxString ClockTime(std::int64_t start, double elapsed) {
+    if (!std::isfinite(elapsed) || std::fabs(elapsed) > 1e12) return "-";
+    return Utf8(IsoDateTime(start + static_cast<std::int64_t>(std::floor(elapsed)))).Mid(11);
+}
+
+wxString Number(double value) {
+    return Utf8(AnalysisNumber(value));
+}
+
+wxListCtrl* NewTable(wxWindow* parent, std::initializer_list<wxString> columns) {
+    auto* table = new wxListCtrl(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                 wxLC_REPORT | wxLC_SINGLE_SEL | wxLC_HRULES | wxLC_VRULES);
+    int column = 0;
+    for (const wxString& title : columns)
+        table->AppendColumn(title, wxLIST_FORMAT_LEFT, column++ == 0 ? 150 : 120);
+    return table;
+}
+
+void AddRow(wxListCtrl* table, std::initializer_list<wxString> cells) {
+    const long row = table->InsertItem(table->GetItemCount(), *cells.begin());
+    int column = 0;
+    for (const wxString& cell : cells)
+        if (column++ > 0) table->SetItem(row, column - 1, cell);
+}
+
+wxString WithUnit(const wchar_t* text, const wxString& unit) {
+    return wxString(text) + " (" + unit + ")";
+}
+
+void SetColumnTitle(wxListCtrl* table, int column, const wxString& title) {
+    wxListItem item;
+    item.SetMask(wxLIST_MASK_TEXT);
+    item.SetText(title);
+    table->SetColumn(column, item);
+}
+
+} // namespace
+
+StatisticsDialog::StatisticsDialog(wxWindow* parent, const Storage& record, const AnalysisOptions& options,
+                                   bool nightsShown)
+    : wxDialog(parent, wxID_ANY, wxString(kStatsTitle) + " - " + record.GetTitle(), wxDefaultPosition,
+               wxSize(760, 560), wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
+      m_record(record), m_options(options) {
+    auto* top = new wxBoxSizer(wxVERTICAL);
+
+    auto* fields = new wxFlexGridSizer(4, 6, 8);
+    auto field = [&](const wchar_t* label, wxTextCtrl*& control) {
+        fields->Add(new wxStaticText(this, wxID_ANY, label), 0, wxALIGN_CENTER_VERTICAL);
+        control = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(110, -1));
+        fields->Add(control, 0);
+    };
+    field(kStatsNightLabel, m_night);
+    field(kStatsAverageLabel, m_average);
+    field(kStatsCoverageLabel, m_coverage);
+    field(kStatsNightUseLabel, m_nightUse);
+    field(kStatsLowLabel, m_low);
+    field(kStatsStepLabel, m_step);
+    top->Add(fields, 0, wxALL, 8);
+
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    row->Add(new wxButton(this, ID_RECALCULATE, kStatsRecalculate), 0, wxRIGHT, 12);
+    m_nightsBox = new wxCheckBox(this, ID_NIGHTS_BOX, kStatsShowNights);
+    m_nightsBox->SetValue(nightsShown);
+    row->Add(m_nightsBox, 0, wxALIGN_CENTER_VERTICAL);
+    top->Add(row, 0, wxLEFT | wxRIGHT, 8);
+
+    m_book = new wxNotebook(this, wxID_ANY);
+    m_tables[kSummaryPage] = NewTable(m_book, {kStatsColumnItem, kStatsColumnValue});
+    m_tables[kDaysPage] = NewTable(m_book, {kStatsColumnDate, kStatsColumnVolume});
+    m_tables[kNightsPage] = NewTable(
+        m_book, {kStatsColumnDate, kStatsColumnCoverage, kStatsColumnMnf, kStatsColumnFrom, kStatsColumnNet});
+    m_tables[kLowPressurePage] =
+        NewTable(m_book, {kStatsColumnStart, kStatsColumnDuration, kStatsColumnLowest});
+    m_tables[kStepsPage] = NewTable(m_book, {kStatsColumnTime, kStatsColumnStepFrom, kStatsColumnStepTo});
+    m_tables[kSummaryPage]->SetColumnWidth(1, 320);
+    const wchar_t* pages[kPageCount] = {kStatsPageSummary, kStatsPageDays, kStatsPageNights, kStatsPageLow,
+                                        kStatsPageSteps};
+    for (int p = 0; p < kPageCount; ++p) {
+        m_book->AddPage(m_tables[p], pages[p]);
+        m_tables[p]->Bind(wxEVT_LIST_ITEM_ACTIVATED, &StatisticsDialog::OnRowActivated, this);
+    }
+    top->Add(m_book, 1, wxEXPAND | wxALL, 8);
+
+    m_note = new wxStaticText(this, wxID_ANY, wxEmptyString);
+    top->Add(m_note, 0, wxLEFT | wxRIGHT | wxEXPAND, 8);
+    top->Add(new wxStaticText(this, wxID_ANY, kStatsDoubleClickHint), 0, wxLEFT | wxRIGHT | wxTOP, 8);
+
+    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+    buttons->Add(new wxButton(this, ID_SAVE_TABLE, kStatsSaveCsv), 0, wxRIGHT, 8);
+    buttons->AddStretchSpacer();
+    buttons->Add(new wxButton(this, wxID_CANCEL, kStatsClose), 0);
+    top->Add(buttons, 0, wxEXPAND | wxALL, 8);
+    SetSizer(top);
+    SetEscapeId(wxID_CANCEL);
+
+    Bind(wxEVT_BUTTON, &StatisticsDialog::OnRecalculate, this, ID_RECALCULATE);
+    Bind(wxEVT_BUTTON, &StatisticsDialog::OnSave, this, ID_SAVE_TABLE);
+    Bind(wxEVT_CHECKBOX, &StatisticsDialog::OnNightsBox, this, ID_NIGHTS_BOX);
+
+    // Options that cannot be used (none are stored so) fall back to the usual ones.
+    if (!CheckAnalysisOptions(m_options).empty()) {
+        const int unit = m_options.flowUnitSelection;
+        m_options = AnalysisOptions{};
+        m_options.flowUnitSelection = unit;
+    }
+    FillFields();
+    m_analysis = AnalyseRecord(m_record, m_options);
+    FillTables();
+}
+
+void StatisticsDialog::FillFields() {
+    m_night->SetValue(NightWindowText(m_options.nightFromMinute, m_options.nightToMinute));
+    m_average->SetValue(wxString::Format("%d", m_options.averageMinutes));
+    m_coverage->SetValue(Number(m_options.coveragePercent));
+    m_nightUse->SetValue(Number(m_options.nightUse));
+    m_low->SetValue(m_options.lowPressure ? Number(*m_options.lowPressure) : wxString());
+    m_step->SetValue(m_options.pressureStep ? Number(*m_options.pressureStep) : wxString());
+}
+
+bool StatisticsDialog::Recalculate() {
+    AnalysisOptions o = m_options;
+    m_problem.clear();
+    auto number = [&](wxTextCtrl* field, double& value) {
+        if (ParseNumber(field->GetValue().Strip(wxString::both), value)) return true;
+        m_problem = wxString(kStatsBadNumber) + field->GetValue();
+        return false;
+    };
+    double value = 0;
+    long whole = 0;
+    const wxString average = m_average->GetValue().Strip(wxString::both);
+    if (!ParseNightWindow(m_night->GetValue().Strip(wxString::both).utf8_string(), o.nightFromMinute,
+                          o.nightToMinute)) {
+        m_problem = kStatsBadNight;
+    } else if (!average.ToLong(&whole) || whole < 1 || whole > 1440) {
+        m_problem = kStatsBadAverage;
+    } else if (o.averageMinutes = static_cast<int>(whole), !number(m_coverage, value)) {
+    } else if (value < 0 || value > 100) {
+        m_problem = kStatsBadCoverage;
+    } else if (o.coveragePercent = value, !number(m_nightUse, o.nightUse)) {
+    } else {
+        o.lowPressure.reset();
+        o.pressureStep.reset();
+        if (!m_low->GetValue().Strip(wxString::both).empty() && number(m_low, value)) o.lowPressure = value;
+        if (m_problem.empty() && !m_step->GetValue().Strip(wxString::both).empty() && number(m_step, value)) {
+            if (value <= 0)
+                m_problem = kStatsBadStep;
+            else
+                o.pressureStep = value;
+        }
+        if (m_problem.empty() && !CheckAnalysisOptions(o).empty()) m_problem = kStatsAverageTooLong;
+    }
+    if (!m_problem.empty()) {
+        m_note->SetLabel(m_problem);
+        m_note->SetForegroundColour(*wxRED);
+        Layout();
+        return false;
+    }
+    m_options = o;
+    m_analysis = AnalyseRecord(m_record, m_options);
+    FillTables();
+    if (NightsShown() && onNightsShown) onNightsShown(true, m_analysis);
+    return true;
+}
+
+void StatisticsDialog::FillTables() {
+    const RecordAnalysis& a = m_analysis;
+    const wxString flowUnit = a.units.flow, volumeUnit = a.units.volume, pressureUnit = a.units.pressure;
+    for (wxListCtrl* table : m_tables)
+        table->DeleteAllItems();
+
+    wxListCtrl* summary = m_tables[kSummaryPage];
+    AddRow(summary, {kStatsRowStart, a.start ? Utf8(IsoDateTime(*a.start)).Left(10) + " " +
+                                                   Utf8(IsoDateTime(*a.start)).Mid(11)
+                                             : wxString("-")});
+    AddRow(summary, {kStatsRowSamples, wxString::Format("%zu", a.samples)});
+    AddRow(summary, {kStatsRowInterval, Number(a.intervalS)});
+    AddRow(summary, {kStatsRowDuration, Elapsed(a.durationS)});
+    auto extremes = [&](const ValueStatistics& s, const wchar_t* min, const wchar_t* max, const wchar_t* mean,
+                        const wxString& unit, int decimals) {
+        if (!s.present) return;
+        AddRow(summary,
+               {WithUnit(min, unit), Fixed(s.min, decimals) + " " + kStatsAt + " " + Elapsed(s.minT)});
+        AddRow(summary,
+               {WithUnit(max, unit), Fixed(s.max, decimals) + " " + kStatsAt + " " + Elapsed(s.maxT)});
+        AddRow(summary, {WithUnit(mean, unit), Fixed(s.mean, decimals + 1)});
+    };
+    extremes(a.flow, kStatsRowFlowMin, kStatsRowFlowMax, kStatsRowFlowMean, flowUnit, 2);
+    extremes(a.pressure, kStatsRowPressureMin, kStatsRowPressureMax, kStatsRowPressureMean, pressureUnit, 2);
+    AddRow(summary, {WithUnit(kStatsRowVolume, volumeUnit), Fixed(a.volume, 2)});
+
+    SetColumnTitle(m_tables[kDaysPage], 1, WithUnit(kStatsColumnVolume, volumeUnit));
+    SetColumnTitle(m_tables[kNightsPage], 2, WithUnit(kStatsColumnMnf, flowUnit));
+    SetColumnTitle(m_tables[kNightsPage], 4, WithUnit(kStatsColumnNet, flowUnit));
+    SetColumnTitle(m_tables[kLowPressurePage], 2, WithUnit(kStatsColumnLowest, pressureUnit));
+    SetColumnTitle(m_tables[kStepsPage], 1, WithUnit(kStatsColumnStepFrom, pressureUnit));
+    SetColumnTitle(m_tables[kStepsPage], 2, WithUnit(kStatsColumnStepTo, pressureUnit));
+    for (const DayVolume& d : a.days)
+        AddRow(m_tables[kDaysPage], {Utf8(IsoDate(d.day)), Fixed(d.volume, 2)});
+    for (const NightFlow& n : a.nights) {
+        AddRow(m_tables[kNightsPage], {Utf8(IsoDate(n.day)), Fixed(n.coverage * 100.0, 1),
+                                       n.defined ? Fixed(n.mnf, 3) : wxString(kStatsUndefined),
+                                       n.defined ? ClockTime(*a.start, n.mnfT) : wxString("-"),
+                                       n.defined ? Fixed(n.net, 3) : wxString("-")});
+    }
+    for (const LowPressureRun& r : a.lowPressure)
+        AddRow(m_tables[kLowPressurePage], {Elapsed(r.startT), Elapsed(r.durationS), Fixed(r.min, 2)});
+    for (const PressureStep& s : a.pressureSteps)
+        AddRow(m_tables[kStepsPage], {Elapsed(s.t), Fixed(s.from, 2), Fixed(s.to, 2)});
+
+    wxString note;
+    if (!a.start) note << kStatsNoClock << "\n";
+    if (!a.lowPressureComputed) note << kStatsNoLevel << "  ";
+    if (!a.stepsComputed) note << kStatsNoStep;
+    m_note->SetLabel(note.Strip(wxString::both));
+    m_note->SetForegroundColour(GetForegroundColour());
+    Layout();
+}
+
+bool StatisticsDialog::NightsShown() const {
+    return m_nightsBox->GetValue();
+}
+
+wxString StatisticsDialog::GetNoteText() const {
+    return m_note->GetLabel();
+}
+
+bool StatisticsDialog::SaveShownTable(const wxString& path) {
+    static const AnalysisTable kTables[kPageCount] = {AnalysisTable::Summary, AnalysisTable::Days,
+                                                      AnalysisTable::Nights, AnalysisTable::LowPressure,
+                                                      AnalysisTable::Steps};
+    const int page = m_book->GetSelection();
+    const std::string bytes = AnalysisCsv(m_analysis, kTables[page < 0 ? 0 : page]);
+    AtomicFileWriter file(path);
+    if (file.IsOpen() && file.Write(bytes) && file.Commit()) return true;
+    wxLogError("%s", wxString(kStatsCannotSave) + path + ": " + file.ErrorText());
+    return false;
+}
+
+bool StatisticsDialog::RowSpan(int page, long row, double& from, double& to) const {
+    const double interval = m_analysis.intervalS > 0 ? m_analysis.intervalS : 1;
+    if (page == kNightsPage && row >= 0 && row < static_cast<long>(m_analysis.nights.size())) {
+        const NightFlow& n = m_analysis.nights[static_cast<std::size_t>(row)];
+        from = n.windowStart;
+        to = n.windowEnd;
+        return true;
+    }
+    if (page == kLowPressurePage && row >= 0 && row < static_cast<long>(m_analysis.lowPressure.size())) {
+        const LowPressureRun& r = m_analysis.lowPressure[static_cast<std::size_t>(row)];
+        // Some time either side, so that the run is seen against what came before and after.
+        const double pad = std::max(r.durationS * 0.5, 10 * interval);
+        from = r.startT - interval - pad;
+        to = r.startT - interval + r.durationS + pad;
+        return true;
+    }
+    if (page == kStepsPage && row >= 0 && row < static_cast<long>(m_analysis.pressureSteps.size())) {
+        const double t = m_analysis.pressureSteps[static_cast<std::size_t>(row)].t;
+        from = t - 30 * interval;
+        to = t + 30 * interval;
+        return true;
+    }
+    return false;
+}
+
+void StatisticsDialog::ActivateRow(int page, long row) {
+    double from = 0, to = 0;
+    if (RowSpan(page, row, from, to) && onShowSpan) onShowSpan(from, to);
+}
+
+void StatisticsDialog::OnRowActivated(wxListEvent& event) {
+    for (int p = 0; p < kPageCount; ++p)
+        if (event.GetEventObject() == m_tables[p]) ActivateRow(p, event.GetIndex());
+}
+
+void StatisticsDialog::OnRecalculate(wxCommandEvent&) {
+    Recalculate();
+}
+
+void StatisticsDialog::OnNightsBox(wxCommandEvent&) {
+    if (onNightsShown) onNightsShown(NightsShown(), m_analysis);
+}
+
+void StatisticsDialog::OnSave(wxCommandEvent&) {
+    static const char* const kNames[kPageCount] = {"sazetak", "dani", "noci", "niski_tlak", "skokovi_tlaka"};
+    const int page = m_book->GetSelection();
+    wxFileDialog dialog(this, kStatsSaveCaption, wxEmptyString,
+                        m_record.GetTitle() + "_" + kNames[page < 0 ? 0 : page] + ".csv", "CSV (*.csv)|*.csv",
+                        wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    if (dialog.ShowModal() != wxID_OK) return;
+    SaveShownTable(dialog.GetPath());
+}

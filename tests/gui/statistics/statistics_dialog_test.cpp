@@ -1,0 +1,253 @@
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include <wx/checkbox.h>
+#include <wx/evtloop.h>
+#include <wx/listctrl.h>
+#include <wx/notebook.h>
+#include <wx/textctrl.h>
+
+#include "chartkit/mp_window.h"
+#include "composition_fixture.h"
+#include "mini_json.h"
+#include "window/command_ids.h"
+#include "window/dialogs/statistics_dialog.h"
+#include "window/dialogs/statistics_texts.h"
+
+namespace {
+
+// One night from 23:00 to 05:00 at one-minute samples (minute m = 1..360):
+// 12 L/min, 4 L/min from 02:20 to 02:50; 3 Bar, 1.5 Bar for m in [100, 105).
+Storage Night() {
+    Storage night("6/03/2026 23:00:00", 60000, 1, 0, 0, 1);
+    night.SetTitle("Noc");
+    night.SetPressureUnit('b');
+    float volume = 0;
+    for (int m = 1; m <= 360; ++m) {
+        const float q = (m >= 200 && m < 230) ? 4.0f : 12.0f;
+        volume += q;
+        night.AddSample(m * 60.0f, q, (m >= 100 && m < 105) ? 1.5f : 3.0f, volume);
+    }
+    return night;
+}
+
+std::string Shell(const std::string& command) {
+    std::string out;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[4096];
+        std::size_t n = 0;
+        while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
+            out.append(buffer, n);
+        pclose(pipe);
+    }
+    return out;
+}
+
+double Cell(wxListCtrl* table, long row, int column) {
+    double value = 0;
+    EXPECT_TRUE(table->GetItemText(row, column).ToCDouble(&value))
+        << "row " << row << " column " << column << ": " << table->GetItemText(row, column);
+    return value;
+}
+
+// A cell shows a number rounded to its decimals.
+void ExpectShown(double expected, wxListCtrl* table, long row, int column, double within) {
+    EXPECT_NEAR(Cell(table, row, column), expected, within) << "row " << row << " column " << column;
+}
+
+class StatisticsTest : public CompositionTest {
+  protected:
+    void OpenNight() {
+        OpenRecords({Night()});
+        SelectOnly(0);
+        ASSERT_EQ(frame->shownRecordIndex, 0);
+    }
+    bool NightsOnChart() const {
+        for (mpLayer* layer : Layers())
+            if (layer == frame->layers.nights.get()) return true;
+        return false;
+    }
+};
+
+TEST_F(StatisticsTest, TheDialogShowsWhatStatsPrintsAndShowsItsRowsOnTheChart) {
+    OpenNight();
+    const std::string cli = "'" PMX_CLI "' stats '" + (dir / "ws.vqd").string() + "' 1 ";
+    const mini_json::Value json =
+        mini_json::Parse(Shell(cli + "--format json --low-pressure 2 --pressure-step 1.5 --night-use 0.25"));
+    const std::string daysCsv = Shell(cli + "--format csv --table days");
+
+    bool invoked = false;
+    wxTEST_DIALOG(
+        Menu(ID_STATISTICS), ExpectDialog<StatisticsDialog>([&](StatisticsDialog* d) -> int {
+            invoked = true;
+            EXPECT_EQ(d->GetNightField()->GetValue(), "02:00-04:00");
+            EXPECT_EQ(d->GetAverageField()->GetValue(), "60");
+            d->GetLowPressureField()->SetValue("2");
+            d->GetStepField()->SetValue("1,5"); // a decimal comma is a number too
+            d->GetNightUseField()->SetValue("0.25");
+            EXPECT_TRUE(d->Recalculate()) << d->GetNoteText();
+
+            wxListCtrl* days = d->GetTable(StatisticsDialog::kDaysPage);
+            EXPECT_EQ(days->GetItemCount(), static_cast<int>(json["days"].Size()));
+            for (std::size_t i = 0; i < json["days"].Size(); ++i) {
+                EXPECT_EQ(days->GetItemText(static_cast<long>(i), 0), json["days"][i]["date"].Text());
+                ExpectShown(json["days"][i]["volume"].Number(), days, static_cast<long>(i), 1, 0.005);
+            }
+            wxListCtrl* nights = d->GetTable(StatisticsDialog::kNightsPage);
+            EXPECT_EQ(nights->GetItemCount(), 1);
+            EXPECT_EQ(nights->GetItemText(0, 0), json["nights"][0]["date"].Text());
+            ExpectShown(json["nights"][0]["coverage"].Number() * 100, nights, 0, 1, 0.05);
+            ExpectShown(json["nights"][0]["mnf"].Number(), nights, 0, 2, 0.0005);
+            EXPECT_EQ(nights->GetItemText(0, 3), "02:00:00"); // 10800 s after 23:00
+            ExpectShown(json["nights"][0]["net"].Number(), nights, 0, 4, 0.0005);
+            EXPECT_EQ(nights->GetColumnCount(), 5);
+
+            wxListCtrl* low = d->GetTable(StatisticsDialog::kLowPressurePage);
+            EXPECT_EQ(low->GetItemCount(), 1);
+            EXPECT_EQ(low->GetItemText(0, 0), "1:40:00");
+            EXPECT_EQ(low->GetItemText(0, 1), "0:05:00");
+            ExpectShown(json["low_pressure"][0]["min"].Number(), low, 0, 2, 0.005);
+            wxListCtrl* steps = d->GetTable(StatisticsDialog::kStepsPage);
+            EXPECT_EQ(steps->GetItemCount(), static_cast<int>(json["pressure_steps"].Size()));
+            ExpectShown(json["pressure_steps"][1]["from"].Number(), steps, 1, 1, 0.005);
+            ExpectShown(json["pressure_steps"][1]["to"].Number(), steps, 1, 2, 0.005);
+
+            // The shown table as CSV: the same bytes as stats writes.
+            d->GetBook()->SetSelection(StatisticsDialog::kDaysPage);
+            const wxString path = Path("dani.csv");
+            EXPECT_TRUE(d->SaveShownTable(path));
+            std::stringstream saved;
+            saved << std::ifstream(path.utf8_string()).rdbuf();
+            EXPECT_EQ(saved.str(), daysCsv);
+
+            // A double-click on the night shows 02:00 to 04:00 (elapsed 3 h to 5 h) across the chart.
+            d->ActivateRow(StatisticsDialog::kNightsPage, 0);
+            const ViewMapping& view = frame->chart->GetView();
+            const int half = frame->chart->GetScrX() / 2;
+            EXPECT_NEAR(ValueAtPixelX(view, 50 - half), 3 * 3600.0, 60);
+            EXPECT_NEAR(ValueAtPixelX(view, half - 50), 5 * 3600.0, 60);
+            // A double-click on a step shows the time around it.
+            d->ActivateRow(StatisticsDialog::kStepsPage, 0);
+            EXPECT_NEAR(frame->chart->GetView().posX, 6000.0, 1);
+
+            // The nights on the chart, from the dialog.
+            d->GetNightsCheckBox()->SetValue(true);
+            wxCommandEvent box(wxEVT_CHECKBOX, d->GetNightsCheckBox()->GetId());
+            box.SetInt(1);
+            box.SetEventObject(d->GetNightsCheckBox());
+            d->GetNightsCheckBox()->ProcessWindowEvent(box);
+            EXPECT_TRUE(frame->chartState.nights);
+            EXPECT_TRUE(frame->nightShadingItem->IsChecked());
+
+            // A field that cannot be used is said in the dialog, and changes nothing.
+            d->GetNightField()->SetValue("2-4");
+            EXPECT_FALSE(d->Recalculate());
+            EXPECT_EQ(d->GetNoteText(), kStatsBadNight);
+            d->GetNightField()->SetValue("02:00-03:00");
+            d->GetAverageField()->SetValue("90");
+            EXPECT_FALSE(d->Recalculate());
+            EXPECT_EQ(d->GetNoteText(), kStatsAverageTooLong);
+            EXPECT_EQ(d->GetOptions().nightToMinute, 240);
+            d->GetNightField()->SetValue("02:00-04:00");
+            d->GetAverageField()->SetValue("60");
+            return wxID_CANCEL;
+        }));
+    ASSERT_TRUE(invoked);
+    EXPECT_TRUE(NightsOnChart());
+    ASSERT_EQ(frame->layers.nights->GetSpans().size(), 1u);
+    EXPECT_DOUBLE_EQ(frame->layers.nights->GetSpans()[0].from, 3 * 3600.0);
+    EXPECT_DOUBLE_EQ(frame->layers.nights->GetSpans()[0].level, 8.0);
+
+    // The options stay for the session.
+    EXPECT_EQ(frame->statisticsOptions.lowPressure, 2.0);
+    EXPECT_EQ(frame->statisticsOptions.pressureStep, 1.5);
+    wxTEST_DIALOG(Menu(ID_STATISTICS), ExpectDialog<StatisticsDialog>([&](StatisticsDialog* d) -> int {
+                      EXPECT_EQ(d->GetLowPressureField()->GetValue(), "2");
+                      EXPECT_EQ(d->GetStepField()->GetValue(), "1.5");
+                      EXPECT_EQ(d->GetNightUseField()->GetValue(), "0.25");
+                      EXPECT_TRUE(d->GetNightsCheckBox()->GetValue());
+                      return wxID_CANCEL;
+                  }));
+}
+
+TEST_F(StatisticsTest, TheNightsLayerShadesOnlyTheNightAndLeavesWhenOff) {
+    OpenNight();
+    if (!frame->chartState.flowMode) Press(frame->flowModeButton);
+    ASSERT_TRUE(frame->chartState.flowMode);
+    frame->chart->Fit();
+    const wxImage off = Paint();
+    wxCommandEvent on(wxEVT_MENU, ID_NIGHT_SHADING);
+    on.SetInt(1);
+    frame->ProcessWindowEvent(on);
+    ASSERT_TRUE(NightsOnChart());
+    const wxImage shaded = Paint();
+
+    // Columns well inside the night (elapsed 3 h to 5 h) change, columns
+    // well outside it do not; a row near the top holds no curve.
+    const ViewMapping& view = frame->chart->GetView();
+    const int centre = kSize.GetWidth() / 2, y = 40;
+    auto column = [&](double t) { return centre + PixelX(view, t); };
+    auto same = [&](int x) {
+        return off.GetRed(x, y) == shaded.GetRed(x, y) && off.GetGreen(x, y) == shaded.GetGreen(x, y) &&
+               off.GetBlue(x, y) == shaded.GetBlue(x, y);
+    };
+    for (double t : {3.2 * 3600, 4.0 * 3600, 4.8 * 3600})
+        EXPECT_FALSE(same(column(t))) << t;
+    for (double t : {1.0 * 3600, 2.5 * 3600, 5.5 * 3600})
+        EXPECT_TRUE(same(column(t))) << t;
+
+    wxCommandEvent offEvent(wxEVT_MENU, ID_NIGHT_SHADING);
+    offEvent.SetInt(0);
+    frame->ProcessWindowEvent(offEvent);
+    EXPECT_FALSE(NightsOnChart());
+    const wxImage again = Paint();
+    EXPECT_EQ(0, memcmp(again.GetData(), off.GetData(),
+                        static_cast<std::size_t>(off.GetWidth()) * off.GetHeight() * 3));
+}
+
+TEST_F(StatisticsTest, WithoutAShownRecordTheUserIsTold) {
+    OpenRecords({Night()});
+    ASSERT_LT(frame->shownRecordIndex, 0);
+    wxTEST_DIALOG(Menu(ID_STATISTICS), ExpectMessage(wxID_OK, kStatsNoRecord));
+}
+
+// Run by hand to look at the dialog: PMX_SCREENSHOT=file.png with
+// --gtest_also_run_disabled_tests. Three days at one-minute samples.
+TEST_F(StatisticsTest, DISABLED_Screenshot) {
+    const char* out = std::getenv("PMX_SCREENSHOT");
+    ASSERT_NE(out, nullptr) << "PMX_SCREENSHOT not set";
+    Storage record("10/03/2026 8:00:00", 60000, 1, 0, 0, 1);
+    record.SetTitle(wxString::FromUTF8("Zona Sjever"));
+    record.SetPressureUnit('b');
+    float volume = 0;
+    for (int m = 1; m <= 3 * 1440; ++m) {
+        const double hour = std::fmod(8 + m / 60.0, 24.0);
+        const float q = static_cast<float>(18 + 14 * std::sin((hour - 9) / 24 * 2 * M_PI) + (m % 7) * 0.3 +
+                                           (m > 2000 ? 1.2 : 0));
+        const float p = static_cast<float>(3.4 - q / 40 - ((m >= 1500 && m < 1520) ? 1.4 : 0));
+        volume += q;
+        record.AddSample(m * 60.0f, q, p, volume);
+    }
+    OpenRecords({record});
+    SelectOnly(0);
+    AnalysisOptions options;
+    options.lowPressure = 2.2;
+    options.pressureStep = 0.8;
+    options.nightUse = 2.5;
+    StatisticsDialog dialog(frame, frame->records[0], options, true);
+    dialog.GetBook()->SetSelection(StatisticsDialog::kNightsPage);
+    dialog.Show();
+    wxGUIEventLoop loop;
+    wxTimer stop;
+    stop.Bind(wxEVT_TIMER, [&](wxTimerEvent&) { loop.Exit(); });
+    stop.StartOnce(1500);
+    loop.Run();
+    const std::string grab =
+        "import -window $(xwininfo -root -tree | awk '/Statistika zapisa/ {print $1; exit}') ";
+    std::system((grab + out).c_str());
+}
+
+} // namespace
