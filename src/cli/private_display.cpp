@@ -63,10 +63,13 @@ bool PrivateDisplay::Start(std::string& error) {
         // The server writes its display number to this descriptor when ready.
         if (fds[1] == 3 ? fcntl(3, F_SETFD, 0) < 0 : dup2(fds[1], 3) < 0) _exit(kExecFailed);
         char fd[] = "3";
+        // Without GLX: the server then loads no OpenGL driver, which took
+        // half of its start, and the charts draw into memory bitmaps anyway.
         char* const argv[] = {
             const_cast<char*>("Xvfb"),      const_cast<char*>("-displayfd"), fd,
             const_cast<char*>("-screen"),   const_cast<char*>("0"),          const_cast<char*>("1024x768x24"),
-            const_cast<char*>("-nolisten"), const_cast<char*>("tcp"),        nullptr};
+            const_cast<char*>("-nolisten"), const_cast<char*>("tcp"),        const_cast<char*>("-extension"),
+            const_cast<char*>("GLX"),       nullptr};
         execvp("Xvfb", argv);
         _exit(kExecFailed);
     }

@@ -1,13 +1,22 @@
 #include "presentation/print_layout.h"
 
-PrintLayout LayoutChartOnPage(int pageWidth, int pageHeight, int chartWidth) {
-    PrintLayout layout;
-    layout.originX = pageWidth / 2;
-    layout.originY = pageHeight / 2;
-    // A hidden or collapsed chart has no width: dividing by it would give an
+#include <algorithm>
+
+ChartPlacement PlaceChartInArea(double left, double top, double width, double height, int chartWidth,
+                                int chartHeight) {
+    ChartPlacement placement;
+    // A hidden or collapsed chart has no size: dividing by it would give an
     // infinite scale.
-    if (pageWidth <= 0 || pageHeight <= 0 || chartWidth <= 0) return layout;
-    layout.scale = static_cast<float>(pageWidth) / static_cast<float>(chartWidth);
-    layout.drawsChart = true;
-    return layout;
+    if (!(width > 0) || !(height > 0) || chartWidth <= 0 || chartHeight <= 0) return placement;
+    placement.scale = std::min(width / chartWidth, height / chartHeight);
+    placement.width = placement.scale * chartWidth;
+    placement.height = placement.scale * chartHeight;
+    placement.centreX = left + width / 2;
+    placement.centreY = top + placement.height / 2;
+    placement.drawsChart = true;
+    return placement;
+}
+
+double MillimetresToUnits(double millimetres, double pixelsPerInch) {
+    return millimetres / 25.4 * pixelsPerInch;
 }

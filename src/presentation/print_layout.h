@@ -1,13 +1,20 @@
 #pragma once
 
-// Where the chart lands on a printed page: the chart window's pixels are
-// scaled so that its width fills the page width, and its centre sits on the
-// page centre. A page or chart without width draws nothing (scale 0).
-struct PrintLayout {
-    float scale = 0.0f; // user scale, both directions
-    int originX = 0;    // device origin: the page centre
-    int originY = 0;
+// Where the chart lands on a printed page. Lengths are in the page's logical
+// units (what the printout maps one screen pixel to); the chart keeps its
+// on-screen proportions and is as large as fits in the area given, at its
+// top and centred across it. A chart or area without size draws nothing
+// (scale 0).
+struct ChartPlacement {
+    double scale = 0.0; // chart pixels to logical units, both directions
+    double centreX = 0.0, centreY = 0.0; // where the chart's centre goes
+    double width = 0.0, height = 0.0;    // the chart's size on the page
     bool drawsChart = false;
 };
 
-PrintLayout LayoutChartOnPage(int pageWidth, int pageHeight, int chartWidth);
+ChartPlacement PlaceChartInArea(double left, double top, double width, double height, int chartWidth,
+                                int chartHeight);
+
+// Millimetres to logical units when one logical unit is one screen pixel of
+// pixelsPerInch.
+double MillimetresToUnits(double millimetres, double pixelsPerInch);

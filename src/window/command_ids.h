@@ -53,4 +53,6 @@ enum CommandId : int {
     ID_ABSOLUTE_TIME = 67,
     ID_STATISTICS = 68,
     ID_NIGHT_SHADING = 69,
+    ID_FIELD_REPORT = 120,
+    ID_FIELD_REPORT_PREVIEW = 121,
 };

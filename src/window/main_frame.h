@@ -195,6 +195,8 @@ public:
     void OnPrintPreview(wxCommandEvent& event);
     void OnPrint(wxCommandEvent& event);
     void OnSavePicture(wxCommandEvent& event);
+    void OnFieldReport(wxCommandEvent& event);
+    void OnFieldReportPreview(wxCommandEvent& event);
     void OnExportCsv(wxCommandEvent& event);
     void OnFilter(wxCommandEvent& event);
     void OnFilterSettings(wxCommandEvent& event);

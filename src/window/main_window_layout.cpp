@@ -17,6 +17,7 @@
 #include "window/widgets/lcd_display.h"
 #include "window/widgets/level_gauge.h"
 #include "window/widgets/pelk_button.h"
+#include "report/report_texts.h"
 #include "presentation/unit_label_texts.h"
 #include "window/window_colours.h"
 #include "resources/pictures.h"
@@ -84,6 +85,10 @@ void MainFrame::BuildMenuBar() {
     AppendWithPicture(fileMenu, ID_PRINT, "Ispis grafikona", "Ispisuje trenutni dijagram", "menu_print");
     AppendWithPicture(fileMenu, ID_PRINT_PREVIEW, "Ispis s pregledom", "Pregled i ispis trenutnog dijagrama",
                       "menu_print");
+    fileMenu->Append(ID_FIELD_REPORT, wxString::FromUTF8(report_texts::kMenuReport),
+                     wxString::FromUTF8(report_texts::kMenuReportHelp));
+    fileMenu->Append(ID_FIELD_REPORT_PREVIEW, wxString::FromUTF8(report_texts::kMenuReportPreview),
+                     wxString::FromUTF8(report_texts::kMenuReportPreviewHelp));
     fileMenu->Append(ID_EXIT, "Izlaz", "Zatvara aplikaciju");
 
     auto* colourMenu = new wxMenu;

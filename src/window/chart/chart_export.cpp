@@ -86,6 +86,22 @@ class TemporaryFile {
     int m_error = 0;
 };
 
+} // namespace
+
+void PlaceSvgClipRects(std::string& svg, int originX, int originY) {
+    // The SVG context writes its clip rectangles in the layers' centre-origin
+    // coordinates but places the clipping group at the page's top left, while
+    // every drawing group carries the origin as a translation. The same
+    // translation on each clip rectangle puts it over the plot area.
+    static const std::string kClipRect = "<rect id=\"cliprect";
+    const std::string translation =
+        " transform=\"translate(" + std::to_string(originX) + " " + std::to_string(originY) + ")\"";
+    for (std::size_t at = svg.find(kClipRect); at != std::string::npos; at = svg.find(kClipRect, at + 1))
+        svg.insert(at + 5, translation); // after "<rect"
+}
+
+namespace {
+
 bool RenderSvg(mpWindow& chart, const wxSize& size, std::string& bytes, wxString& reason) {
     TemporaryFile file;
     if (!file.IsOk()) {
@@ -106,8 +122,27 @@ bool RenderSvg(mpWindow& chart, const wxSize& size, std::string& bytes, wxString
         reason = "cannot write the SVG drawing to the temporary folder";
         return false;
     }
+    PlaceSvgClipRects(bytes, size.x / 2, size.y / 2);
     return true;
 }
+
+// A context made from a bare cairo context has no size, and the device
+// context over it removes a clip by clipping to that size: to nothing, so
+// everything drawn after the first clipped curve would vanish. The size is
+// protected; a pointer to the member taken in a derived class reaches it.
+struct ContextSize : wxGraphicsContext {
+    static constexpr wxDouble wxGraphicsContext::*kWidth = &ContextSize::m_width;
+    static constexpr wxDouble wxGraphicsContext::*kHeight = &ContextSize::m_height;
+};
+
+} // namespace
+
+void GiveContextSize(wxGraphicsContext& gc, const wxSize& size) {
+    gc.*ContextSize::kWidth = size.x;
+    gc.*ContextSize::kHeight = size.y;
+}
+
+namespace {
 
 cairo_status_t AppendToString(void* closure, const unsigned char* data, unsigned int length) {
     static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
@@ -126,6 +161,7 @@ bool RenderPdf(mpWindow& chart, const wxSize& size, std::string& bytes, wxString
     wxGraphicsRenderer* renderer = wxGraphicsRenderer::GetCairoRenderer();
     wxGraphicsContext* gc = renderer ? renderer->CreateContextFromNativeContext(cr) : nullptr;
     if (gc) {
+        GiveContextSize(*gc, size);
         wxGCDC dc(gc); // owns gc
         chart.RenderTo(dc, size);
     }

@@ -6,6 +6,7 @@
 #include <wx/string.h>
 
 class mpWindow;
+class wxGraphicsContext;
 
 // Chart pictures as files: raster (BMP, PNG) and vector (SVG, PDF). Every
 // writer builds the whole file in memory first and then replaces the target
@@ -34,6 +35,15 @@ bool RenderChart(mpWindow& chart, const wxSize& size, ChartFormat format, std::s
                  wxString& reason);
 ChartExportResult WriteChartFile(mpWindow& chart, const wxSize& size, ChartFormat format,
                                  const wxString& path);
+
+// Moves the clip rectangles of an SVG written by the toolkit's SVG context,
+// which drew with its device origin at (originX, originY), to where the
+// drawing is.
+void PlaceSvgClipRects(std::string& svg, int originX, int originY);
+
+// Gives a context made from a bare cairo context (a PDF page) its size in
+// the units it draws in. Without one, removing a clip clips to nothing.
+void GiveContextSize(wxGraphicsContext& gc, const wxSize& size);
 
 // Writes bytes to path atomically.
 ChartExportResult WriteBytesAtomically(const std::string& bytes, const wxString& path);

@@ -22,18 +22,56 @@ void MyPrintout::GetPageInfo(int* minPage, int* maxPage, int* pageFrom, int* pag
 
 bool MyPrintout::OnPrintPage(int) {
     wxDC* dc = GetDC();
-    if (!dc) return false;
-    const wxSize page = dc->GetSize();
-    const PrintLayout layout = LayoutChartOnPage(page.x, page.y, m_chart ? m_chart->GetScrX() : 0);
-    if (layout.drawsChart) {
-        dc->SetUserScale(layout.scale, layout.scale);
-        dc->SetDeviceOrigin(layout.originX, layout.originY);
-        m_chart->DrawOnto(*dc);
-        dc->SetDeviceOrigin(0, 0);
+    if (!dc || !PrintoutKnowsThePaper(*this)) return false;
+    // One logical unit is one screen pixel at its size on the screen, the
+    // origin at the top left of the margins: fonts keep their point size on
+    // any printer, and nothing lands where a printer cannot print.
+    MapScreenSizeToPageMargins(m_pageSetup);
+    const wxRect area = GetLogicalPageMarginsRect(m_pageSetup);
+    const int headingBottom = DrawPageHeading(*dc, kHeading, area);
+    if (m_chart) {
+        const ChartPlacement placement =
+            PlaceChartInArea(area.x, headingBottom, area.width, area.GetBottom() + 1 - headingBottom,
+                             m_chart->GetScrX(), m_chart->GetScrY());
+        DrawChartPlaced(*dc, *m_chart, placement);
     }
-    MapScreenSizeToDevice();
-    dc->DrawText(kHeading, 10, 10);
     return true;
+}
+
+bool PrintoutKnowsThePaper(const wxPrintout& printout) {
+    // Without them the margins cannot be mapped (a division by zero).
+    int widthMM = 0, heightMM = 0, width = 0, height = 0, ppiX = 0, ppiY = 0;
+    printout.GetPageSizeMM(&widthMM, &heightMM);
+    printout.GetPageSizePixels(&width, &height);
+    printout.GetPPIScreen(&ppiX, &ppiY);
+    return widthMM > 0 && heightMM > 0 && width > 0 && height > 0 && ppiX > 0 && ppiY > 0;
+}
+
+int DrawPageHeading(wxDC& dc, const wxString& heading, const wxRect& area) {
+    dc.SetFont(wxFontInfo(12).Family(wxFONTFAMILY_SWISS).Bold());
+    dc.SetTextForeground(*wxBLACK);
+    wxCoord width = 0, height = 0;
+    dc.GetTextExtent(heading, &width, &height);
+    dc.DrawText(heading, area.x, area.y);
+    return area.y + height + height / 2; // half a line to the chart
+}
+
+void DrawChartPlaced(wxDC& dc, mpWindow& chart, const ChartPlacement& placement) {
+    if (!placement.drawsChart) return;
+    // The chart's layers draw around their centre: put that on the placement,
+    // in device units, and scale the chart's pixels onto the page.
+    double scaleX = 1, scaleY = 1;
+    dc.GetUserScale(&scaleX, &scaleY);
+    const wxPoint logicalOrigin = dc.GetLogicalOrigin();
+    const wxPoint deviceOrigin = dc.GetDeviceOrigin();
+    const wxPoint centre = dc.LogicalToDevice(wxRound(placement.centreX), wxRound(placement.centreY));
+    dc.SetLogicalOrigin(0, 0);
+    dc.SetDeviceOrigin(centre.x, centre.y);
+    dc.SetUserScale(scaleX * placement.scale, scaleY * placement.scale);
+    chart.DrawOnto(dc);
+    dc.SetUserScale(scaleX, scaleY);
+    dc.SetDeviceOrigin(deviceOrigin.x, deviceOrigin.y);
+    dc.SetLogicalOrigin(logicalOrigin.x, logicalOrigin.y);
 }
 
 wxPrintData PrintSettings() {

@@ -14,6 +14,7 @@
 #include "settings/version.h"
 #include "chartkit/mp_window.h"
 #include "composition_fixture.h"
+#include "picture_compare.h"
 #include "window/command_ids.h"
 #include "records/workspace_file.h"
 
@@ -166,6 +167,10 @@ TEST_F(RenderTest, BadUsageAndFailuresLeaveNoPicture) {
         {"render " + ws + " 1 " + out + " --size 800", "", 1, "usage:"},
         {"render " + ws + " 1 " + out + " --size 20x20", "", 1, "usage:"},
         {"render " + ws + " 1 " + out + " --size 99999x500", "", 1, "usage:"},
+        {"render " + ws + " 1 " + out + " --size 199x150", "", 1, "usage:"},
+        {"render " + ws + " 1 " + out + " --size 200x149", "", 1, "usage:"},
+        {"render " + ws + " 1 " + out + " --size 4097x500", "", 1, "usage:"},
+        {"render " + ws + " 1 " + out + " --size 800x4097", "", 1, "usage:"},
         {"render " + ws + " 1 " + out + " --colour", "", 1, "usage:"},
         {"render " + Quoted("nema.vqd") + " 1 " + out, "", 2, "pmxflow-cli: Cannot open File for Reading: "},
         {"render " + ws + " 3 " + out, "", 2,
@@ -189,7 +194,20 @@ TEST_F(RenderTest, BadUsageAndFailuresLeaveNoPicture) {
     const Outcome damaged = Cli("render " + Quoted("short.vqd") + " 1 " + out);
     EXPECT_EQ(damaged.status, 2);
     EXPECT_EQ(std::count(damaged.err.begin(), damaged.err.end(), '\n'), 1) << damaged.err;
+    EXPECT_EQ(Count(damaged.err, (dir / "short.vqd").string()), 1u) << "the file named once: " << damaged.err;
     EXPECT_FALSE(std::filesystem::exists(dir / "out.png"));
+    EXPECT_EQ(Count(Cli("render " + Quoted("nema.vqd") + " 1 " + out).err, (dir / "nema.vqd").string()), 1u);
+
+    // The usage names the sizes it takes, and takes the sizes it names.
+    EXPECT_NE(Cli("render").err.find("[--size WxH, 200x150 to 4096x4096]"), std::string::npos);
+    for (const char* size : {"200x150", "4096x150", "200x4096"}) {
+        SCOPED_TRACE(size);
+        const Outcome run = Cli("render " + ws + " 1 " + out + " --size " + size);
+        EXPECT_EQ(run.status, 0) << run.err;
+        wxImage picture;
+        ASSERT_TRUE(picture.LoadFile(Path("out.png"), wxBITMAP_TYPE_PNG));
+        EXPECT_EQ(wxString::Format("%dx%d", picture.GetWidth(), picture.GetHeight()), size);
+    }
     // The other commands still need no display.
     EXPECT_EQ(Cli("list " + ws + " >/dev/null", "env -u DISPLAY").status, 0);
 }
@@ -229,6 +247,40 @@ TEST_F(RenderTest, EveryFormatDrawsTheSameChart) {
     EXPECT_EQ(Count(pdf, "/Type /Page\n") + Count(pdf, "/Type /Page "), 1u) << "one page";
     EXPECT_NE(pdf.find("/MediaBox [ 0 0 480 270 ]"), std::string::npos) << "640 x 360 pixels at 96 per inch";
     EXPECT_NE(pdf.find("/FontFile"), std::string::npos) << "texts as text, with the font embedded";
+}
+
+// The vector drawings rasterised at the PNG's size show the PNG's chart: both
+// curves and the target line across the whole plot area, every text and axis.
+TEST_F(RenderTest, VectorDrawingsRasteriseToThePngsChart) {
+    const std::string ws = Quoted("ws.vqd");
+    struct Case {
+        const char* options;
+        int width, height;
+    };
+    const Case cases[] = {{"--pressure", 640, 360}, {"--mode volume --pressure", 900, 600}, {"", 800, 500}};
+    for (const Case& c : cases) {
+        const std::string size = std::to_string(c.width) + "x" + std::to_string(c.height);
+        SCOPED_TRACE(std::string(c.options) + " " + size);
+        for (const char* name : {"v.png", "v.svg", "v.pdf"}) {
+            const Outcome run = Cli("render " + ws + " 1 " + Quoted(name) + " --size " + size + " " + c.options);
+            ASSERT_EQ(run.status, 0) << run.err;
+        }
+        wxImage png;
+        ASSERT_TRUE(png.LoadFile(Path("v.png"), wxBITMAP_TYPE_PNG));
+        {
+            SCOPED_TRACE("SVG");
+            picture::ExpectSameChart(png, picture::RasteriseSvg(dir / "v.svg", c.width, c.height));
+        }
+        {
+            SCOPED_TRACE("PDF");
+            picture::ExpectSameChart(png, picture::RasterisePdf(dir / "v.pdf", 96));
+        }
+    }
+    // The PDF's texts are text a reader finds and copies.
+    const std::string text = picture::PdfText(dir / "v.pdf");
+    for (const char* expected : {"Vrt 5/03/2010", "Glavni vod", "Zona 2", "zamijenjena", "Protok (litra/min)",
+                                 "Vrijeme (h:m:s)", "Aquivector Serial No. 4711", "Cilj protoka"})
+        EXPECT_NE(text.find(expected), std::string::npos) << expected << " in\n" << text;
 }
 
 TEST_F(RenderTest, WithoutADisplayAPrivateOneIsUsedAndNeverLeftRunning) {

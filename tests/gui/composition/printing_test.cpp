@@ -9,6 +9,7 @@
 #include "chartkit/mp_window.h"
 #include "window/chart/printout.h"
 #include "composition_fixture.h"
+#include "picture_compare.h"
 #include "window/command_ids.h"
 
 namespace {
@@ -58,9 +59,10 @@ class PrintingTest : public CompositionTest {
         SelectOnly(0);
     }
 
-    // The printout of the chart drawn onto a white page bitmap of that size,
-    // as a printer at screen resolution would draw it.
-    wxImage PrintPage(const wxSize& page) {
+    // The printout of the chart drawn onto a white A4 page bitmap, as a
+    // printer of that resolution would draw it (the screen has 96 dpi).
+    wxImage PrintPage(int dpi) {
+        const wxSize page(wxRound(210 / 25.4 * dpi), wxRound(297 / 25.4 * dpi));
         wxBitmap bitmap(page, 24);
         {
             wxMemoryDC dc(bitmap);
@@ -69,8 +71,10 @@ class PrintingTest : public CompositionTest {
             MyPrintout printout(frame->chart, "Prvi", PageSetupSettings(PrintSettings()));
             printout.SetDC(&dc);
             printout.SetPageSizePixels(page.x, page.y);
+            printout.SetPaperRectPixels(wxRect(page));
+            printout.SetPageSizeMM(210, 297);
             printout.SetPPIScreen(96, 96);
-            printout.SetPPIPrinter(96, 96);
+            printout.SetPPIPrinter(dpi, dpi);
             EXPECT_TRUE(printout.OnPrintPage(1));
         }
         return bitmap.ConvertToImage();
@@ -84,30 +88,41 @@ class PrintingTest : public CompositionTest {
     }
 };
 
-TEST_F(PrintingTest, ThePageShowsTheChartScaledToItsWidthAndTheHeading) {
+TEST_F(PrintingTest, ThePageShowsTheHeadingAndTheChartWithinTheMargins) {
     ShowRamp();
     const wxImage screen = Paint(); // 800 x 400
     const Box onScreen = ColourBox(screen, 0, 0, 255);
     ASSERT_FALSE(onScreen.Empty());
 
-    // Scale 2: the chart's 800 x 400 pixels become 1600 x 800 around the page centre.
-    const wxSize page(1600, 2000);
-    const wxImage printed = PrintPage(page);
-    const int chartTop = page.y / 2 - kSize.y; // 200
-    const Box onPage = ColourBox(printed, 0, 0, 255, chartTop, chartTop + 2 * kSize.y);
-    ASSERT_FALSE(onPage.Empty());
-    EXPECT_NEAR(onPage.left, 2 * onScreen.left, 3);
-    EXPECT_NEAR(onPage.right, 2 * onScreen.right + 1, 3);
-    EXPECT_NEAR(onPage.top, chartTop + 2 * onScreen.top, 3);
-    EXPECT_NEAR(onPage.bottom, chartTop + 2 * onScreen.bottom + 1, 3);
+    for (int dpi : {96, 192}) {
+        SCOPED_TRACE(dpi);
+        const wxImage printed = PrintPage(dpi);
+        const int w = printed.GetWidth(), h = printed.GetHeight();
+        const double margin = 15 / 25.4 * dpi;
+        const int m = static_cast<int>(margin);
+        // Nothing in the margins.
+        EXPECT_EQ(DarkPixels(printed, 0, 0, w, m), 0);
+        EXPECT_EQ(DarkPixels(printed, 0, 0, m, h), 0);
+        EXPECT_EQ(DarkPixels(printed, w - m, 0, w, h), 0);
+        EXPECT_EQ(DarkPixels(printed, 0, h - m, w, h), 0);
 
-    // The heading at (10, 10) on an otherwise empty top margin, nothing of
-    // the chart above or below its band.
-    EXPECT_GT(DarkPixels(printed, 10, 10, 400, 30), 50);
-    EXPECT_EQ(DarkPixels(printed, 0, 0, 10, chartTop), 0);
-    EXPECT_EQ(DarkPixels(printed, 0, 40, page.x, chartTop), 0);
-    EXPECT_EQ(DarkPixels(printed, 0, chartTop + 2 * kSize.y, page.x, page.y), 0);
-    EXPECT_GT(DarkPixels(printed, 0, chartTop, page.x, chartTop + 2 * kSize.y), 1000);
+        // The heading: 12 points are 1/6 inch, its first line of text inside
+        // the top left corner of the margins.
+        const int line = dpi / 6;
+        EXPECT_GT(DarkPixels(printed, m, m, m + 20 * line, m + line + 2), 20 * dpi / 96);
+        const Box heading = ColourBox(printed, 0, 0, 0, 0, m + line + 2);
+        ASSERT_FALSE(heading.Empty());
+        EXPECT_NEAR(heading.left, margin, 3 * dpi / 96);
+
+        // The chart below it, the screen's chart scaled to the margins' width.
+        const double scale = (w - 2 * margin) / kSize.x;
+        const Box onPage = ColourBox(printed, 0, 0, 255, m + line, h);
+        ASSERT_FALSE(onPage.Empty());
+        EXPECT_NEAR(onPage.left, margin + scale * onScreen.left, 3 * dpi / 96);
+        EXPECT_NEAR(onPage.right, margin + scale * onScreen.right, 3 * dpi / 96);
+        EXPECT_NEAR(onPage.bottom - onPage.top, scale * (onScreen.bottom - onScreen.top), 3 * dpi / 96);
+        EXPECT_GT(onPage.top, m + line);
+    }
 }
 
 TEST_F(PrintingTest, ThePrintoutHasOnePageAndAnswersForTwo) {
@@ -195,6 +210,47 @@ TEST_F(PrintingTest, PrintingToAFileThroughThePrintFrameworkWritesThePage) {
     EXPECT_EQ(ps.find("%%Page: 2"), std::string::npos);
     EXPECT_NE(ps.find("Quorvex Flow Monitoring Software, PMX2"), std::string::npos);
     EXPECT_GT(ps.size(), 10000u);
+
+    // What the printer puts on paper, one pixel a point: an A4 page with
+    // everything inside the 15 mm margins, a heading of about 12 points at
+    // the top left of them, the chart below it across the margins' width.
+    const std::filesystem::path png = dir / "page.png";
+    ASSERT_TRUE(picture::Run("gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=png16m -r72 -o " + picture::Quote(png) +
+                             " " + picture::Quote(out)));
+    wxImage paper;
+    ASSERT_TRUE(paper.LoadFile(png.string(), wxBITMAP_TYPE_PNG));
+    ASSERT_EQ(paper.GetSize(), wxSize(595, 842));
+    const double margin = 15 / 25.4 * 72; // 42.5 points
+    const picture::InkStats all = picture::Stats(paper, picture::Ink::Dark);
+    ASSERT_GT(all.count, 0);
+    EXPECT_GE(all.left, margin - 1);
+    EXPECT_GE(all.top, margin - 1);
+    EXPECT_LE(all.right, 595 - margin + 1);
+    EXPECT_LE(all.bottom, 842 - margin + 1);
+    EXPECT_NEAR(all.left, margin, 3) << "the heading and the chart start at the left margin";
+
+    // The heading: the first band of dark rows.
+    int headingBottom = all.top;
+    while (headingBottom + 1 < paper.GetHeight() &&
+           picture::Stats(paper, picture::Ink::Dark, 0, headingBottom + 1, 595, headingBottom + 2).count > 0)
+        ++headingBottom;
+    const int headingHeight = headingBottom - all.top + 1; // "Q" to the descender of "g"
+    EXPECT_GE(headingHeight, 9) << "about 12 points";
+    EXPECT_LE(headingHeight, 15) << "about 12 points";
+    EXPECT_LE(all.top, margin + 6);
+    const picture::InkStats heading = picture::Stats(paper, picture::Ink::Dark, 0, all.top, 595, headingBottom + 1);
+    EXPECT_GT(heading.right - heading.left, 200) << "the whole heading on one line";
+
+    // The chart: the screen's chart scaled to the margins' width.
+    const wxImage screen = Paint();
+    const picture::InkStats onScreen = picture::Stats(screen, picture::Ink::Blue);
+    const picture::InkStats onPaper = picture::Stats(paper, picture::Ink::Blue);
+    ASSERT_GT(onPaper.count, 0);
+    const double scale = (595 - 2 * margin) / kSize.x;
+    EXPECT_NEAR(onPaper.left, margin + scale * onScreen.left, 3);
+    EXPECT_NEAR(onPaper.right, margin + scale * onScreen.right, 3);
+    EXPECT_NEAR(onPaper.bottom - onPaper.top, scale * (onScreen.bottom - onScreen.top), 3);
+    EXPECT_GT(onPaper.top, headingBottom) << "the chart below the heading";
 }
 
 class SavePictureTest : public PrintingTest {

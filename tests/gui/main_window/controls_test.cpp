@@ -136,6 +136,9 @@ const MenuRow kMenuItems[] = {
     {5, L"Spremite radni prostor kao", L"Sprema trenutni radni prostor", false, true},
     {36, L"Ispis grafikona", L"Ispisuje trenutni dijagram", false, true},
     {37, L"Ispis s pregledom", L"Pregled i ispis trenutnog dijagrama", false, true},
+    {120, L"Izvješće s terena (PDF)…", L"Sprema izvješće s grafikonom i statistikom odabranog zapisa kao PDF", false,
+     true},
+    {121, L"Pregled izvješća s terena", L"Pregled i ispis izvješća s terena", false, true},
     {1, L"Izlaz", L"Zatvara aplikaciju", false, true},
     {25, L"Protok", L"Promjena boje protoka", false, true},
     {26, L"Volumen", L"Promjena boje volumena", false, true},
@@ -173,9 +176,10 @@ TEST_F(ControlsTest, MenusAsTheTableGivesThem) {
     EXPECT_TRUE(bar->FindItem(3)->GetBitmap().IsOk());
     EXPECT_TRUE(bar->FindItem(37)->GetBitmap().IsOk());
     EXPECT_FALSE(bar->FindItem(1)->GetBitmap().IsOk());
-    // Datoteka: open, save, save as, separator, print, preview, exit.
+    // Datoteka: open, save, save as, separator, print, preview, the field
+    // report and its preview, exit.
     wxMenu* file = bar->GetMenu(0);
-    ASSERT_EQ(file->GetMenuItemCount(), 7u);
+    ASSERT_EQ(file->GetMenuItemCount(), 9u);
     EXPECT_TRUE(file->FindItemByPosition(3)->IsSeparator());
 }
 

@@ -1,0 +1,123 @@
+// pmxflow-cli report: the field report of a record as an A4 PDF, the one the
+// window makes: heading, the chart as the window draws it, the statistics
+// and a footer. Drawn by the window's code, so it needs the GUI library and
+// a display, a private one when DISPLAY is not set (as render).
+#include <string>
+#include <vector>
+
+#include <wx/filename.h>
+
+#include "analysis/record_analysis.h"
+#include "chartkit/mp_window.h"
+#include "cli/chart_session.h"
+#include "cli/cli_command.h"
+#include "presentation/display_units.h"
+#include "settings/app_settings.h"
+#include "report/field_report.h"
+#include "window/chart/chart_export.h"
+#include "window/chart/report_pages.h"
+#include "window/main_frame.h"
+
+namespace {
+
+int RunReport(const std::vector<std::string>& args);
+
+const CliCommand kReport{
+    "report",
+    "WS.vqd ROW OUT.pdf [--night HH:MM-HH:MM] [--average MINUTES] [--coverage PERCENT] [--night-use FLOW] "
+    "[--low-pressure P] [--pressure-step DP] " PMX_CHART_OPTIONS_USAGE,
+    "the field report of the record in list row ROW as an A4 PDF (more pages when the tables are long): "
+    "heading, the chart as the main window draws it (options as render), the statistics as stats "
+    "computes them (options as stats; units as the workspace was saved) and a footer. Without DISPLAY "
+    "it draws on a private Xvfb, as render does",
+    RunReport, CliWx::Own};
+
+struct ReportRequest {
+    ChartRequest chart;
+    AnalysisOptions analysis;
+    std::string out;
+};
+
+bool Number(const std::string& text, double& value) {
+    return ParseNumber(wxString::FromUTF8(text.c_str()), value);
+}
+
+// One statistics option and its value; false when it is not one or its
+// value is out of range.
+bool ParseAnalysisOption(const std::string& name, const std::string& value, AnalysisOptions& o) {
+    double number = 0;
+    long whole = 0;
+    if (name == "--night") return ParseNightWindow(value, o.nightFromMinute, o.nightToMinute);
+    if (name == "--average") {
+        if (!ParseWholeNumber(value, 1, 1440, whole)) return false;
+        o.averageMinutes = static_cast<int>(whole);
+        return true;
+    }
+    if (!Number(value, number)) return false;
+    if (name == "--coverage") {
+        o.coveragePercent = number;
+        return number >= 0 && number <= 100;
+    }
+    if (name == "--night-use") {
+        o.nightUse = number;
+        return true;
+    }
+    if (name == "--low-pressure") {
+        o.lowPressure = number;
+        return true;
+    }
+    if (name == "--pressure-step") {
+        o.pressureStep = number;
+        return number > 0;
+    }
+    return false;
+}
+
+bool ParseArgs(const std::vector<std::string>& args, ReportRequest& request) {
+    std::vector<std::string> positional;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const OptionMatch match = ParseChartOption(args, i, request.chart);
+        if (match == OptionMatch::Bad) return false;
+        if (match == OptionMatch::Taken) continue;
+        const std::string& a = args[i];
+        if (a.size() > 1 && a[0] == '-') {
+            if (i + 1 >= args.size() || !ParseAnalysisOption(a, args[i + 1], request.analysis)) return false;
+            ++i;
+            continue;
+        }
+        positional.push_back(a);
+    }
+    if (positional.size() != 3 || !ParseWholeNumber(positional[1], 1, 2147483647L, request.chart.row))
+        return false;
+    request.chart.workspace = positional[0];
+    request.out = positional[2];
+    ChartFormat format;
+    return ChartFormatForPath(wxString(request.out.c_str(), *wxConvFileName), format) && format == ChartFormat::Pdf &&
+           CheckAnalysisOptions(request.analysis).empty();
+}
+
+int RunReport(const std::vector<std::string>& args) {
+    ReportRequest request;
+    if (!ParseArgs(args, request)) return CliUsage(kReport);
+    return RunWithDisplay([&request] {
+        ChartSession session;
+        if (const int status = session.Open(request.chart); status != kCliOk) return status;
+        MainFrame& frame = *session.Frame();
+        const wxString out(request.out.c_str(), *wxConvFileName);
+        // The units the workspace set, as the window shows them.
+        request.analysis.flowUnitSelection = gAppSettings.flowUnit;
+        const ReportSource source{
+            wxFileName(wxString(request.chart.workspace.c_str(), *wxConvFileName)).GetFullName().utf8_string(),
+            ReportTimeNow()};
+        wxString reason;
+        std::string bytes;
+        if (!RenderFieldReport(frame.records[static_cast<std::size_t>(session.RecordIndex())], *frame.chart,
+                               request.analysis, source, bytes, reason))
+            return CliFail("cannot write " + request.out + ": " + reason.utf8_string());
+        const ChartExportResult written = WriteBytesAtomically(bytes, out);
+        if (!written.ok) return CliFail("cannot write " + request.out + ": " + written.reason.utf8_string());
+        return kCliOk;
+    });
+}
+
+} // namespace

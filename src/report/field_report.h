@@ -1,0 +1,53 @@
+#pragma once
+// The field report's content without a window: the heading facts, the
+// statistics as tables of texts, the footer; and how the tables fall onto
+// pages. The window draws it (on screen, printer and PDF alike).
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "analysis/record_analysis.h"
+
+class Storage;
+
+struct ReportTable {
+    std::string title;
+    std::string caption;              // one line under the title (the options used), may be empty
+    std::vector<std::string> columns; // header
+    std::vector<std::vector<std::string>> rows;
+    std::string note; // shown instead of rows when there are none
+};
+
+struct FieldReport {
+    std::string title;
+    std::vector<std::pair<std::string, std::string>> facts; // label, value
+    std::vector<ReportTable> tables;
+    std::string footer;
+};
+
+struct ReportSource {
+    std::string workspaceName; // the file's name, without folders
+    std::string madeAt;        // when the report was made, as people read it
+};
+
+// The report of one record; the options must pass CheckAnalysisOptions.
+FieldReport BuildFieldReport(const Storage& record, const AnalysisOptions& options, const ReportSource& source);
+
+// "15.12.2026. 11:20" of the local time now.
+std::string ReportTimeNow();
+
+// One piece of a table on a page: its title (again, on a later page), its
+// header and rows [firstRow, firstRow + rowCount) or its note.
+struct TableSlice {
+    std::size_t table = 0;
+    std::size_t firstRow = 0, rowCount = 0;
+    bool continued = false; // a later page of the table
+    bool note = false;
+};
+using ReportPage = std::vector<TableSlice>;
+
+// Lines a slice takes: title, caption (first slice only), header, rows or note.
+// The first page has firstPageLines for tables, later pages pageLines; a
+// table's title and header never end a page without a row below them. At
+// least one page, every row on exactly one page.
+std::vector<ReportPage> PaginateReport(const FieldReport& report, int firstPageLines, int pageLines);

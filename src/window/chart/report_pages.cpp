@@ -1,0 +1,258 @@
+#include "window/chart/report_pages.h"
+
+#include <cairo-pdf.h>
+#include <cairo.h>
+
+#include <algorithm>
+
+#include <wx/dcgraph.h>
+#include <wx/graphics.h>
+
+#include "chartkit/mp_window.h"
+#include "presentation/print_layout.h"
+#include "report/report_texts.h"
+#include "window/chart/chart_export.h"
+#include "window/chart/printout.h"
+
+namespace {
+
+// Lines a table title takes (the title and the space above it), as the
+// pagination counts them.
+constexpr int kTitleLines = 2;
+// The chart takes at most this share of the first page's height.
+constexpr double kChartShare = 0.45;
+
+wxString Text(const std::string& utf8) {
+    return wxString::FromUTF8(utf8.c_str());
+}
+
+wxFont ReportFont(int points, bool bold = false) {
+    wxFontInfo info(points);
+    info.Family(wxFONTFAMILY_SWISS);
+    if (bold) info.Bold();
+    return wxFont(info);
+}
+
+// Column widths: each column as wide as its widest text, the table never
+// wider than the area.
+std::vector<int> ColumnWidths(wxDC& dc, const ReportTable& table, int width) {
+    std::vector<int> widths(table.columns.size(), 0);
+    const int padding = 16;
+    dc.SetFont(ReportFont(9, true));
+    for (std::size_t c = 0; c < table.columns.size(); ++c)
+        widths[c] = dc.GetTextExtent(Text(table.columns[c])).x + padding;
+    dc.SetFont(ReportFont(9));
+    for (const auto& row : table.rows)
+        for (std::size_t c = 0; c < row.size() && c < widths.size(); ++c)
+            widths[c] = std::max(widths[c], dc.GetTextExtent(Text(row[c])).x + padding);
+    int total = 0;
+    for (int w : widths)
+        total += w;
+    if (total > width && total > 0)
+        for (int& w : widths)
+            w = w * width / total;
+    return widths;
+}
+
+} // namespace
+
+ReportPages::ReportPages(FieldReport report, mpWindow& chart) : m_report(std::move(report)), m_chart(chart) {}
+
+int ReportPages::DrawFirstPageTop(wxDC& dc, const wxRect& area, bool draw) {
+    int y = area.y;
+    dc.SetTextForeground(*wxBLACK);
+    dc.SetFont(ReportFont(16, true));
+    const wxSize title = dc.GetTextExtent(Text(m_report.title));
+    if (draw) dc.DrawText(Text(m_report.title), area.x, y);
+    y += title.y + title.y / 3;
+
+    // The facts in two columns: labels, then values.
+    dc.SetFont(ReportFont(10, true));
+    int labelWidth = 0;
+    for (const auto& [label, value] : m_report.facts)
+        labelWidth = std::max(labelWidth, dc.GetTextExtent(Text(label) + ":").x);
+    const int factLine = dc.GetTextExtent("Ag").y * 5 / 4;
+    for (const auto& [label, value] : m_report.facts) {
+        if (draw) {
+            dc.SetFont(ReportFont(10, true));
+            dc.DrawText(Text(label) + ":", area.x, y);
+            dc.SetFont(ReportFont(10));
+            dc.DrawText(Text(value), area.x + labelWidth + 12, y);
+        }
+        y += factLine;
+    }
+    y += factLine / 2;
+
+    const ChartPlacement placement = PlaceChartInArea(area.x, y, area.width, area.height * kChartShare,
+                                                      m_chart.GetScrX(), m_chart.GetScrY());
+    if (draw) DrawChartPlaced(dc, m_chart, placement);
+    return y + static_cast<int>(placement.height) + m_line;
+}
+
+void ReportPages::Layout(wxDC& dc, const wxRect& area) {
+    // A font that measures nothing must not leave a line of no height.
+    dc.SetFont(ReportFont(9));
+    m_line = std::max(4, dc.GetTextExtent("Ag").y * 3 / 2);
+    dc.SetFont(ReportFont(8));
+    m_footer = std::max(4, dc.GetTextExtent("Ag").y * 2);
+    const int bottom = area.GetBottom() + 1 - m_footer;
+    const int firstTop = DrawFirstPageTop(dc, area, false);
+    m_pages = PaginateReport(m_report, std::max(0, (bottom - firstTop) / m_line), std::max(1, (bottom - area.y) / m_line));
+}
+
+void ReportPages::DrawSlice(wxDC& dc, const TableSlice& slice, const wxRect& area, int& y) {
+    const ReportTable& table = m_report.tables[slice.table];
+    dc.SetTextForeground(*wxBLACK);
+    dc.SetFont(ReportFont(11, true));
+    const wxString title = Text(table.title) + (slice.continued ? wxString(" ") + Text(report_texts::kContinued) : "");
+    const int titleHeight = dc.GetTextExtent(title).y;
+    dc.DrawText(title, area.x, y + kTitleLines * m_line - titleHeight - m_line / 4);
+    y += kTitleLines * m_line;
+    if (!slice.continued && !table.caption.empty()) {
+        dc.SetFont(ReportFont(9));
+        dc.DrawText(Text(table.caption), area.x, y);
+        y += m_line;
+    }
+    if (slice.note) {
+        dc.SetFont(ReportFont(9));
+        dc.DrawText(Text(table.note), area.x, y);
+        y += m_line;
+        y += m_line; // the gap after a table
+        return;
+    }
+    const std::vector<int> widths = ColumnWidths(dc, table, area.width);
+    int x = area.x;
+    dc.SetFont(ReportFont(9, true));
+    for (std::size_t c = 0; c < table.columns.size(); ++c) {
+        dc.DrawText(Text(table.columns[c]), x, y);
+        x += widths[c];
+    }
+    y += m_line;
+    dc.SetPen(wxPen(*wxBLACK, 1));
+    dc.DrawLine(area.x, y - m_line / 6, x, y - m_line / 6);
+    dc.SetFont(ReportFont(9));
+    for (std::size_t r = slice.firstRow; r < slice.firstRow + slice.rowCount; ++r) {
+        x = area.x;
+        const auto& row = table.rows[r];
+        for (std::size_t c = 0; c < row.size() && c < widths.size(); ++c) {
+            dc.DrawText(Text(row[c]), x, y);
+            x += widths[c];
+        }
+        y += m_line;
+    }
+    y += m_line;
+}
+
+void ReportPages::DrawFooter(wxDC& dc, int page, const wxRect& area) {
+    const int y = area.GetBottom() + 1 - m_footer / 2;
+    dc.SetPen(wxPen(*wxBLACK, 1));
+    dc.DrawLine(area.x, y - m_footer / 4, area.GetRight() + 1, y - m_footer / 4);
+    dc.SetFont(ReportFont(8));
+    dc.SetTextForeground(*wxBLACK);
+    dc.DrawText(Text(m_report.footer), area.x, y);
+    const wxString number = wxString::Format(wxString::FromUTF8(report_texts::kPage), page, PageCount());
+    dc.DrawText(number, area.GetRight() + 1 - dc.GetTextExtent(number).x, y);
+}
+
+void ReportPages::DrawPage(wxDC& dc, int page, const wxRect& area) {
+    if (page < 1 || page > PageCount()) return;
+    int y = page == 1 ? DrawFirstPageTop(dc, area, true) : area.y;
+    for (const TableSlice& slice : m_pages[static_cast<std::size_t>(page - 1)])
+        DrawSlice(dc, slice, area, y);
+    DrawFooter(dc, page, area);
+}
+
+namespace {
+
+cairo_status_t AppendPdf(void* closure, const unsigned char* data, unsigned int length) {
+    static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+    return CAIRO_STATUS_SUCCESS;
+}
+
+} // namespace
+
+bool RenderReportPdf(ReportPages& pages, std::string& bytes, wxString& reason) {
+    // A4 in points; drawn in screen pixels at 96 an inch, as on a printer.
+    constexpr double kWidthPt = 210 / 25.4 * 72, kHeightPt = 297 / 25.4 * 72;
+    constexpr double kPointsPerPixel = 72.0 / 96.0;
+    const double margin = MillimetresToUnits(15, 96);
+    const wxSize pagePixels(wxRound(210 / 25.4 * 96), wxRound(297 / 25.4 * 96));
+    const wxRect area(wxRound(margin), wxRound(margin), wxRound(pagePixels.x - 2 * margin),
+                      wxRound(pagePixels.y - 2 * margin));
+
+    bytes.clear();
+    wxGraphicsRenderer* renderer = wxGraphicsRenderer::GetCairoRenderer();
+    if (!renderer) {
+        reason = "the Cairo graphics renderer is not available";
+        return false;
+    }
+    cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(AppendPdf, &bytes, kWidthPt, kHeightPt);
+    cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, "pmxflow");
+    cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, pages.Report().title.c_str());
+    cairo_t* cr = cairo_create(surface);
+    cairo_scale(cr, kPointsPerPixel, kPointsPerPixel);
+    bool drawn = true;
+    for (int page = 1; drawn && (page == 1 || page <= pages.PageCount()); ++page) {
+        wxGraphicsContext* gc = renderer->CreateContextFromNativeContext(cr);
+        if (!gc) {
+            drawn = false;
+            break;
+        }
+        GiveContextSize(*gc, pagePixels);
+        {
+            wxGCDC dc(gc); // owns gc
+            if (page == 1) pages.Layout(dc, area);
+            pages.DrawPage(dc, page, area);
+        }
+        cairo_show_page(cr);
+    }
+    cairo_destroy(cr);
+    cairo_surface_finish(surface);
+    const cairo_status_t status = cairo_surface_status(surface);
+    cairo_surface_destroy(surface);
+    if (!drawn) {
+        reason = "cannot start the PDF drawing";
+        return false;
+    }
+    if (status != CAIRO_STATUS_SUCCESS) {
+        reason = wxString("cannot draw the PDF: ") + cairo_status_to_string(status);
+        return false;
+    }
+    return true;
+}
+
+bool RenderFieldReport(const Storage& record, mpWindow& chart, const AnalysisOptions& options,
+                       const ReportSource& source, std::string& bytes, wxString& reason) {
+    ReportPages pages(BuildFieldReport(record, options, source), chart);
+    return RenderReportPdf(pages, bytes, reason);
+}
+
+ReportPrintout::ReportPrintout(std::shared_ptr<ReportPages> pages, const wxString& title,
+                               const wxPageSetupDialogData& pageSetup)
+    : wxPrintout(title), m_pages(std::move(pages)), m_pageSetup(pageSetup) {}
+
+void ReportPrintout::OnPreparePrinting() {
+    wxDC* dc = GetDC();
+    if (!dc || !PrintoutKnowsThePaper(*this)) return;
+    MapScreenSizeToPageMargins(m_pageSetup);
+    m_pages->Layout(*dc, GetLogicalPageMarginsRect(m_pageSetup));
+}
+
+bool ReportPrintout::HasPage(int page) {
+    return page >= 1 && page <= std::max(1, m_pages->PageCount());
+}
+
+void ReportPrintout::GetPageInfo(int* minPage, int* maxPage, int* pageFrom, int* pageTo) {
+    *minPage = *pageFrom = 1;
+    *maxPage = *pageTo = std::max(1, m_pages->PageCount());
+}
+
+bool ReportPrintout::OnPrintPage(int page) {
+    wxDC* dc = GetDC();
+    if (!dc || !PrintoutKnowsThePaper(*this)) return false;
+    MapScreenSizeToPageMargins(m_pageSetup);
+    const wxRect area = GetLogicalPageMarginsRect(m_pageSetup);
+    if (m_pages->PageCount() == 0) m_pages->Layout(*dc, area);
+    m_pages->DrawPage(*dc, page, area);
+    return true;
+}

@@ -1,0 +1,90 @@
+// The field report from the main window: as a PDF file, and in the print
+// preview (from which it prints).
+#include <memory>
+
+#include <wx/filedlg.h>
+#include <wx/filename.h>
+#include <wx/log.h>
+#include <wx/msgdlg.h>
+#include <wx/print.h>
+
+#include "analysis/record_analysis.h"
+#include "records/file_extension_rule.h"
+#include "report/field_report.h"
+#include "report/report_texts.h"
+#include "settings/app_settings.h"
+#include "window/chart/chart_export.h"
+#include "window/chart/printout.h"
+#include "window/chart/report_pages.h"
+#include "window/main_frame.h"
+
+namespace {
+
+namespace t = report_texts;
+
+wxString Text(const char* utf8) {
+    return wxString::FromUTF8(utf8);
+}
+
+ReportSource SourceOf(const wxString& workspacePath) {
+    const std::string name = workspacePath.empty() ? std::string(t::kUnsavedWorkspace)
+                                                   : wxFileName(workspacePath).GetFullName().utf8_string();
+    return {name, ReportTimeNow()};
+}
+
+// The options last set in the statistics dialog, in the units shown.
+AnalysisOptions WindowAnalysisOptions(const AnalysisOptions& statisticsOptions) {
+    AnalysisOptions options = statisticsOptions;
+    if (!CheckAnalysisOptions(options).empty()) options = AnalysisOptions{}; // never analyse on unusable options
+    options.flowUnitSelection = gAppSettings.flowUnit;
+    return options;
+}
+
+} // namespace
+
+void MainFrame::OnFieldReport(wxCommandEvent&) {
+    if (shownRecordIndex < 0 || static_cast<std::size_t>(shownRecordIndex) >= records.size()) {
+        wxMessageBox(Text(t::kNoRecordShown), "Message", wxOK | wxCENTRE);
+        return;
+    }
+    // The report is drawn before the dialog covers the chart, as the picture is.
+    std::string bytes;
+    wxString reason;
+    const bool drawn = RenderFieldReport(records[static_cast<std::size_t>(shownRecordIndex)], *chart,
+                                         WindowAnalysisOptions(statisticsOptions), SourceOf(workspacePath), bytes, reason);
+
+    wxFileDialog dialog(this, Text(t::kSaveReport), wxEmptyString, wxEmptyString, Text(t::kReportFiles),
+                        wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    if (dialog.ShowModal() != wxID_OK) return;
+    const wxString path = PathWithExtension(dialog.GetPath(), ".pdf");
+    if (drawn) {
+        const ChartExportResult written = WriteBytesAtomically(bytes, path);
+        if (written.ok) return;
+        reason = written.reason;
+    }
+    wxLogError(Text(t::kReportNotSaved), path, reason);
+}
+
+void MainFrame::OnFieldReportPreview(wxCommandEvent&) {
+    if (shownRecordIndex < 0 || static_cast<std::size_t>(shownRecordIndex) >= records.size()) {
+        wxMessageBox(Text(t::kNoRecordShown), "Message", wxOK | wxCENTRE);
+        return;
+    }
+    auto pages = std::make_shared<ReportPages>(
+        BuildFieldReport(records[static_cast<std::size_t>(shownRecordIndex)], WindowAnalysisOptions(statisticsOptions),
+                         SourceOf(workspacePath)),
+        *chart);
+    const wxPageSetupDialogData pageSetup = PageSetupSettings(PrintSettings());
+    wxPrintDialogData printDialogData(pageSetup.GetPrintData());
+    auto* preview = new wxPrintPreview(new ReportPrintout(pages, Text(t::kTitle), pageSetup),
+                                       new ReportPrintout(pages, Text(t::kTitle), pageSetup), &printDialogData);
+    if (!preview->IsOk()) {
+        delete preview;
+        wxMessageBox(L"Dogodio se problem prilikom pregledavanja.\nMožda vaš trenutni pisač nije ispravno postavljen?",
+                     "Pregledavanje", wxOK);
+        return;
+    }
+    auto* frame = new wxPreviewFrame(preview, this, Text(t::kPreviewTitle), wxPoint(100, 100), wxSize(600, 650));
+    frame->Initialize();
+    frame->Show();
+}

@@ -1,0 +1,226 @@
+// The field report: pmxflow-cli report and the main window's command, judged
+// by what poppler reads and draws from the PDF.
+#include <sys/wait.h>
+
+#include <fstream>
+#include <sstream>
+
+#include <wx/dcmemory.h>
+#include <wx/print.h>
+
+#include "chartkit/mp_window.h"
+#include "composition_fixture.h"
+#include "picture_compare.h"
+#include "records/workspace_file.h"
+#include "settings/version.h"
+#include "window/command_ids.h"
+
+namespace {
+
+struct Outcome {
+    int status;
+    std::string err;
+};
+
+std::string Output(const std::string& command) {
+    std::string text;
+    if (FILE* out = popen(command.c_str(), "r")) {
+        char buffer[4096];
+        std::size_t got = 0;
+        while ((got = std::fread(buffer, 1, sizeof buffer, out)) > 0)
+            text.append(buffer, got);
+        pclose(out);
+    }
+    return text;
+}
+
+std::size_t Count(const std::string& text, const std::string& what) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++n;
+    return n;
+}
+
+class ReportTest : public CompositionTest {
+  protected:
+    void SetUp() override {
+        CompositionTest::SetUp();
+        Storage garden = Ramp(L"Vrt Šimić", 40, 1, 98);
+        garden.SetSerialNumber(4711);
+        garden.SetInformation("Glavni vod");
+        garden.SetNotes("Zona 2\nzamijenjena");
+        garden.SetNotesPosition(100, -80);
+        garden.SetFlowTarget(250);
+        std::ofstream(dir / "ws.vqd", std::ios::binary) << WorkspaceBytes({garden, LongRecord()}, 0);
+    }
+
+    // 40 days at one sample every 15 minutes: more days and nights than a page holds.
+    static Storage LongRecord() {
+        Storage record("1/06/2011 00:00:00", 900000, 1, 0, 0, 1);
+        record.SetTitle("Dugo");
+        float volume = 0;
+        for (int i = 0; i < 40 * 96; ++i) {
+            const float flow = (i % 96) < 16 ? 1.5f : 12.0f;
+            volume += flow * 15;
+            record.AddSample(900.0f * static_cast<float>(i), flow, 3.0f, volume);
+        }
+        return record;
+    }
+
+    Outcome Cli(const std::string& args, const char* environment = "") const {
+        const std::string command = std::string(environment) + " '" PMX_CLI "' " + args + " 2>'" +
+                                    (dir / "stderr.txt").string() + "'";
+        const int raw = std::system(command.c_str());
+        std::ifstream in(dir / "stderr.txt");
+        std::stringstream err;
+        err << in.rdbuf();
+        return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, err.str()};
+    }
+    std::string Quoted(const char* name) const { return "'" + (dir / name).string() + "'"; }
+    int Pages(const char* name) const {
+        const std::string info = Output("pdfinfo " + Quoted(name));
+        const std::size_t at = info.find("Pages:");
+        return at == std::string::npos ? 0 : std::atoi(info.c_str() + at + 6);
+    }
+};
+
+TEST_F(ReportTest, AnA4PdfWithTheHeadingTheWindowsChartTheStatisticsAndAFooter) {
+    const Outcome run = Cli("report " + Quoted("ws.vqd") + " 1 " + Quoted("r.pdf") + " --pressure --low-pressure 3");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    const int pages = Pages("r.pdf");
+    ASSERT_GE(pages, 1);
+    EXPECT_NE(Output("pdfinfo " + Quoted("r.pdf")).find("(A4)"), std::string::npos);
+
+    // Real text, Croatian letters and all, in fonts carried by the file.
+    const std::string text = picture::PdfText(dir / "r.pdf");
+    for (const char* expected :
+         {"Izvješće s terena", "Zapis:", "Vrt Šimić", "Datum i vrijeme:", "5/03/2010 14:31:00",
+          "Serijski broj mjerača:", "4711", "Jedinice:", "protok L/min, volumen L, tlak Bar", "Radni prostor:",
+          "ws.vqd", "Sažetak", "Broj uzoraka", "Ukupni volumen", "Dnevni volumeni", "5.3.2010.",
+          "Noći i minimalni noćni protok", "Tlak ispod razine", "Razina 3 Bar.", "Skokovi tlaka",
+          "Skok tlaka nije zadan", "pmxflow " PMX_VERSION " · izvješće izrađeno",
+          // the chart's own texts
+          "Glavni vod", "Zona 2", "Protok (litra/min)", "Tlak (bar)", "Aquivector Serial No. 4711"})
+        EXPECT_NE(text.find(expected), std::string::npos) << expected << " in\n" << text;
+    EXPECT_NE(text.find("Stranica 1 od " + std::to_string(pages)), std::string::npos);
+    const std::string fonts = Output("pdffonts " + Quoted("r.pdf"));
+    EXPECT_GT(Count(fonts, "TrueType"), 0u) << fonts;
+    EXPECT_EQ(Count(fonts, " no "), 0u) << "every font embedded:\n" << fonts;
+
+    // The chart as the window draws it, scaled to the width within the
+    // 15 mm margins; nothing in the margins.
+    ASSERT_EQ(Cli("render " + Quoted("ws.vqd") + " 1 " + Quoted("c.png") + " --pressure").status, 0);
+    wxImage chart;
+    ASSERT_TRUE(chart.LoadFile(wxString((dir / "c.png").string()), wxBITMAP_TYPE_PNG));
+    const wxImage page = picture::RasterisePdf(dir / "r.pdf", 96);
+    ASSERT_EQ(page.GetSize(), wxSize(794, 1123));
+    const double margin = 15 / 25.4 * 96;
+    const double scale = (794 - 2 * margin) / chart.GetWidth();
+    for (picture::Ink ink : {picture::Ink::Blue, picture::Ink::Red, picture::Ink::Green}) {
+        SCOPED_TRACE(picture::InkName(ink));
+        const picture::InkStats want = picture::Stats(chart, ink), got = picture::Stats(page, ink);
+        ASSERT_GT(got.count, 0);
+        EXPECT_NEAR(got.left, margin + scale * want.left, 3);
+        EXPECT_NEAR(got.right, margin + scale * want.right, 3);
+        EXPECT_NEAR(got.bottom - got.top, scale * (want.bottom - want.top), 3);
+    }
+    const picture::InkStats all = picture::Stats(page, picture::Ink::Dark);
+    EXPECT_GE(all.left, margin - 1);
+    EXPECT_GE(all.top, margin - 1);
+    EXPECT_LE(all.right, 794 - margin + 1);
+    EXPECT_LE(all.bottom, 1123 - margin + 1);
+}
+
+TEST_F(ReportTest, LongTablesContinueOnMorePagesWithNothingLost) {
+    const Outcome run = Cli("report " + Quoted("ws.vqd") + " 2 " + Quoted("long.pdf"), "env -u DISPLAY");
+    ASSERT_EQ(run.status, 0) << run.err;
+    const int pages = Pages("long.pdf");
+    ASSERT_GE(pages, 2);
+    const std::string text = picture::PdfText(dir / "long.pdf");
+    for (int p = 1; p <= pages; ++p)
+        EXPECT_EQ(Count(text, "Stranica " + std::to_string(p) + " od " + std::to_string(pages)), 1u) << p;
+    EXPECT_NE(text.find("(nastavak)"), std::string::npos);
+    // Every day once in the daily volumes and once in the nights (each night
+    // starts on its day); 1 June to 10 July.
+    for (int day = 1; day <= 40; ++day) {
+        const std::string date = day <= 30 ? std::to_string(day) + ".6.2011." : std::to_string(day - 30) + ".7.2011.";
+        EXPECT_EQ(Count(text, "\n" + date + "\n") + Count(text, "\n" + date + " "), 2u) << date;
+    }
+}
+
+TEST_F(ReportTest, BadUsageAndFailuresLeaveNoFile) {
+    struct Case {
+        std::string args;
+        int status;
+        const char* message;
+    };
+    const std::string ws = Quoted("ws.vqd"), out = Quoted("r.pdf");
+    const Case cases[] = {
+        {"report", 1, "usage: pmxflow-cli report WS.vqd ROW OUT.pdf"},
+        {"report " + ws + " 1 " + Quoted("r.png"), 1, "usage:"},
+        {"report " + ws + " 0 " + out, 1, "usage:"},
+        {"report " + ws + " 1 " + out + " --coverage 120", 1, "usage:"},
+        {"report " + ws + " 1 " + out + " --average 0", 1, "usage:"},
+        {"report " + ws + " 1 " + out + " --pressure-step -1", 1, "usage:"},
+        {"report " + ws + " 1 " + out + " --night 25:00-04:00", 1, "usage:"},
+        {"report " + ws + " 1 " + out + " --size 100x100", 1, "usage:"},
+        {"report " + ws + " 1 " + out + " --colour red", 1, "usage:"},
+        {"report " + ws + " 1 " + out + " --low-pressure", 1, "usage:"},
+        {"report " + Quoted("nema.vqd") + " 1 " + out, 2, "pmxflow-cli: Cannot open File for Reading: "},
+        {"report " + ws + " 3 " + out, 2, "pmxflow-cli: row 3 does not exist: the workspace has 2 records"},
+        {"report " + ws + " 1 " + Quoted("nema/r.pdf"), 2, "pmxflow-cli: cannot write "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        const Outcome run = Cli(c.args);
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_EQ(run.err.rfind(c.message, 0), 0u) << run.err;
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+        EXPECT_FALSE(std::filesystem::exists(dir / "r.pdf"));
+    }
+    EXPECT_NE(Cli("report").err.find("[--size WxH, 200x150 to 4096x4096]"), std::string::npos);
+    EXPECT_EQ(Count(Cli("report " + Quoted("nema.vqd") + " 1 " + out).err, (dir / "nema.vqd").string()), 1u);
+}
+
+TEST_F(ReportTest, TheWindowSavesTheReportAndShowsItInThePrintPreview) {
+    // Nothing shown yet: the user is told to choose a record.
+    for (int id : {ID_FIELD_REPORT, ID_FIELD_REPORT_PREVIEW})
+        wxTEST_DIALOG(Menu(id), ExpectMessage(wxID_OK, L"Najprije odaberite zapis na popisu."));
+
+    frame->OpenWorkspace(Path("ws.vqd"));
+    SelectOnly(0);
+    wxTEST_DIALOG(Menu(ID_FIELD_REPORT), ExpectDialog<wxFileDialog>([&](wxFileDialog* d) {
+                      EXPECT_EQ(d->GetMessage(), L"Spremiti izvješće kao…");
+                      EXPECT_EQ(d->GetWildcard(), "PDF (*.pdf)|*.pdf");
+                      EXPECT_TRUE(d->HasFlag(wxFD_OVERWRITE_PROMPT));
+                      gui::SetFileDialogPath(d, Path("okno"));
+                      return wxID_OK;
+                  }));
+    ASSERT_TRUE(std::filesystem::exists(dir / "okno.pdf"));
+    const std::string text = picture::PdfText(dir / "okno.pdf");
+    for (const char* expected : {"Izvješće s terena", "Vrt Šimić", "4711", "ws.vqd", "Sažetak", "Stranica 1 od "})
+        EXPECT_NE(text.find(expected), std::string::npos) << expected << " in\n" << text;
+
+    // The preview holds the report's pages, the long record's several.
+    SelectOnly(1);
+    Menu(ID_FIELD_REPORT_PREVIEW);
+    gui::PumpEvents();
+    wxPreviewFrame* preview = nullptr;
+    for (wxWindow* w : wxTopLevelWindows)
+        if (auto* p = dynamic_cast<wxPreviewFrame*>(w)) preview = p;
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(preview->GetTitle(), L"Pregled izvješća");
+    wxPrintPreviewBase* print = nullptr;
+    for (wxWindow* child : preview->GetChildren())
+        if (auto* bar = dynamic_cast<wxPreviewControlBar*>(child)) print = bar->GetPrintPreview();
+    ASSERT_NE(print, nullptr);
+    EXPECT_EQ(print->GetMinPage(), 1);
+    EXPECT_GE(print->GetMaxPage(), 2);
+    EXPECT_TRUE(print->SetCurrentPage(print->GetMaxPage()));
+    EXPECT_TRUE(preview->Close());
+    gui::PumpEvents();
+    EXPECT_TRUE(gui::UnexpectedDialogs().empty());
+}
+
+} // namespace

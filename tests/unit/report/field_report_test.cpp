@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+
+#include <numeric>
+#include <string>
+
+#include "records/storage.h"
+#include "report/field_report.h"
+#include "settings/version.h"
+
+namespace {
+
+// Two days from 5/03/2010 22:00 at one sample a minute: flow 10 l/min by
+// day, 2 l/min from 01:00 to 05:00, pressure 3 bar with a dip to 1.5 bar
+// for ten minutes at 12:00 on the second day.
+Storage TwoDays() {
+    Storage record("5/03/2010 22:00:00", 60000, 1, 0, 0, 1);
+    record.SetTitle(L"Vodovod Šibenik");
+    record.SetSerialNumber(4711);
+    record.SetPressureUnit(98);
+    float volume = 0;
+    for (int i = 0; i < 2 * 24 * 60; ++i) {
+        const int minuteOfDay = (22 * 60 + i) % (24 * 60);
+        const float flow = minuteOfDay >= 60 && minuteOfDay < 300 ? 2.0f : 10.0f;
+        const float pressure = i >= 14 * 60 && i < 14 * 60 + 10 ? 1.5f : 3.0f; // 6 March 12:00
+        volume += flow;
+        record.AddSample(60.0f * static_cast<float>(i), flow, pressure, volume);
+    }
+    return record;
+}
+
+const ReportTable& Table(const FieldReport& report, const std::string& title) {
+    for (const ReportTable& t : report.tables)
+        if (t.title == title) return t;
+    static const ReportTable none;
+    ADD_FAILURE() << "no table " << title;
+    return none;
+}
+
+TEST(FieldReport, HeadingTablesAndFooterOfARecord) {
+    AnalysisOptions options;
+    options.lowPressure = 2.0;
+    const FieldReport report = BuildFieldReport(TwoDays(), options, {"teren.vqd", "15.12.2026. 11:20"});
+    EXPECT_EQ(report.title, "Izvješće s terena");
+    const std::vector<std::pair<std::string, std::string>> facts = {
+        {"Zapis", "Vodovod Šibenik"},
+        {"Datum i vrijeme", "5/03/2010 22:00:00"},
+        {"Serijski broj mjerača", "4711"},
+        {"Jedinice", "protok L/min, volumen L, tlak Bar"},
+        {"Radni prostor", "teren.vqd"}};
+    EXPECT_EQ(report.facts, facts);
+    EXPECT_EQ(report.footer, "pmxflow " PMX_VERSION " · izvješće izrađeno 15.12.2026. 11:20");
+
+    ASSERT_EQ(report.tables.size(), 5u);
+    const ReportTable& summary = Table(report, "Sažetak");
+    EXPECT_EQ(summary.rows.front(), (std::vector<std::string>{"Broj uzoraka", "2880"}));
+    EXPECT_EQ(summary.rows[3], (std::vector<std::string>{"Najmanji protok", "2.00 L/min u 3:00:00"}));
+
+    // The record spans 5, 6 and 7 March.
+    const ReportTable& days = Table(report, "Dnevni volumeni");
+    ASSERT_EQ(days.rows.size(), 3u);
+    EXPECT_EQ(days.rows[0][0], "5.3.2010.");
+    EXPECT_EQ(days.rows[0][1], "1200.00"); // 22:00 to midnight at 10 l/min
+    EXPECT_EQ(days.columns[1], "Volumen (L)");
+
+    const ReportTable& nights = Table(report, "Noći i minimalni noćni protok");
+    ASSERT_FALSE(nights.rows.empty());
+    EXPECT_EQ(nights.rows[0][0], "6.3.2010."); // 02:00 to 04:00 of the 6th
+    EXPECT_EQ(nights.rows[0][2], "2.000");
+    EXPECT_NE(nights.caption.find("02:00-04:00"), std::string::npos) << nights.caption;
+
+    const ReportTable& low = Table(report, "Tlak ispod razine");
+    ASSERT_EQ(low.rows.size(), 1u);
+    EXPECT_EQ(low.rows[0][1], "0:10:00");
+    EXPECT_EQ(low.rows[0][2], "1.50");
+    // No step given: the table says so instead of showing nothing.
+    const ReportTable& steps = Table(report, "Skokovi tlaka");
+    EXPECT_TRUE(steps.rows.empty());
+    EXPECT_EQ(steps.note, "Skok tlaka nije zadan (--pressure-step).");
+}
+
+TEST(FieldReport, ARecordWithoutADateHasNoDaysOrNights) {
+    Storage record("", 1000, 1, 0, 0, 1);
+    for (int i = 1; i <= 10; ++i)
+        record.AddSample(static_cast<float>(i), 10, 3, 10.0f * i);
+    const FieldReport report = BuildFieldReport(record, AnalysisOptions{}, {"a.vqd", "x"});
+    EXPECT_TRUE(Table(report, "Dnevni volumeni").rows.empty());
+    EXPECT_EQ(Table(report, "Dnevni volumeni").note, "Zapis nema datum i vrijeme, pa se dani i noći ne računaju.");
+    EXPECT_EQ(Table(report, "Sažetak").rows.front()[1], "10");
+}
+
+// Every row on exactly one page, in order; no page holds more lines than it
+// has; a table's title and header are never the last lines of a page.
+TEST(FieldReport, LongTablesGoOnMorePagesAndNothingIsLost) {
+    struct Case {
+        std::vector<std::size_t> rows; // per table
+        int firstPage, page;
+        std::size_t pages;
+    };
+    const Case cases[] = {
+        {{5, 0, 3}, 60, 60, 1},
+        {{100}, 20, 50, 3},  // 15 rows, then 46, then 39
+        {{10, 200, 0}, 30, 70, 4},
+        {{}, 10, 10, 1},
+        {{3, 3}, 6, 40, 2},  // the second table does not fit below the first
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.rows.size() << " tables, pages " << c.firstPage << "/" << c.page);
+        FieldReport report;
+        for (std::size_t n : c.rows) {
+            ReportTable table;
+            table.title = "T";
+            for (std::size_t r = 0; r < n; ++r)
+                table.rows.push_back({std::to_string(r)});
+            report.tables.push_back(table);
+        }
+        const std::vector<ReportPage> pages = PaginateReport(report, c.firstPage, c.page);
+        EXPECT_EQ(pages.size(), c.pages);
+        std::vector<std::size_t> next(c.rows.size(), 0);
+        std::vector<bool> seen(c.rows.size(), false);
+        for (std::size_t p = 0; p < pages.size(); ++p) {
+            int lines = 0;
+            for (const TableSlice& s : pages[p]) {
+                seen[s.table] = true;
+                EXPECT_EQ(s.firstRow, next[s.table]);
+                EXPECT_EQ(s.continued, s.firstRow > 0);
+                next[s.table] += s.rowCount;
+                if (!s.note) {
+                    EXPECT_GT(s.rowCount, 0u);
+                }
+                lines += 2 + 1 + static_cast<int>(s.note ? 1 : s.rowCount) + 1;
+            }
+            EXPECT_LE(lines, p == 0 ? c.firstPage : c.page) << "page " << p + 1;
+        }
+        for (std::size_t t = 0; t < c.rows.size(); ++t) {
+            EXPECT_TRUE(seen[t]);
+            EXPECT_EQ(next[t], c.rows[t]);
+        }
+    }
+}
+
+} // namespace
