@@ -110,6 +110,13 @@ void mpWindow::UpdateAll() {
     RefreshSize();
     if (UpdateBBox()) SetScrollBars();
     Refresh(false);
+    RaiseViewChanged();
+}
+
+void mpWindow::RaiseViewChanged() {
+    wxCommandEvent event(EVT_VIEW_CHANGED, GetId());
+    event.SetEventObject(this);
+    GetEventHandler()->ProcessEvent(event);
 }
 
 void mpWindow::Fit() {
@@ -146,6 +153,7 @@ void mpWindow::DrawOnto(wxDC& dc) {
     // The whole chart area; the origin is at its centre.
     dc.DrawRectangle(-m_width / 2, -m_height / 2, m_width, m_height);
     dc.SetBackground(wxBrush(background));
+    m_keyAreaRight = -m_width / 2;
     for (const auto& [slot, layer] : m_layers) {
         dc.SetBrush(wxBrush(background));
         layer->Plot(dc, *this);
@@ -297,6 +305,7 @@ void mpWindow::OnScroll(wxScrollWinEvent& event) {
     else
         m_view = ScrolledToY(m_view, m_box, m_height, position);
     Refresh(false);
+    RaiseViewChanged();
 }
 
 void mpWindow::OnKeyDown(wxKeyEvent& event) {

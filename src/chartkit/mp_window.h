@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <map>
 
 #include <wx/datetime.h>
@@ -111,6 +112,12 @@ public:
 
     void ShowMouseHelp();
 
+    // Right end (centre-origin pixels) of the key lines and their notes at
+    // the top left, as drawn so far in this drawing; titles keep clear of it.
+    // Starts at the left edge with every drawing.
+    void ExtendKeyArea(int right) const { m_keyAreaRight = std::max(m_keyAreaRight, right); }
+    int GetKeyAreaRight() const { return m_keyAreaRight; }
+
     // Client point the popup menu was opened at; its commands act there.
     wxPoint GetPopupPoint() const { return wxPoint(m_clickedX, m_clickedY); }
     void SetPopupPoint(const wxPoint& p) { m_clickedX = p.x, m_clickedY = p.y; }
@@ -118,6 +125,8 @@ public:
 private:
     void RefreshSize();
     void SetScrollBars();
+    // Tells the owner (EVT_VIEW_CHANGED) that what the chart shows may have changed.
+    void RaiseViewChanged();
 
     void OnPaint(wxPaintEvent& event);
     void OnSize(wxSizeEvent& event);
@@ -150,6 +159,7 @@ private:
     int m_lastRightX = 0, m_lastRightY = 0;
     bool m_mouseMoved = false;
     int m_clickedX = 0, m_clickedY = 0;
+    mutable int m_keyAreaRight = 0;
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -194,6 +194,11 @@ public:
     void OnTextBoxPlotted(wxCommandEvent& event);
     // The sample under the pointer, in the status bar (bound on the chart).
     void OnChartPointer(wxMouseEvent& event);
+    // The same read-out again after the view, the mode or the time axis changed.
+    void OnChartViewChanged(wxCommandEvent& event);
+    void RefreshPointerReadout();
+    // Client column of the pointer over the chart at its last move; -1: none yet.
+    int chartPointerColumn = -1;
 
 private:
     void BuildMenuBar();
