@@ -122,7 +122,8 @@ void mpWindow::RaiseViewChanged() {
 void mpWindow::Fit() {
     if (!UpdateBBox()) return;
     RefreshSize();
-    m_view = FitView(m_view, m_box, m_width, m_height, m_marginBottom, m_lockAspect);
+    m_view = FitView(m_view, m_emptyChartBox ? *m_emptyChartBox : m_box, m_width, m_height, m_marginBottom,
+                     m_lockAspect);
     UpdateAll();
 }
 

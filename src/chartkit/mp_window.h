@@ -1,6 +1,7 @@
 #pragma once
 #include <algorithm>
 #include <map>
+#include <optional>
 
 #include <wx/datetime.h>
 #include <wx/window.h>
@@ -48,6 +49,9 @@ public:
     void UpdateAll();
     // The primary series fills the area within the margins.
     void Fit();
+    // While set, Fit shows this box instead of the layers' (a chart with no
+    // data: the layers' -1..1 would put the time axis around midnight).
+    void SetEmptyChartBox(const std::optional<BoundingBox>& box) { m_emptyChartBox = box; }
     // Centres the view on a client point (top-left origin) and repaints.
     void CentreOn(int clientX, int clientY);
 
@@ -160,6 +164,7 @@ private:
     bool m_mouseMoved = false;
     int m_clickedX = 0, m_clickedY = 0;
     mutable int m_keyAreaRight = 0;
+    std::optional<BoundingBox> m_emptyChartBox;
 
     wxDECLARE_EVENT_TABLE();
 };

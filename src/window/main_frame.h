@@ -203,6 +203,9 @@ public:
 private:
     void BuildMenuBar();
     void BuildControls();
+    // Opens the frame where every text fits (within the screen's work area);
+    // the minimum size stays the layout's.
+    void OpenAtComfortableSize();
     void SetInitialState();
     void SetUpRecordListColumns();
     void SetListButtonsEnabled(bool enabled);

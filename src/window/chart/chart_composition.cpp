@@ -76,6 +76,8 @@ void MainFrame::SetUpChart() {
     layers.volumeAxis->SetLowerNote("Volumen");
     chart->SetMarginBottom(45);
     chart->SetAbsoluteTime(true);
+    // Until a record is shown: the first minute, and 0 to 1 of each unit.
+    chart->SetEmptyChartBox(BoundingBox{0, 60, 0, 1, 0, 1});
     chart->AddLayer(layers.timeAxis.get());
     chart->Bind(wxEVT_MOTION, &MainFrame::OnChartPointer, this);
     chart->Bind(EVT_VIEW_CHANGED, &MainFrame::OnChartViewChanged, this);
@@ -228,6 +230,7 @@ void MainFrame::ShowRecord(int index) {
     layers.noteBox->SetText(record.GetNotes());
     layers.noteBox->SetPosition(wxPoint(record.GetNotesX(), record.GetNotesY()), *chart);
 
+    chart->SetEmptyChartBox(std::nullopt);
     chart->SetRecordStartTime(record.GetStartTime());
     chart->SetAbsoluteTime(gAppSettings.absoluteTime);
     chart->SetMarginBottom(gAppSettings.absoluteTime ? 45 : 35);

@@ -127,4 +127,23 @@ TEST_F(ChartNumbersTest, TheStatusBarReadOutFollowsTheAxisTheModeAndTheView) {
     EXPECT_EQ(ReadOut(), "") << "a new workspace shows no sample yet";
 }
 
+TEST_F(ChartNumbersTest, AnEmptyChartShowsTheFirstMinuteAndZeroToOne) {
+    for (int press : {0, 1}) {
+        SCOPED_TRACE(press ? "after a mode change" : "at start-up");
+        if (press) Press(frame->pressureModeButton);
+        frame->chart->Fit();
+        const ViewMapping& v = frame->chart->GetView();
+        const int halfW = kSize.x / 2, halfH = kSize.y / 2, margin = frame->chart->GetMarginBottom();
+        EXPECT_NEAR(ValueAtPixelX(v, 50 - halfW), 0, 1e-9);
+        EXPECT_NEAR(ValueAtPixelX(v, halfW - 50), 60, 1e-9);
+        EXPECT_NEAR(v.posY - (halfH - margin) / v.scaleY, 0, 1e-9) << "the flow axis starts at 0";
+        EXPECT_NEAR(v.posY + (halfH - margin) / v.scaleY, 1, 1e-9);
+        EXPECT_NEAR(v.posY2 - (halfH - margin) / v.scaleY2, 0, 1e-9) << "so does the pressure axis";
+    }
+    // Once a record is shown, its data decide.
+    OpenRecords({Spike()});
+    SelectOnly(0);
+    EXPECT_NEAR(ValueAtPixelX(frame->chart->GetView(), kSize.x / 2 - 50), 20.5, 1e-6);
+}
+
 } // namespace

@@ -1,5 +1,9 @@
 // Start-up, preferences at exit, flow units, closing.
+#include <libintl.h>
+
 #include <wx/menu.h>
+#include <wx/stockitem.h>
+#include <wx/translation.h>
 #include <wx/stattext.h>
 #include <wx/statusbr.h>
 
@@ -157,3 +161,21 @@ TEST_F(StartUpTest, VersionButtonDoesNothing) {
 }
 
 } // namespace
+
+TEST_F(StartUpTest, StockButtonsSpeakCroatianWhateverTheSystemLanguage) {
+    Start();
+    // The toolkit's own texts, from the catalogue built with the program.
+    struct Row {
+        const char* english;
+        const char* croatian;
+    };
+    for (const Row& r : {Row{"Yes", "Da"}, Row{"No", "Ne"}, Row{"OK", "U redu"}, Row{"Cancel", "Odustani"},
+                         Row{"Close", "Zatvori"}})
+        EXPECT_EQ(wxGetTranslation(r.english), wxString::FromUTF8(r.croatian)) << r.english;
+    EXPECT_EQ(wxGetStockLabel(wxID_CANCEL, wxSTOCK_NOFLAGS), "Odustani");
+    EXPECT_EQ(wxGetStockLabel(wxID_CLOSE, wxSTOCK_NOFLAGS), "Zatvori");
+    // Message boxes on GTK use GTK's stock buttons, which GTK translates.
+    for (const Row& r : {Row{"_Yes", "_Da"}, Row{"_No", "_Ne"}, Row{"_OK", "_U redu"}, Row{"_Cancel", "_Odustani"},
+                         Row{"_Close", "_Zatvori"}})
+        EXPECT_STREQ(dgettext("gtk30", r.english), r.croatian) << r.english;
+}
