@@ -49,9 +49,12 @@ TEST_F(StartUpTest, FirstRunShowsTipsAndWritesTheDefaultsAtExit) {
     EXPECT_EQ(frame->GetTitle(), "Bez naslova");
     EXPECT_EQ(frame->GetStatusBar()->GetStatusText(0), wxString(L"Dobrodošli u software PMX-4.8 Flow Monitoring"));
     EXPECT_EQ(frame->GetStatusBar()->GetFieldsCount(), 2);
-    // The layout's minimum, not the 440 x 440 it was created with.
-    EXPECT_GT(frame->GetSize().x, 440);
-    EXPECT_EQ(frame->GetMinSize(), frame->GetSize());
+    // The minimum is the layout's, not the 440 x 440 it was created with;
+    // it opens at least that large (where every text fits, the layout test
+    // checks).
+    EXPECT_GT(frame->GetMinSize().x, 440);
+    EXPECT_GE(frame->GetSize().x, frame->GetMinSize().x);
+    EXPECT_GE(frame->GetSize().y, frame->GetMinSize().y);
 
     SendMenu(frame, ID_EXIT); // no records: closes without a question
     frame = nullptr;
