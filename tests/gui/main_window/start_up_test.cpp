@@ -1,6 +1,4 @@
 // Start-up, preferences at exit, flow units, closing.
-#include <libintl.h>
-
 #include <wx/menu.h>
 #include <wx/stockitem.h>
 #include <wx/translation.h>
@@ -12,6 +10,7 @@
 #include "chartkit/mp_window.h"
 #include "main_window_fixture.h"
 #include "window/command_ids.h"
+#include "window/language.h"
 #include "window/widgets/pelk_button.h"
 
 namespace {
@@ -177,8 +176,8 @@ TEST_F(StartUpTest, StockButtonsSpeakCroatianWhateverTheSystemLanguage) {
         EXPECT_EQ(wxGetTranslation(r.english), wxString::FromUTF8(r.croatian)) << r.english;
     EXPECT_EQ(wxGetStockLabel(wxID_CANCEL, wxSTOCK_NOFLAGS), "Odustani");
     EXPECT_EQ(wxGetStockLabel(wxID_CLOSE, wxSTOCK_NOFLAGS), "Zatvori");
-    // Message boxes on GTK use GTK's stock buttons, which GTK translates.
-    for (const Row& r : {Row{"_Yes", "_Da"}, Row{"_No", "_Ne"}, Row{"_OK", "_U redu"}, Row{"_Cancel", "_Odustani"},
-                         Row{"_Close", "_Zatvori"}})
-        EXPECT_STREQ(dgettext("gtk30", r.english), r.croatian) << r.english;
+    // Message boxes on GTK show GTK's stock buttons.
+    for (const Row& r : {Row{"gtk-yes", "_Da"}, Row{"gtk-no", "_Ne"}, Row{"gtk-ok", "_U redu"},
+                         Row{"gtk-cancel", "_Odustani"}, Row{"gtk-close", "_Zatvori"}})
+        EXPECT_EQ(StockButtonLabel(r.english), wxString::FromUTF8(r.croatian)) << r.english;
 }
