@@ -11,7 +11,9 @@ inline int Py(const CurvePixelMapping& m, double y) { return ToPixel((m.posY - y
 
 // A sample that is not a finite number has no place on the chart: the curve
 // breaks there (a gap) instead of jumping to the centre or an edge.
-inline bool Drawable(double x, double y) { return std::isfinite(x) && std::isfinite(y); }
+inline bool Drawable(double x, double y) {
+    return std::isfinite(x) && std::isfinite(y);
+}
 
 void DrawDot(wxDC& dc, int x, int y, bool widePen) {
     if (widePen)

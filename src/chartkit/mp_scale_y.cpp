@@ -50,7 +50,8 @@ void mpScaleY::Plot(wxDC& dc, mpWindow& w) {
     int widest = 0;
     for (double y : ticks) {
         const int py = PixelY(view, y);
-        if (30 - halfH < py && py < halfH - margin) widest = std::max(widest, dc.GetTextExtent(LeftAxisLabel(y, exponent)).x);
+        if (30 - halfH < py && py < halfH - margin)
+            widest = std::max(widest, dc.GetTextExtent(LeftAxisLabel(y, exponent)).x);
     }
     const int room = (column - 4) - (m_name.empty() ? -halfW : titleLeft + titleHeight + 3);
     wxFont labelFont = m_font;

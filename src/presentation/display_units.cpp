@@ -84,7 +84,8 @@ wxString PointerReadout(const Storage& record, int index, int flowUnit, PointerR
         } else {
             const bool negative = seconds < 0;
             const long s = negative ? -seconds : seconds;
-            time = wxString::Format("%s%02ld:%02ld:%02ld", negative ? "-" : "", s / 3600, s / 60 % 60, s % 60);
+            time =
+                wxString::Format("%s%02ld:%02ld:%02ld", negative ? "-" : "", s / 3600, s / 60 % 60, s % 60);
         }
     }
     const FlowVolumeUnits units = FlowVolumeUnitsFor(record.GetMetricUnits() == 0 ? 0 : 1, flowUnit);
@@ -93,12 +94,12 @@ wxString PointerReadout(const Storage& record, int index, int flowUnit, PointerR
         float volume = sample.volume;
         if (VolumesShownInGallons(record, flowUnit)) volume = static_cast<float>(volume * 0.264172);
         second = "Volumen " + (std::isfinite(volume) ? FormatFlowReadout(volume, flowUnit) + " " +
-                                                          wxString(units.volumeUnitText).Trim()
-                                                    : wxString("-"));
+                                                           wxString(units.volumeUnitText).Trim()
+                                                     : wxString("-"));
     } else {
         second = "Protok " + (std::isfinite(sample.flow) ? FormatFlowReadout(sample.flow, flowUnit) + " " +
-                                                             wxString(units.flowUnitText).Trim()
-                                                       : wxString("-"));
+                                                               wxString(units.flowUnitText).Trim()
+                                                         : wxString("-"));
     }
     const PressureUnits pressureUnits = PressureUnitsFor(record.GetPressureUnit());
     wxString pressure = "-";

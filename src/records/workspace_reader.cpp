@@ -13,7 +13,8 @@ public:
 
     void Start(long long, std::size_t atMost) override { records.reserve(atMost); }
 
-    bool Take(Storage&& record, const WorkspaceUnits& units, long long count, bool, WorkspaceScanner& in) override {
+    bool Take(Storage&& record, const WorkspaceUnits& units, long long count, bool,
+              WorkspaceScanner& in) override {
         // Never reserve more samples than the rest of the file can hold ("0 0 0 0\n").
         record.ReserveSamples(static_cast<std::size_t>(std::min<std::uint64_t>(count, in.Left() / 8 + 1)));
         records.push_back(std::move(record));

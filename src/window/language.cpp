@@ -33,7 +33,8 @@ using StockLookup = int (*)(const char* stockId, StockItem* item);
 const char* TranslateStockLabel(const char* label, void*) {
     // GTK keeps the pointer: every answer lives as long as the program.
     static std::map<std::string, std::string> answers;
-    const wxString* ours = wxTranslations::Get() ? wxTranslations::Get()->GetTranslatedString(label, kDomain) : nullptr;
+    const wxString* ours =
+        wxTranslations::Get() ? wxTranslations::Get()->GetTranslatedString(label, kDomain) : nullptr;
     if (!ours) return dgettext("gtk30", label);
     auto [it, added] = answers.emplace(label, ours->utf8_string());
     return it->second.c_str();

@@ -328,10 +328,12 @@ void MainFrame::OpenAtComfortableSize() {
     // The record list shows its columns whole when the space allows; it gets
     // a third of the width.
     int columns = 0;
-    for (int col = 0; col < recordList->GetColumnCount(); ++col) columns += recordList->GetColumnWidth(col);
+    for (int col = 0; col < recordList->GetColumnCount(); ++col)
+        columns += recordList->GetColumnWidth(col);
     wanted.x = std::max(wanted.x, 3 * (columns + FromDIP(40)));
     const int display = wxDisplay::GetFromWindow(this);
-    const wxRect area = wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetClientArea();
+    const wxRect area =
+        wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetClientArea();
     wanted.DecTo(area.GetSize());
     wanted.IncTo(minimum);
     SetMinSize(minimum);

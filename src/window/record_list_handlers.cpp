@@ -17,7 +17,6 @@ namespace {
 void FitColumnsToContent(wxListCtrl* list, const int* initialWidths) {
     wxClientDC dc(list);
     dc.SetFont(list->GetFont());
-    wxFont headerFont = list->GetFont();
     for (int col = 0; col < list->GetColumnCount(); ++col) {
         wxListItem header;
         header.SetMask(wxLIST_MASK_TEXT);

@@ -124,8 +124,10 @@ void wxPelkButton::Render(wxDC& dc) {
     std::vector<wxString> lines;
     int labelHeight = 0;
     if (!m_pelkLabel.empty()) {
-        lines = LabelLines(m_pelkLabel, size.x, [&dc](const wxString& text) { return dc.GetTextExtent(text).x; });
-        for (const wxString& line : lines) labelHeight += dc.GetTextExtent(line).y;
+        lines =
+            LabelLines(m_pelkLabel, size.x, [&dc](const wxString& text) { return dc.GetTextExtent(text).x; });
+        for (const wxString& line : lines)
+            labelHeight += dc.GetTextExtent(line).y;
     }
     const bool focused = FindFocus() == this;
     const wxBitmap& chosen = ChooseBitmap(m_pressed, m_hover, focused, IsEnabled());
@@ -164,8 +166,8 @@ wxRect wxPelkButton::PictureArea() {
     const wxSize size = GetClientSize();
     int labelHeight = 0;
     if (!m_pelkLabel.empty())
-        for (const wxString& line :
-             LabelLines(m_pelkLabel, size.x, [&dc](const wxString& text) { return dc.GetTextExtent(text).x; }))
+        for (const wxString& line : LabelLines(
+                 m_pelkLabel, size.x, [&dc](const wxString& text) { return dc.GetTextExtent(text).x; }))
             labelHeight += dc.GetTextExtent(line).y;
     const wxBitmap& chosen = m_normalBitmap;
     if (!chosen.IsOk()) return wxRect();
@@ -173,7 +175,8 @@ wxRect wxPelkButton::PictureArea() {
     const wxBitmap& bitmap = fitAbove ? FittedPicture(chosen, size.y - labelHeight - 1) : chosen;
     const int bottom = PictureBottom(bitmap);
     const int x = (size.x - bitmap.GetWidth()) / 2;
-    const int y = fitAbove && bitmap.GetHeight() != chosen.GetHeight() ? 0 : (size.y - bitmap.GetHeight()) / 2;
+    const int y =
+        fitAbove && bitmap.GetHeight() != chosen.GetHeight() ? 0 : (size.y - bitmap.GetHeight()) / 2;
     return wxRect(x, y, bitmap.GetWidth(), bottom);
 }
 

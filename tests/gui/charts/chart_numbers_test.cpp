@@ -11,11 +11,13 @@
 
 namespace {
 
-bool NotWhite(const wxColour& c) { return !ChartFixture::IsWhite(c); }
+bool NotWhite(const wxColour& c) {
+    return !ChartFixture::IsWhite(c);
+}
 
 // Bounding box (centre origin) of the pixels where pred holds for (a, b).
-wxRect Where(const wxImage& a, const wxImage& b, const std::function<bool(const wxColour&, const wxColour&)>& pred,
-             int x0, int x1) {
+wxRect Where(const wxImage& a, const wxImage& b,
+             const std::function<bool(const wxColour&, const wxColour&)>& pred, int x0, int x1) {
     wxRect box;
     for (int y = -a.GetHeight() / 2; y < a.GetHeight() / 2; ++y)
         for (int x = x0; x <= x1; ++x)
@@ -24,7 +26,7 @@ wxRect Where(const wxImage& a, const wxImage& b, const std::function<bool(const 
 }
 
 class ChartNumbersTest : public ChartFixture {
-protected:
+  protected:
     void SetUp() override {
         ChartFixture::SetUp();
         const wxFont font(9, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_BOLD);
@@ -70,7 +72,8 @@ TEST_F(ChartNumbersTest, SamplesThatAreNotFiniteNumbersLeaveAGap) {
     EXPECT_GT(Columns(img, PixelX(v, 0) + 2, PixelX(v, 20) - 2, IsBlue), PixelX(v, 20) - PixelX(v, 0) - 8);
     EXPECT_EQ(Columns(img, PixelX(v, 20) + 3, PixelX(v, 30) - 3, IsBlue), 0) << "no segment to the inf time";
     EXPECT_EQ(Columns(img, PixelX(v, 40) + 3, PixelX(v, 50) - 3, IsBlue), 0) << "no spike for the NaN";
-    EXPECT_EQ(Columns(img, PixelX(v, 10) + 3, PixelX(v, 30) - 3, IsRed), 0) << "no segment to the inf pressure";
+    EXPECT_EQ(Columns(img, PixelX(v, 10) + 3, PixelX(v, 30) - 3, IsRed), 0)
+        << "no segment to the inf pressure";
     EXPECT_GT(Columns(img, PixelX(v, 30) + 2, PixelX(v, 60) - 2, IsRed), 0);
 
     // Time labels below the axis, pressure labels right of the right axis.
@@ -94,14 +97,15 @@ TEST_F(ChartNumbersTest, WideValueLabelsStayClearOfTheAxisTitle) {
         const wxImage labelsOnly = Render();
         leftAxis.SetName("Protok (litra/min)");
         const wxImage both = Render();
-        const wxRect labels =
-            Where(labelsOnly, labelsOnly, [](const wxColour& a, const wxColour&) { return NotWhite(a); }, left, axis - 2);
-        const wxRect title =
-            Where(labelsOnly, both, [](const wxColour& a, const wxColour& b) { return a != b; }, left, axis - 2);
+        const wxRect labels = Where(
+            labelsOnly, labelsOnly, [](const wxColour& a, const wxColour&) { return NotWhite(a); }, left,
+            axis - 2);
+        const wxRect title = Where(
+            labelsOnly, both, [](const wxColour& a, const wxColour& b) { return a != b; }, left, axis - 2);
         ASSERT_GT(labels.width, 25) << "wide labels are shown";
         ASSERT_GT(title.height, 60) << "the title is shown";
-        EXPECT_FALSE(labels.Intersects(title)) << "labels " << labels.x << ".." << labels.GetRight() << ", title "
-                                               << title.x << ".." << title.GetRight();
+        EXPECT_FALSE(labels.Intersects(title)) << "labels " << labels.x << ".." << labels.GetRight()
+                                               << ", title " << title.x << ".." << title.GetRight();
     }
 }
 
@@ -143,7 +147,9 @@ TEST_F(ChartNumbersTest, LongTitlesKeepClearOfTheKeys) {
         for (int x = -size.x / 2; x < notesRight + 4 - size.x / 2; ++x)
             if (At(notesOnly, x, y) != At(withTitles, x, y)) ++changed;
     EXPECT_EQ(changed, 0);
-    EXPECT_GT(Count(withTitles, notesRight + 20 - size.x / 2, 6 - size.y / 2, size.x / 2 - 10, 18 - size.y / 2, NotWhite), 100)
+    EXPECT_GT(Count(withTitles, notesRight + 20 - size.x / 2, 6 - size.y / 2, size.x / 2 - 10,
+                    18 - size.y / 2, NotWhite),
+              100)
         << "the title is drawn";
     EXPECT_EQ(Count(withTitles, size.x / 2 - 7, -size.y / 2, size.x / 2 - 1, 40 - size.y / 2, NotWhite), 0)
         << "and ends inside the chart";

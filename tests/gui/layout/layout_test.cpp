@@ -30,8 +30,8 @@ namespace {
 wxString Describe(wxWindow* w) {
     wxString label = w->GetLabel();
     if (auto* pelk = dynamic_cast<wxPelkButton*>(w)) label = pelk->GetPelkLabel();
-    return wxString::Format("%s \"%s\" at %d,%d %dx%d", w->GetClassInfo()->GetClassName(), label, w->GetPosition().x,
-                            w->GetPosition().y, w->GetSize().x, w->GetSize().y);
+    return wxString::Format("%s \"%s\" at %d,%d %dx%d", w->GetClassInfo()->GetClassName(), label,
+                            w->GetPosition().x, w->GetPosition().y, w->GetSize().x, w->GetSize().y);
 }
 
 // Text extent in the control's own font; several lines are measured whole.
@@ -63,7 +63,8 @@ void CheckTextFits(wxWindow* w) {
             header.SetMask(wxLIST_MASK_TEXT);
             list->GetColumn(col, header);
             std::vector<wxString> texts{header.GetText()};
-            for (long row = 0; row < list->GetItemCount(); ++row) texts.push_back(list->GetItemText(row, col));
+            for (long row = 0; row < list->GetItemCount(); ++row)
+                texts.push_back(list->GetItemText(row, col));
             for (const wxString& text : texts)
                 EXPECT_LE(TextSize(list, text).x + 8, list->GetColumnWidth(col))
                     << "column " << col << " cuts \"" << text << "\"";
@@ -173,7 +174,8 @@ TEST_F(LayoutTest, DISABLED_Screenshot) {
     stop.Bind(wxEVT_TIMER, [&](wxTimerEvent&) { loop.Exit(); });
     stop.StartOnce(2000);
     loop.Run();
-    const std::string grab = "import -window $(xwininfo -root -tree | awk '/example_workspace/ {print $1; exit}') ";
+    const std::string grab =
+        "import -window $(xwininfo -root -tree | awk '/example_workspace/ {print $1; exit}') ";
     ASSERT_EQ(std::system((grab + out).c_str()), 0);
 }
 
