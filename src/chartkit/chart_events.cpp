@@ -4,3 +4,4 @@
 // call the table macros of the same name.
 const wxEventTypeTag<wxCommandEvent> EVT_SERIES_MEASURED = wxEventTypeTag<wxCommandEvent>(wxNewEventType());
 const wxEventTypeTag<wxCommandEvent> EVT_TEXTBOX_PLOTTED = wxEventTypeTag<wxCommandEvent>(wxNewEventType());
+const wxEventTypeTag<wxCommandEvent> EVT_VIEW_CHANGED = wxEventTypeTag<wxCommandEvent>(wxNewEventType());

@@ -15,6 +15,10 @@
 //   x and y (centre-origin pixels).
 wxDECLARE_EVENT(EVT_SERIES_MEASURED, wxCommandEvent);
 wxDECLARE_EVENT(EVT_TEXTBOX_PLOTTED, wxCommandEvent);
+// EVT_VIEW_CHANGED: the chart window's view may show other values than
+//   before (zoom, pan, fit, keys, scroll bars, layers or settings changed).
+//   GetEventObject(): the mpWindow.
+wxDECLARE_EVENT(EVT_VIEW_CHANGED, wxCommandEvent);
 
 // Static event table entries, e.g. EVT_SERIES_MEASURED(wxID_ANY, MainFrame::OnSeriesMeasured).
 // (Bind(EVT_SERIES_MEASURED, ...) works as well: without an argument list the

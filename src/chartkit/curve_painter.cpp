@@ -1,11 +1,19 @@
 #include "chartkit/curve_painter.h"
 
+#include <cmath>
+
 #include "chartkit/view_mapping.h"
 
 namespace {
 
 inline int Px(const CurvePixelMapping& m, double x) { return ToPixel((x - m.posX) * m.scaleX); }
 inline int Py(const CurvePixelMapping& m, double y) { return ToPixel((m.posY - y) * m.scaleY); }
+
+// A sample that is not a finite number has no place on the chart: the curve
+// breaks there (a gap) instead of jumping to the centre or an edge.
+inline bool Drawable(double x, double y) {
+    return std::isfinite(x) && std::isfinite(y);
+}
 
 void DrawDot(wxDC& dc, int x, int y, bool widePen) {
     if (widePen)
@@ -18,14 +26,20 @@ void DrawDot(wxDC& dc, int x, int y, bool widePen) {
 
 void DrawEverySegment(wxDC& dc, const float* xs, const float* ys, std::size_t n, const CurvePixelMapping& m) {
     int lastX = 0, lastY = 0;
+    bool joined = false; // the previous point was drawn
     for (std::size_t i = 0; i < n; ++i) {
+        if (!Drawable(xs[i], ys[i])) {
+            joined = false;
+            continue;
+        }
         const int x = Px(m, xs[i]), y = Py(m, ys[i]);
-        if (i == 0)
+        if (!joined)
             dc.DrawLine(x, y, x, y);
         else
             dc.DrawLine(lastX, lastY, x, y);
         lastX = x;
         lastY = y;
+        joined = true;
     }
 }
 
@@ -36,7 +50,8 @@ void DrawStoredCurve(wxDC& dc, const SeriesStore& store, const CurvePixelMapping
     const float* ys = store.Ys().data();
     if (!continuous) {
         const bool widePen = dc.GetPen().GetWidth() > 1;
-        for (std::size_t i = 0; i < n; ++i) DrawDot(dc, Px(m, xs[i]), Py(m, ys[i]), widePen);
+        for (std::size_t i = 0; i < n; ++i)
+            if (Drawable(xs[i], ys[i])) DrawDot(dc, Px(m, xs[i]), Py(m, ys[i]), widePen);
         return;
     }
     if (!CanReduce(store.Sorted(), store.ValuesFinite(), m)) {
@@ -57,6 +72,10 @@ void DrawIteratedCurve(wxDC& dc, const std::function<bool(double&, double&)>& ne
     bool first = true;
     int lastX = 0, lastY = 0;
     while (next(x, y)) {
+        if (!Drawable(x, y)) {
+            first = true;
+            continue;
+        }
         const int px = Px(m, x), py = Py(m, y);
         if (!continuous)
             DrawDot(dc, px, py, widePen);

@@ -10,6 +10,8 @@
 // Drawing of a curve's points with the pen already set on the device context.
 
 // Every segment with its own line (the first point as a line to itself).
+// A sample that is not a finite number breaks the line: it is left out, and
+// the next one starts anew.
 void DrawEverySegment(wxDC& dc, const float* xs, const float* ys, std::size_t n, const CurvePixelMapping& m);
 
 // The points of a stored series: polyline when continuous, otherwise each

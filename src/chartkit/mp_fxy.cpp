@@ -1,5 +1,9 @@
 #include "chartkit/mp_fxy.h"
 
+#include <algorithm>
+
+#include <wx/control.h>
+
 #include "chartkit/chart_texts.h"
 #include "chartkit/curve_painter.h"
 #include "chartkit/mp_window.h"
@@ -17,6 +21,20 @@ bool mpFXY::FindNearestX(double xValue, double& x, double& y, double& z) {
         GetCount(), [this](double& a, double& b) { return GetNextXY(a, b); },
         [this](std::size_t i, double& a, double& b, double& c) { return GetXYZ(i, a, b, c); }, xValue, x, y,
         z);
+}
+
+void mpFXY::RereadMarkedSample() {
+    if (!m_markerShown) return;
+    Rewind();
+    double x = 0, y = 0, z = 0;
+    if (!FindNearestX(m_markedX, x, y, z)) {
+        m_markerShown = false; // no sample left to stand on
+        return;
+    }
+    m_markedX = x;
+    m_markedY = y;
+    m_measuredValue = y;
+    m_secondMeasuredValue = z;
 }
 
 void mpFXY::Plot(wxDC& dc, mpWindow& w) {
@@ -74,6 +92,27 @@ void mpFXY::Plot(wxDC& dc, mpWindow& w) {
     }
 }
 
+namespace {
+// A title line centred on x = 10, moved right of the key lines and their
+// notes when it would reach them, and shortened with an ellipsis when it
+// does not fit between them and the right edge (or the right axis).
+void DrawCentredTitle(wxDC& dc, const mpWindow& w, const wxString& text, int top) {
+    const int halfW = w.GetScrX() / 2;
+    const int left = w.GetKeyAreaRight() + 10;
+    const int right = w.HasSecondarySeries() ? halfW - 50 : w.GetScrX() - halfW - 8;
+    wxString shown = text;
+    int width = dc.GetTextExtent(shown).x;
+    if (width > right - left) {
+        shown = wxControl::Ellipsize(text, dc, wxELLIPSIZE_END, std::max(0, right - left));
+        width = dc.GetTextExtent(shown).x;
+    }
+    int x = 10 - width / 2;
+    if (x < left) x = left;
+    if (x + width > right) x = std::max(left, right - width);
+    dc.DrawText(shown, x, top);
+}
+} // namespace
+
 void mpFXY::DrawTitles(wxDC& dc, const mpWindow& w) {
     const int halfW = w.GetScrX() / 2, halfH = w.GetScrY() / 2;
     dc.SetTextForeground(*wxBLACK);
@@ -84,7 +123,7 @@ void mpFXY::DrawTitles(wxDC& dc, const mpWindow& w) {
         dc.GetTextExtent(m_name, &tw, &th);
         switch (m_flags & 3) {
         case 0:
-            dc.DrawText(m_name, 10 - tw / 2, 6 - halfH);
+            DrawCentredTitle(dc, w, m_name, 6 - halfH);
             break;
         case 1:
             dc.DrawText(m_name, 8 - halfW, 6 - halfH);
@@ -100,8 +139,7 @@ void mpFXY::DrawTitles(wxDC& dc, const mpWindow& w) {
     if (!m_subtitle.empty()) {
         m_font.SetPointSize(10);
         dc.SetFont(m_font);
-        dc.GetTextExtent(m_subtitle, &tw, &th);
-        dc.DrawText(m_subtitle, 10 - tw / 2, 20 - halfH);
+        DrawCentredTitle(dc, w, m_subtitle, 20 - halfH);
     }
     if (!m_footer.empty()) {
         m_font.SetPointSize(8);

@@ -38,6 +38,9 @@ public:
 protected:
     // The stored points when the series keeps them in a SeriesStore (fast paths).
     virtual const SeriesStore* GetStore() const { return nullptr; }
+    // After the points changed (the filter, a live sample): the marker stays
+    // on the sample at its time and shows that sample's new values.
+    void RereadMarkedSample();
 
     int m_flags;
     bool m_auxiliary = false;

@@ -19,6 +19,19 @@ bool mpFXYPelk::FindNearestX(double xValue, double& x, double& y, double& z) {
         z);
 }
 
+void mpFXYPelk::RereadMarkedSample() {
+    if (!m_markerShown) return;
+    Rewind();
+    double x = 0, y = 0, z = 0;
+    if (!FindNearestX(m_markedX, x, y, z)) {
+        m_markerShown = false;
+        return;
+    }
+    m_markedX = x;
+    m_markedY = y;
+    m_measuredValue = y;
+}
+
 void mpFXYPelk::Plot(wxDC& dc, mpWindow& w) {
     dc.SetPen(m_pen);
     const CurvePixelMapping mapping = SecondaryCurveMapping(w);

@@ -28,6 +28,8 @@ class mpFXYPelk : public mpLayer {
 
   protected:
     virtual const SeriesStore* GetStore() const { return nullptr; }
+    // After the points changed: the marker shows its sample's new value.
+    void RereadMarkedSample();
 
     int m_flags;
     int m_markX = 0, m_markY = 0;

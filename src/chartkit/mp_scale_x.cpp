@@ -64,6 +64,7 @@ void mpScaleX::Plot(wxDC& dc, mpWindow& w) {
         dc.GetTextExtent(time, &tw, &th);
         const int left = px - tw / 2;
         if (!TimeLabelFits(left, lastRight)) continue;
+        if (left + tw > w.GetScrX() - halfW) continue; // would be cut at the right edge
         dc.DrawText(time, left, row + 4);
         if (absolute) dc.DrawText(date, left, row + 14);
         dc.DrawLine(px, row + 5, px, row);

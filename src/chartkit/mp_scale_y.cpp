@@ -1,10 +1,18 @@
 #include "chartkit/mp_scale_y.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "chartkit/chart_texts.h"
 #include "chartkit/mp_window.h"
 #include "chartkit/tick_step.h"
 
 wxIMPLEMENT_CLASS(mpScaleY, mpLayer);
+
+namespace {
+// Labels never get smaller than this, whatever their number of digits.
+constexpr double kSmallestLabelPoints = 5.0;
+} // namespace
 
 mpScaleY::mpScaleY(const wxString& title, int alignment, bool ticks, bool rightAxisPresent)
     : m_alignment(alignment), m_ticks(ticks), m_rightAxisPresent(rightAxisPresent) {
@@ -32,8 +40,28 @@ void mpScaleY::Plot(wxDC& dc, mpWindow& w) {
     const int gridRight = m_rightAxisPresent ? halfW - 50 : halfW;
     const int exponent = TickExponent(view.scaleY);
     const double step = TickStep(exponent);
+    const std::vector<double> ticks =
+        TickValues(view.posY - halfH / view.scaleY, view.posY + halfH / view.scaleY, step);
+    // Labels of many digits would run over the rotated title: they get a
+    // smaller font, as far as that stays readable.
+    wxCoord titleWidth = 0, titleHeight = 0;
+    if (!m_name.empty()) dc.GetTextExtent(m_name, &titleWidth, &titleHeight);
+    const int titleLeft = column - 48;
+    int widest = 0;
+    for (double y : ticks) {
+        const int py = PixelY(view, y);
+        if (30 - halfH < py && py < halfH - margin)
+            widest = std::max(widest, dc.GetTextExtent(LeftAxisLabel(y, exponent)).x);
+    }
+    const int room = (column - 4) - (m_name.empty() ? -halfW : titleLeft + titleHeight + 3);
+    wxFont labelFont = m_font;
+    if (widest > room && room > 0 && m_font.IsOk()) {
+        const double size = m_font.GetFractionalPointSize() * room / widest;
+        labelFont.SetFractionalPointSize(std::max(kSmallestLabelPoints, size));
+        dc.SetFont(labelFont);
+    }
     int lastTop = kNoLabelTop;
-    for (double y : TickValues(view.posY - halfH / view.scaleY, view.posY + halfH / view.scaleY, step)) {
+    for (double y : ticks) {
         const int py = PixelY(view, y);
         if (!(30 - halfH < py && py < halfH - margin)) continue;
         if (m_ticks) {
@@ -52,15 +80,13 @@ void mpScaleY::Plot(wxDC& dc, mpWindow& w) {
         lastTop = top;
     }
 
-    if (!m_name.empty()) {
-        wxCoord tw = 0, th = 0;
-        dc.GetTextExtent(m_name, &tw, &th);
-        dc.DrawRotatedText(m_name, column - 48, tw / 2, 90); // reads upwards
-    }
+    dc.SetFont(m_font);
+    if (!m_name.empty()) dc.DrawRotatedText(m_name, titleLeft, titleWidth / 2, 90); // reads upwards
     for (const auto& [note, centre] : {std::pair{&m_upperNote, 10}, std::pair{&m_lowerNote, 22}}) {
         if (note->empty()) continue;
         wxCoord tw = 0, th = 0;
         dc.GetTextExtent(*note, &tw, &th);
         dc.DrawText(*note, 80 - halfW, centre - halfH - th / 2);
+        w.ExtendKeyArea(80 - halfW + tw);
     }
 }

@@ -13,17 +13,20 @@ public:
     void SetData(const std::vector<float>& xs, const std::vector<float>& ys) {
         m_store.SetData(xs, ys);
         m_readIndex = 0;
+        this->RereadMarkedSample();
     }
     // Copies all three; the bounds reach up to target (0 where there is none).
     void SetData(const std::vector<float>& xs, const std::vector<float>& ys, const std::vector<float>& zs,
                  double target) {
         m_store.SetData(xs, ys, zs, target);
         m_readIndex = 0;
+        this->RereadMarkedSample();
     }
     // Copies xs and ys and keeps the second values; the bounds reach up to target.
     void SetData(const std::vector<float>& xs, const std::vector<float>& ys, double target) {
         m_store.SetData(xs, ys, target);
         m_readIndex = 0;
+        this->RereadMarkedSample();
     }
 
     double GetMinX() override { return m_store.Bounds().minX; }

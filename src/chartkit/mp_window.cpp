@@ -110,12 +110,20 @@ void mpWindow::UpdateAll() {
     RefreshSize();
     if (UpdateBBox()) SetScrollBars();
     Refresh(false);
+    RaiseViewChanged();
+}
+
+void mpWindow::RaiseViewChanged() {
+    wxCommandEvent event(EVT_VIEW_CHANGED, GetId());
+    event.SetEventObject(this);
+    GetEventHandler()->ProcessEvent(event);
 }
 
 void mpWindow::Fit() {
     if (!UpdateBBox()) return;
     RefreshSize();
-    m_view = FitView(m_view, m_box, m_width, m_height, m_marginBottom, m_lockAspect);
+    m_view = FitView(m_view, m_emptyChartBox ? *m_emptyChartBox : m_box, m_width, m_height, m_marginBottom,
+                     m_lockAspect);
     UpdateAll();
 }
 
@@ -146,6 +154,7 @@ void mpWindow::DrawOnto(wxDC& dc) {
     // The whole chart area; the origin is at its centre.
     dc.DrawRectangle(-m_width / 2, -m_height / 2, m_width, m_height);
     dc.SetBackground(wxBrush(background));
+    m_keyAreaRight = -m_width / 2;
     for (const auto& [slot, layer] : m_layers) {
         dc.SetBrush(wxBrush(background));
         layer->Plot(dc, *this);
@@ -297,6 +306,7 @@ void mpWindow::OnScroll(wxScrollWinEvent& event) {
     else
         m_view = ScrolledToY(m_view, m_box, m_height, position);
     Refresh(false);
+    RaiseViewChanged();
 }
 
 void mpWindow::OnKeyDown(wxKeyEvent& event) {

@@ -1,5 +1,7 @@
 #pragma once
+#include <algorithm>
 #include <map>
+#include <optional>
 
 #include <wx/datetime.h>
 #include <wx/window.h>
@@ -47,6 +49,9 @@ public:
     void UpdateAll();
     // The primary series fills the area within the margins.
     void Fit();
+    // While set, Fit shows this box instead of the layers' (a chart with no
+    // data: the layers' -1..1 would put the time axis around midnight).
+    void SetEmptyChartBox(const std::optional<BoundingBox>& box) { m_emptyChartBox = box; }
     // Centres the view on a client point (top-left origin) and repaints.
     void CentreOn(int clientX, int clientY);
 
@@ -111,6 +116,12 @@ public:
 
     void ShowMouseHelp();
 
+    // Right end (centre-origin pixels) of the key lines and their notes at
+    // the top left, as drawn so far in this drawing; titles keep clear of it.
+    // Starts at the left edge with every drawing.
+    void ExtendKeyArea(int right) const { m_keyAreaRight = std::max(m_keyAreaRight, right); }
+    int GetKeyAreaRight() const { return m_keyAreaRight; }
+
     // Client point the popup menu was opened at; its commands act there.
     wxPoint GetPopupPoint() const { return wxPoint(m_clickedX, m_clickedY); }
     void SetPopupPoint(const wxPoint& p) { m_clickedX = p.x, m_clickedY = p.y; }
@@ -118,6 +129,8 @@ public:
 private:
     void RefreshSize();
     void SetScrollBars();
+    // Tells the owner (EVT_VIEW_CHANGED) that what the chart shows may have changed.
+    void RaiseViewChanged();
 
     void OnPaint(wxPaintEvent& event);
     void OnSize(wxSizeEvent& event);
@@ -150,6 +163,8 @@ private:
     int m_lastRightX = 0, m_lastRightY = 0;
     bool m_mouseMoved = false;
     int m_clickedX = 0, m_clickedY = 0;
+    mutable int m_keyAreaRight = 0;
+    std::optional<BoundingBox> m_emptyChartBox;
 
     wxDECLARE_EVENT_TABLE();
 };

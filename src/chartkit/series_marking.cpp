@@ -17,6 +17,7 @@ CurvePixelMapping SecondaryCurveMapping(const mpWindow& w) {
 void DrawKeyLine(wxDC& dc, const mpWindow& w, int row) {
     const int left = -(w.GetScrX() / 2), top = -(w.GetScrY() / 2);
     dc.DrawLine(55 + left, row + top, 75 + left, row + top);
+    w.ExtendKeyArea(75 + left);
 }
 
 int PointerColumn(const mpWindow& w) { return w.GetPointerX() - w.GetScrX() / 2; }

@@ -17,7 +17,9 @@ void SeriesStore::Analyse() {
     const std::size_t n = m_xs.size();
     m_bounds = ComputeSeriesBounds(m_xs.data(), m_ys.data(), n);
     m_sorted = IsSortedWithoutNaN(m_xs.data(), n);
-    m_valuesFinite = std::none_of(m_ys.begin(), m_ys.end(), [](float v) { return std::isnan(v); });
+    const auto finite = [](float v) { return std::isfinite(v); };
+    m_valuesFinite =
+        std::all_of(m_ys.begin(), m_ys.end(), finite) && std::all_of(m_xs.begin(), m_xs.end(), finite);
     if (m_sorted && m_valuesFinite && n > 0)
         m_index.Build(m_ys.data(), n);
     else

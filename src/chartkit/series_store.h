@@ -32,7 +32,8 @@ public:
     const std::vector<float>& Xs() const { return m_xs; }
     const std::vector<float>& Ys() const { return m_ys; }
     const std::vector<float>& Zs() const { return m_zs; }
-    // Times ascending without NaN and values without NaN: the fast paths apply.
+    // Times ascending without NaN, and every time and value a finite number:
+    // the fast paths apply.
     bool Sorted() const { return m_sorted; }
     bool ValuesFinite() const { return m_valuesFinite; }
     const MinMaxIndex& Index() const { return m_index; }

@@ -43,11 +43,15 @@ wxString RelativeTimeLabel(double seconds, int decimals) {
     decimals = std::clamp(decimals, 0, 6);
     const SplitSeconds split =
         decimals > 0 ? Split(seconds, decimals) : SplitSeconds{WholeSeconds(seconds), 0};
+    // Records longer than a day count days, or their labels would run
+    // backwards at midnight; times before the start wrap as a clock does.
+    const long long days = split.whole >= 86400 ? split.whole / 86400 : 0;
     long long s = split.whole % 86400;
     if (s < 0) s += 86400;
     const int h = static_cast<int>(s / 3600), m = static_cast<int>(s / 60 % 60),
               sec = static_cast<int>(s % 60);
     const wxString fraction = decimals > 0 ? FractionText(split.fraction, decimals) : wxString();
+    if (days > 0) return wxString::Format("%lldd %02d:%02d:%02d", days, h, m, sec) + fraction;
     if (h == 0) return wxString::Format("%02d:%02d", m, sec) + fraction;
     return wxString::Format("%02d:%02d:%02d", h, m, sec) + fraction;
 }

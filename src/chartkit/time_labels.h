@@ -5,7 +5,8 @@
 // Tick labels of the time axis.
 
 // Seconds since the record start as a time of day from midnight: "%M:%S"
-// within the first hour, "%H:%M:%S" otherwise; hours wrap at 24. With
+// within the first hour, "%H:%M:%S" otherwise, and from the first day on
+// with the days before it ("1d 02:00:00"); times before the start wrap. With
 // decimals (ticks finer than a second) the seconds carry that many, e.g.
 // "00:01.04"; without, they are cut to whole seconds.
 wxString RelativeTimeLabel(double seconds, int decimals = 0);

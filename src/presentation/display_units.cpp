@@ -73,25 +73,39 @@ std::vector<float> DisplayedVolumes(const Storage& record, int flowUnit) {
     return gallons;
 }
 
-wxString PointerReadout(const Storage& record, int index, int flowUnit) {
+wxString PointerReadout(const Storage& record, int index, int flowUnit, PointerReadoutMode mode) {
     if (index < 0 || index >= record.SampleCount()) return wxString();
     const Sample sample = record.SampleAt(index);
     wxString time = "-";
     long seconds = 0;
     if (ClockSeconds(sample.time, seconds)) {
-        const bool negative = seconds < 0;
-        const long s = negative ? -seconds : seconds;
-        time = wxString::Format("%s%02ld:%02ld:%02ld", negative ? "-" : "", s / 3600, s / 60 % 60, s % 60);
+        if (mode.clockTime && record.GetStartTime().IsValid()) {
+            time = (record.GetStartTime() + wxTimeSpan::Seconds(seconds)).Format("%H:%M:%S");
+        } else {
+            const bool negative = seconds < 0;
+            const long s = negative ? -seconds : seconds;
+            time =
+                wxString::Format("%s%02ld:%02ld:%02ld", negative ? "-" : "", s / 3600, s / 60 % 60, s % 60);
+        }
     }
     const FlowVolumeUnits units = FlowVolumeUnitsFor(record.GetMetricUnits() == 0 ? 0 : 1, flowUnit);
-    const wxString flow = std::isfinite(sample.flow) ? FormatFlowReadout(sample.flow, flowUnit) + " " +
-                                                           wxString(units.flowUnitText).Trim()
-                                                     : wxString("-");
+    wxString second;
+    if (mode.volume) {
+        float volume = sample.volume;
+        if (VolumesShownInGallons(record, flowUnit)) volume = static_cast<float>(volume * 0.264172);
+        second = "Volumen " + (std::isfinite(volume) ? FormatFlowReadout(volume, flowUnit) + " " +
+                                                           wxString(units.volumeUnitText).Trim()
+                                                     : wxString("-"));
+    } else {
+        second = "Protok " + (std::isfinite(sample.flow) ? FormatFlowReadout(sample.flow, flowUnit) + " " +
+                                                               wxString(units.flowUnitText).Trim()
+                                                         : wxString("-"));
+    }
     const PressureUnits pressureUnits = PressureUnitsFor(record.GetPressureUnit());
     wxString pressure = "-";
     if (std::isfinite(sample.pressure)) {
         pressure = FormatPressureReadout(sample.pressure);
         if (pressureUnits.known) pressure += " " + pressureUnits.unitText;
     }
-    return "Vrijeme " + time + "   Protok " + flow + "   Tlak " + pressure;
+    return "Vrijeme " + time + "   " + second + "   Tlak " + pressure;
 }

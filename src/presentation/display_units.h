@@ -53,4 +53,11 @@ std::vector<float> DisplayedVolumes(const Storage& record, int flowUnit);
 // flow and pressure in the record's units, e.g.
 // "Vrijeme 00:01:05   Protok 50 l/min   Tlak 1.90 Bar". A value that is not
 // a finite number reads "-". Empty for an index outside the record.
-wxString PointerReadout(const Storage& record, int index, int flowUnit);
+// With clockTime the time is the clock time of the sample ("14:31:05"), as
+// the time axis shows it in absolute mode; with volume the second item is the
+// volume ("Volumen 50 Litre"), as the volume chart shows it.
+struct PointerReadoutMode {
+    bool clockTime = false;
+    bool volume = false;
+};
+wxString PointerReadout(const Storage& record, int index, int flowUnit, PointerReadoutMode mode = {});

@@ -13,11 +13,20 @@ public:
 
     void Start(long long, std::size_t atMost) override { records.reserve(atMost); }
 
-    bool Take(Storage&& record, const WorkspaceUnits&, long long count, bool, WorkspaceScanner& in) override {
+    bool Take(Storage&& record, const WorkspaceUnits& units, long long count, bool,
+              WorkspaceScanner& in) override {
         // Never reserve more samples than the rest of the file can hold ("0 0 0 0\n").
         record.ReserveSamples(static_cast<std::size_t>(std::min<std::uint64_t>(count, in.Left() / 8 + 1)));
         records.push_back(std::move(record));
         Storage& r = records.back();
+        // The samples are stored in display units and go in unconverted (unit
+        // 0); the record keeps the unit they are in, so that cubic metres are
+        // never taken for litres later.
+        struct UnitAfterSamples {
+            Storage& record;
+            int unit;
+            ~UnitAfterSamples() { record.SetFlowUnit(unit); }
+        } unitAfterSamples{r, units.flowUnit};
         // Samples are parsed in batches and handed over together; a batch cut
         // short by damage still keeps the samples before it.
         constexpr long long kBatch = 1024;

@@ -2,11 +2,13 @@
 
 #include <wx/filename.h>
 
+#include "window/language.h"
 #include "window/main_frame.h"
 #include "window/dialogs/tips_dialog.h"
 #include "resources/pictures.h"
 
 MainFrame* CreateMainWindow() {
+    SelectCroatian();
     auto* frame = new MainFrame("Bez naslova", wxDefaultPosition, wxSize(440, 440));
     frame->SetIcon(pmx::AppIcon());
     frame->Show(true);

@@ -15,6 +15,7 @@
 #include "window/command_ids.h"
 #include "window/widgets/level_gauge.h"
 #include "resources/pictures.h"
+#include "presentation/status_readouts.h"
 
 MainFrame::MainFrame(const wxString& title, const wxPoint& pos, const wxSize& size, Start start)
     : wxFrame(nullptr, wxID_ANY, title, pos, size, wxDEFAULT_FRAME_STYLE, "frame"),
@@ -33,6 +34,7 @@ MainFrame::MainFrame(const wxString& title, const wxPoint& pos, const wxSize& si
     CreateStatusBar(2, wxSTB_DEFAULT_STYLE, 0, "status_line");
     SetStatusText(L"Dobrodošli u software PMX-4.8 Flow Monitoring", 0);
     if (offscreen) return;
+    OpenAtComfortableSize();
 
     ShowSplash();
 
@@ -77,7 +79,10 @@ void MainFrame::SetInitialState() {
     batteryGauge->SetRange(700);
     batteryGauge->SetValue(0);
     batteryGauge->SetForegroundColour(wxColour(255, 0, 0));
-    batteryGauge->SetBackgroundColour(wxColour(50, 50, 50));
+    // Empty until the first reading: the dark grey of an empty bar looked
+    // like a black, full one.
+    batteryGauge->SetBackgroundColour(
+        wxColour(kBatteryGaugeBackground.red, kBatteryGaugeBackground.green, kBatteryGaugeBackground.blue));
     memoryGauge->SetRange(700);
     memoryGauge->SetValue(0);
     statusTimer.SetOwner(this, ID_STATUS_TIMER);

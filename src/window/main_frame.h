@@ -215,10 +215,18 @@ public:
     // The options of the statistics dialog, kept for the session.
     AnalysisOptions statisticsOptions;
     wxMenuItem* nightShadingItem = nullptr;
+    // The same read-out again after the view, the mode or the time axis changed.
+    void OnChartViewChanged(wxCommandEvent& event);
+    void RefreshPointerReadout();
+    // Client column of the pointer over the chart at its last move; -1: none yet.
+    int chartPointerColumn = -1;
 
 private:
     void BuildMenuBar();
     void BuildControls();
+    // Opens the frame where every text fits (within the screen's work area);
+    // the minimum size stays the layout's.
+    void OpenAtComfortableSize();
     void SetInitialState();
     void SetUpRecordListColumns();
     void SetListButtonsEnabled(bool enabled);

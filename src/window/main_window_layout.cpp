@@ -1,5 +1,9 @@
 // Building the main window: menu bar, panel, sizers and controls.
+#include <algorithm>
 #include <string>
+#include <vector>
+
+#include <wx/display.h>
 
 #include <wx/bmpbuttn.h>
 #include <wx/gauge.h>
@@ -7,6 +11,7 @@
 #include <wx/menu.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
+#include <wx/statbox.h>
 #include <wx/stattext.h>
 
 #include "settings/app_settings.h"
@@ -306,5 +311,42 @@ void MainFrame::BuildControls() {
     root->Add(leftBlock, 2, wxEXPAND);
     root->Add(rightBlock, 1, wxEXPAND);
     panel->SetSizer(root);
+    // A box is at least as wide as its title (the meter row's boxes hold
+    // narrower buttons).
+    for (wxSizerItem* item : meterRow->GetChildren())
+        if (auto* box = dynamic_cast<wxStaticBoxSizer*>(item->GetSizer())) {
+            const int title = box->GetStaticBox()->GetTextExtent(box->GetStaticBox()->GetLabel()).x;
+            box->SetMinSize(wxSize(title + FromDIP(20), -1));
+        }
     root->SetSizeHints(this);
+}
+
+void MainFrame::OpenAtComfortableSize() {
+    // The list buttons were made 10 pixels wide, which the layout's minimum
+    // keeps; above it they take their natural width, so that their labels
+    // show whole whenever the frame has room for them (the chart gives way).
+    for (wxWindow* w : {static_cast<wxWindow*>(deleteButton), static_cast<wxWindow*>(renameButton),
+                        static_cast<wxWindow*>(informationButton), static_cast<wxWindow*>(notesButton),
+                        static_cast<wxWindow*>(flowTargetButton)}) {
+        wxSize natural = w->GetMinSize();
+        natural.IncTo(w->GetBestSize());
+        w->SetMinSize(natural);
+    }
+    const wxSize minimum = GetMinSize();
+    wxSize wanted = panel->GetSizer()->ComputeFittingWindowSize(this);
+    // The record list shows its columns whole when the space allows; it gets
+    // a third of the width.
+    int columns = 0;
+    for (int col = 0; col < recordList->GetColumnCount(); ++col)
+        columns += recordList->GetColumnWidth(col);
+    wanted.x = std::max(wanted.x, 3 * (columns + FromDIP(40)));
+    const int display = wxDisplay::GetFromWindow(this);
+    const wxRect area =
+        wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetClientArea();
+    wanted.DecTo(area.GetSize());
+    wanted.IncTo(minimum);
+    SetMinSize(minimum);
+    SetSize(wanted);
+    Layout();
+    panel->Layout();
 }

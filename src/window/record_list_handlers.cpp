@@ -1,4 +1,7 @@
 // The record list: columns, rows, and the handlers of its buttons.
+#include <algorithm>
+
+#include <wx/dcclient.h>
 #include <wx/listctrl.h>
 #include <wx/menu.h>
 #include <wx/textdlg.h>
@@ -8,11 +11,32 @@
 #include "window/widgets/pelk_button.h"
 #include "records/record_list_texts.h"
 
+namespace {
+// Every column as wide as its title and its widest text, never narrower
+// than it was made.
+void FitColumnsToContent(wxListCtrl* list, const int* initialWidths) {
+    wxClientDC dc(list);
+    dc.SetFont(list->GetFont());
+    for (int col = 0; col < list->GetColumnCount(); ++col) {
+        wxListItem header;
+        header.SetMask(wxLIST_MASK_TEXT);
+        list->GetColumn(col, header);
+        int widest = dc.GetTextExtent(header.GetText()).x;
+        for (long row = 0; row < list->GetItemCount(); ++row)
+            widest = std::max(widest, dc.GetTextExtent(list->GetItemText(row, col)).x);
+        // Room for the cell padding and the header's sort arrow.
+        list->SetColumnWidth(col, std::max(initialWidths[col], widest + list->FromDIP(24)));
+    }
+}
+constexpr int kInitialColumnWidths[5] = {80, 80, 80, 80, 150};
+} // namespace
+
 void MainFrame::SetUpRecordListColumns() {
     recordList->SetFont(wxFont(9, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_BOLD));
     const auto titles = RecordListColumnTitles(gAppSettings.metricUnits, gAppSettings.flowUnit);
-    const int widths[5] = {80, 80, 80, 80, 150};
-    for (int col = 0; col < 5; ++col) recordList->InsertColumn(col, titles[col], wxLIST_FORMAT_LEFT, widths[col]);
+    for (int col = 0; col < 5; ++col)
+        recordList->InsertColumn(col, titles[col], wxLIST_FORMAT_LEFT, kInitialColumnWidths[col]);
+    FitColumnsToContent(recordList, kInitialColumnWidths);
 }
 
 void MainFrame::RefreshRecordList() {
@@ -25,6 +49,7 @@ void MainFrame::RefreshRecordList() {
         recordList->SetItem(item, 3, row.duration);
         recordList->SetItem(item, 4, row.volume);
     }
+    FitColumnsToContent(recordList, kInitialColumnWidths);
 }
 
 int MainFrame::ActionRecordIndex() const {

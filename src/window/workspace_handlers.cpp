@@ -3,6 +3,7 @@
 #include <wx/listctrl.h>
 #include <wx/log.h>
 #include <wx/msgdlg.h>
+#include <wx/statusbr.h>
 
 #include "settings/app_settings.h"
 #include "window/main_frame.h"
@@ -40,6 +41,8 @@ void MainFrame::SaveWorkspaceAs() {
 void MainFrame::OpenWorkspace(const wxString& path) {
     records.clear();
     shownRecordIndex = -1;
+    // The read-out named a sample of a record that is gone now.
+    if (GetStatusBar() && GetStatusBar()->GetFieldsCount() > 1) SetStatusText(wxEmptyString, 1);
     workspacePath = path;
     WorkspaceReadResult result = ReadWorkspace(path);
     if (result.status == WorkspaceReadStatus::CannotOpen) {

@@ -35,6 +35,7 @@ check "desktop entry names the MIME type" grep -qx 'MimeType=application/x-pmxfl
   "$u/share/applications/$app.desktop"
 check "metainfo valid" appstreamcli validate --no-net "$u/share/metainfo/$app.metainfo.xml"
 check "metainfo has a screenshot" grep -q '<screenshot type="default">' "$u/share/metainfo/$app.metainfo.xml"
+check "Croatian stock texts" exists "$u/share/locale/hr/LC_MESSAGES/pmxflow-wx.mo"
 check "icons: SVG and PNGs" exists "$u/share/icons/hicolor/scalable/apps/pmxflow.svg" \
   "$u/share/icons/hicolor/"{16x16,32x32,48x48,64x64,128x128,256x256}/apps/pmxflow.png
 pngs_sized() {

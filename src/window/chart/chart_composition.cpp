@@ -1,6 +1,7 @@
 // What the main window's chart shows: layers per mode, units, the shown
 // record, and the mode and tool buttons.
 #include <wx/listctrl.h>
+#include <wx/statusbr.h>
 #include <wx/stattext.h>
 #include <wx/textdlg.h>
 
@@ -75,9 +76,12 @@ void MainFrame::SetUpChart() {
     layers.volumeAxis->SetLowerNote("Volumen");
     chart->SetMarginBottom(45);
     chart->SetAbsoluteTime(true);
+    // Until a record is shown: the first minute, and 0 to 1 of each unit.
+    chart->SetEmptyChartBox(BoundingBox{0, 60, 0, 1, 0, 1});
     chart->AddLayer(layers.timeAxis.get());
     chart->Bind(wxEVT_MOTION, &MainFrame::OnChartPointer, this);
     layers.nights = std::make_unique<mpNightShading>();
+    chart->Bind(EVT_VIEW_CHANGED, &MainFrame::OnChartViewChanged, this);
 }
 
 void MainFrame::RebuildChart() {
@@ -169,6 +173,10 @@ void MainFrame::ShowRecord(int index) {
     for (std::size_t i = 0; i < records.size(); ++i)
         if (static_cast<int>(i) != index && records[i].IsFiltered())
             records[i].ApplyFilter(false, chartState.filterHalfWidth);
+    // The filter button shows the state of the record on the chart (the live
+    // tick shows the top record without selecting its row).
+    chartState.filterOn = records[index].IsFiltered();
+    if (filterButton) filterButton->ShowOn(chartState.filterOn);
     const Storage& record = records[index];
 
     // Volumes of a GPM record are kept in litres; show them in the gallons
@@ -228,6 +236,7 @@ void MainFrame::ShowRecord(int index) {
     layers.noteBox->SetText(record.GetNotes());
     layers.noteBox->SetPosition(wxPoint(record.GetNotesX(), record.GetNotesY()), *chart);
 
+    chart->SetEmptyChartBox(std::nullopt);
     chart->SetRecordStartTime(record.GetStartTime());
     chart->SetAbsoluteTime(gAppSettings.absoluteTime);
     chart->SetMarginBottom(gAppSettings.absoluteTime ? 45 : 35);
@@ -370,12 +379,23 @@ void MainFrame::OnTextBoxPlotted(wxCommandEvent&) {
 
 void MainFrame::OnChartPointer(wxMouseEvent& event) {
     event.Skip(); // the chart pans and drags as before
+    chartPointerColumn = event.GetX();
+    RefreshPointerReadout();
+}
+
+void MainFrame::OnChartViewChanged(wxCommandEvent&) { RefreshPointerReadout(); }
+
+void MainFrame::RefreshPointerReadout() {
     const int row = ShownRecordForUnits();
-    if (row < 0) return;
-    const double time = ValueAtPixelX(chart->GetView(), event.GetX() - chart->GetScrX() / 2);
+    if (row < 0 || chartPointerColumn < 0 || !GetStatusBar() || GetStatusBar()->GetFieldsCount() < 2) return;
+    const double time = ValueAtPixelX(chart->GetView(), chartPointerColumn - chart->GetScrX() / 2);
     const std::size_t nearest = layers.flowSeries->GetData().NearestIndex(time);
     if (nearest >= layers.flowSeries->GetData().Count()) return;
-    SetStatusText(PointerReadout(records[row], static_cast<int>(nearest), gAppSettings.flowUnit), 1);
+    PointerReadoutMode mode;
+    // The time as the axis shows it, and the curve the chart shows.
+    mode.clockTime = chart->GetAbsoluteTime() && chart->GetRecordStartTime().IsValid();
+    mode.volume = chartState.volumeMode;
+    SetStatusText(PointerReadout(records[row], static_cast<int>(nearest), gAppSettings.flowUnit, mode), 1);
 }
 
 void MainFrame::OnFlowTarget(wxCommandEvent&) {

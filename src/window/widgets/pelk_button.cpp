@@ -4,6 +4,8 @@
 
 #include <wx/button.h>
 #include <wx/dcbuffer.h>
+#include <wx/dcclient.h>
+#include <wx/image.h>
 #include <wx/settings.h>
 
 #include "window/window_colours.h"
@@ -87,29 +89,66 @@ wxSize wxPelkButton::DoGetBestSize() const {
     return m_normalBitmap.IsOk() ? m_normalBitmap.GetSize() : wxSize(55, 60);
 }
 
+int wxPelkButton::PictureBottom(const wxBitmap& bitmap) {
+    if (!bitmap.IsOk()) return 0;
+    const wxImage image = bitmap.ConvertToImage();
+    if (!image.HasAlpha()) return image.GetHeight();
+    for (int y = image.GetHeight() - 1; y >= 0; --y)
+        for (int x = 0; x < image.GetWidth(); ++x)
+            if (image.GetAlpha(x, y) > 16) return y + 1;
+    return 0;
+}
+
+const wxBitmap& wxPelkButton::FittedPicture(const wxBitmap& bitmap, int height) {
+    // Most paints use the same picture at the same height: keep the last one.
+    for (const Fitted& f : m_fitted)
+        if (f.source.IsSameAs(bitmap) && f.height == height) return f.bitmap;
+    const int bottom = PictureBottom(bitmap);
+    Fitted fitted{bitmap, height, bitmap};
+    if (bottom > height && height > 0) {
+        const double scale = static_cast<double>(height) / bottom;
+        const int w = std::max(1, static_cast<int>(bitmap.GetWidth() * scale));
+        const int h = std::max(1, static_cast<int>(bitmap.GetHeight() * scale));
+        fitted.bitmap = wxBitmap(bitmap.ConvertToImage().Scale(w, h, wxIMAGE_QUALITY_HIGH));
+    }
+    if (m_fitted.size() >= 8) m_fitted.erase(m_fitted.begin());
+    m_fitted.push_back(fitted);
+    return m_fitted.back().bitmap;
+}
+
 void wxPelkButton::Render(wxDC& dc) {
     const wxSize size = GetClientSize();
     dc.SetBackground(wxBrush(GetBackgroundColour()));
     dc.Clear();
+    dc.SetFont(GetFont());
+    std::vector<wxString> lines;
+    int labelHeight = 0;
+    if (!m_pelkLabel.empty()) {
+        lines =
+            LabelLines(m_pelkLabel, size.x, [&dc](const wxString& text) { return dc.GetTextExtent(text).x; });
+        for (const wxString& line : lines)
+            labelHeight += dc.GetTextExtent(line).y;
+    }
     const bool focused = FindFocus() == this;
-    const wxBitmap& bitmap = ChooseBitmap(m_pressed, m_hover, focused, IsEnabled());
-    if (bitmap.IsOk()) {
+    const wxBitmap& chosen = ChooseBitmap(m_pressed, m_hover, focused, IsEnabled());
+    if (chosen.IsOk()) {
+        // The picture keeps to the area above its label: a picture drawn for
+        // a smaller label font is scaled down to fit it.
+        const bool fitAbove = !lines.empty() && !(GetWindowStyleFlag() & (wxBU_TOP | wxBU_BOTTOM));
+        const wxBitmap& bitmap = fitAbove ? FittedPicture(chosen, size.y - labelHeight - 1) : chosen;
         const long style = GetWindowStyleFlag();
         int x = (size.x - bitmap.GetWidth()) / 2;
-        int y = (size.y - bitmap.GetHeight()) / 2;
+        int y = fitAbove && bitmap.GetHeight() != chosen.GetHeight() ? 0 : (size.y - bitmap.GetHeight()) / 2;
         if (style & wxBU_LEFT) x = 4;
         if (style & wxBU_RIGHT) x = size.x - bitmap.GetWidth() - 4;
         if (style & wxBU_TOP) y = 4;
         if (style & wxBU_BOTTOM) y = size.y - bitmap.GetHeight() - 4;
         dc.DrawBitmap(bitmap, x, y, true);
     }
-    if (!m_pelkLabel.empty()) {
-        dc.SetFont(GetFont());
+    if (!lines.empty()) {
         dc.SetTextForeground(IsEnabled() ? GetForegroundColour()
                                          : wxSystemSettings::GetColour(wxSYS_COLOUR_GRAYTEXT));
         dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
-        const std::vector<wxString> lines =
-            LabelLines(m_pelkLabel, size.x, [&dc](const wxString& text) { return dc.GetTextExtent(text).x; });
         // The last line touches the bottom edge, the first sits above it.
         int bottom = size.y;
         for (auto line = lines.rbegin(); line != lines.rend(); ++line) {
@@ -119,6 +158,43 @@ void wxPelkButton::Render(wxDC& dc) {
             bottom -= lineSize.y;
         }
     }
+}
+
+wxRect wxPelkButton::PictureArea() {
+    wxClientDC dc(this);
+    dc.SetFont(GetFont());
+    const wxSize size = GetClientSize();
+    int labelHeight = 0;
+    if (!m_pelkLabel.empty())
+        for (const wxString& line : LabelLines(
+                 m_pelkLabel, size.x, [&dc](const wxString& text) { return dc.GetTextExtent(text).x; }))
+            labelHeight += dc.GetTextExtent(line).y;
+    const wxBitmap& chosen = m_normalBitmap;
+    if (!chosen.IsOk()) return wxRect();
+    const bool fitAbove = labelHeight > 0;
+    const wxBitmap& bitmap = fitAbove ? FittedPicture(chosen, size.y - labelHeight - 1) : chosen;
+    const int bottom = PictureBottom(bitmap);
+    const int x = (size.x - bitmap.GetWidth()) / 2;
+    const int y =
+        fitAbove && bitmap.GetHeight() != chosen.GetHeight() ? 0 : (size.y - bitmap.GetHeight()) / 2;
+    return wxRect(x, y, bitmap.GetWidth(), bottom);
+}
+
+wxRect wxPelkButton::LabelArea() {
+    wxClientDC dc(this);
+    dc.SetFont(GetFont());
+    const wxSize size = GetClientSize();
+    if (m_pelkLabel.empty()) return wxRect();
+    wxRect area;
+    int bottom = size.y;
+    const std::vector<wxString> lines =
+        LabelLines(m_pelkLabel, size.x, [&dc](const wxString& text) { return dc.GetTextExtent(text).x; });
+    for (auto line = lines.rbegin(); line != lines.rend(); ++line) {
+        const wxSize lineSize = dc.GetTextExtent(*line);
+        area.Union(wxRect(LabelPosition(wxSize(size.x, bottom), lineSize), lineSize));
+        bottom -= lineSize.y;
+    }
+    return area;
 }
 
 void wxPelkButton::OnPaint(wxPaintEvent&) {

@@ -60,6 +60,13 @@ public:
     // Draws the button as it looks now onto dc (also used by tests).
     void Render(wxDC& dc);
 
+    // Where the normal picture's visible part and the label are drawn
+    // (client pixels): the picture keeps above its label.
+    wxRect PictureArea();
+    wxRect LabelArea();
+    // One past the lowest row of a picture that is not transparent.
+    static int PictureBottom(const wxBitmap& bitmap);
+
 protected:
     wxSize DoGetBestSize() const override;
 
@@ -74,6 +81,14 @@ private:
     void OnSysColourChanged(wxSysColourChangedEvent& event);
     void OnCaptureLost(wxMouseCaptureLostEvent& event);
     void Click();
+    // The picture scaled down so that its visible part is at most height tall.
+    const wxBitmap& FittedPicture(const wxBitmap& bitmap, int height);
+    struct Fitted {
+        wxBitmap source;
+        int height;
+        wxBitmap bitmap;
+    };
+    std::vector<Fitted> m_fitted;
 
     wxString m_pelkLabel;
     wxBitmap m_normalBitmap;

@@ -326,11 +326,12 @@ TEST_F(ChartWindowTest, TheMarkerStaysOnItsSampleThroughZoomPanAndResize) {
     ASSERT_TRUE(flow.IsMarkerShown());
     ASSERT_TRUE(pressure.IsMarkerShown());
 
-    const auto expectOnSamples = [&](const char* step) {
+    const auto expectOnSamples = [&](const char* step, double flowValue = 9) {
         SCOPED_TRACE(step);
         const wxImage picture = Render();
         const ViewMapping& v = window->GetView();
-        EXPECT_EQ(flow.GetMarkerPixel(), wxPoint(PixelX(v, 30), PixelY(v, 9)));
+        EXPECT_EQ(flow.GetMarkerPixel(), wxPoint(PixelX(v, 30), PixelY(v, flowValue)));
+        EXPECT_DOUBLE_EQ(flow.GetMeasuredValue(), flowValue) << "the legend's number";
         EXPECT_EQ(pressure.GetMarkerPixel(), wxPoint(PixelX(v, 10), PixelY2(v, 3)));
         // The square's outline in the series pen, around the sample.
         const wxPoint m = flow.GetMarkerPixel();
@@ -347,7 +348,9 @@ TEST_F(ChartWindowTest, TheMarkerStaysOnItsSampleThroughZoomPanAndResize) {
     window->Fit();
     expectOnSamples("resized and fitted");
     flow.SetData({0, 10, 20, 30, 40}, {5, 7, 6, 12, 8}, {1, 2, 3, 4, 5}, 20);
-    expectOnSamples("data replaced (the filter): the marker keeps its sample until re-measured");
+    // The sample at t = 30 changes its value (the filter): the marker moves
+    // with it and reads the new value.
+    expectOnSamples("data replaced", 12);
 }
 
 TEST_F(ChartWindowTest, CurvesStayInsideThePlotArea) {

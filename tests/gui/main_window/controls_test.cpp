@@ -113,6 +113,10 @@ TEST_F(ControlsTest, ReadOutsAndGauges) {
     EXPECT_EQ(frame->batteryGauge->GetValue(), 0);
     EXPECT_EQ(frame->memoryGauge->GetRange(), 700);
     EXPECT_EQ(frame->batteryGauge->GetId(), ID_GAUGES);
+    // Before the first reading the battery gauge looks empty, not like a black bar.
+    const wxColour empty = frame->batteryGauge->GetBackgroundColour();
+    EXPECT_TRUE(empty.Red() > 150 && empty.Green() > 150 && empty.Blue() > 150)
+        << empty.GetAsString(wxC2S_CSS_SYNTAX);
     EXPECT_EQ(frame->memoryText->GetLabel(), " ");
     const wxFont font = frame->flowUnitLabel->GetFont();
     EXPECT_EQ(font.GetPointSize(), 11);

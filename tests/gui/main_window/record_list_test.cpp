@@ -60,7 +60,8 @@ TEST_F(RecordListTest, ColumnsAndRows) {
         column.SetMask(wxLIST_MASK_TEXT);
         list->GetColumn(c, column);
         EXPECT_EQ(column.GetText(), titles[c]);
-        EXPECT_EQ(list->GetColumnWidth(c), widths[c]);
+        // Made at these widths, widened to their texts.
+        EXPECT_GE(list->GetColumnWidth(c), widths[c]);
     }
     ASSERT_EQ(list->GetItemCount(), 3);
     const char* rows[3][5] = {{"prvi", "5/03/2010", "14:31:00", "00:00", "0.00"},

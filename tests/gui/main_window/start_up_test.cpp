@@ -1,5 +1,7 @@
 // Start-up, preferences at exit, flow units, closing.
 #include <wx/menu.h>
+#include <wx/stockitem.h>
+#include <wx/translation.h>
 #include <wx/stattext.h>
 #include <wx/statusbr.h>
 
@@ -8,6 +10,7 @@
 #include "chartkit/mp_window.h"
 #include "main_window_fixture.h"
 #include "window/command_ids.h"
+#include "window/language.h"
 #include "window/widgets/pelk_button.h"
 
 namespace {
@@ -45,9 +48,12 @@ TEST_F(StartUpTest, FirstRunShowsTipsAndWritesTheDefaultsAtExit) {
     EXPECT_EQ(frame->GetTitle(), "Bez naslova");
     EXPECT_EQ(frame->GetStatusBar()->GetStatusText(0), wxString(L"Dobrodošli u software PMX-4.8 Flow Monitoring"));
     EXPECT_EQ(frame->GetStatusBar()->GetFieldsCount(), 2);
-    // The layout's minimum, not the 440 x 440 it was created with.
-    EXPECT_GT(frame->GetSize().x, 440);
-    EXPECT_EQ(frame->GetMinSize(), frame->GetSize());
+    // The minimum is the layout's, not the 440 x 440 it was created with;
+    // it opens at least that large (where every text fits, the layout test
+    // checks).
+    EXPECT_GT(frame->GetMinSize().x, 440);
+    EXPECT_GE(frame->GetSize().x, frame->GetMinSize().x);
+    EXPECT_GE(frame->GetSize().y, frame->GetMinSize().y);
 
     SendMenu(frame, ID_EXIT); // no records: closes without a question
     frame = nullptr;
@@ -157,3 +163,21 @@ TEST_F(StartUpTest, VersionButtonDoesNothing) {
 }
 
 } // namespace
+
+TEST_F(StartUpTest, StockButtonsSpeakCroatianWhateverTheSystemLanguage) {
+    Start();
+    // The toolkit's own texts, from the catalogue built with the program.
+    struct Row {
+        const char* english;
+        const char* croatian;
+    };
+    for (const Row& r : {Row{"Yes", "Da"}, Row{"No", "Ne"}, Row{"OK", "U redu"}, Row{"Cancel", "Odustani"},
+                         Row{"Close", "Zatvori"}})
+        EXPECT_EQ(wxGetTranslation(r.english), wxString::FromUTF8(r.croatian)) << r.english;
+    EXPECT_EQ(wxGetStockLabel(wxID_CANCEL, wxSTOCK_NOFLAGS), "Odustani");
+    EXPECT_EQ(wxGetStockLabel(wxID_CLOSE, wxSTOCK_NOFLAGS), "Zatvori");
+    // Message boxes on GTK show GTK's stock buttons.
+    for (const Row& r : {Row{"gtk-yes", "_Da"}, Row{"gtk-no", "_Ne"}, Row{"gtk-ok", "_U redu"},
+                         Row{"gtk-cancel", "_Odustani"}, Row{"gtk-close", "_Zatvori"}})
+        EXPECT_EQ(StockButtonLabel(r.english), wxString::FromUTF8(r.croatian)) << r.english;
+}

@@ -57,10 +57,25 @@ TEST(TimeLabels, RelativeLabelsCountFromMidnight) {
     };
     const Row rows[] = {
         {3725, "01:02:05"}, {65, "01:05"},     {0, "00:00"},          {59.9, "00:59"},
-        {3600, "01:00:00"}, {86400 + 65, "01:05"}, {90061, "01:01:01"}, {3 * 0.2 * 5, "00:03"},
+        {3600, "01:00:00"}, {3 * 0.2 * 5, "00:03"},
         {0.6000000000000001, "00:00"}, {-5, "23:59:55"},
     };
     for (const Row& r : rows) EXPECT_EQ(RelativeTimeLabel(r.seconds), r.text) << r.seconds;
+}
+
+TEST(TimeLabels, RelativeLabelsPastADayCountDays) {
+    // Without the days the labels of a long record would run backwards at midnight.
+    struct Row {
+        double seconds;
+        int decimals;
+        const char* text;
+    };
+    const Row rows[] = {
+        {86399, 0, "23:59:59"},       {86400, 0, "1d 00:00:00"},     {86400 + 65, 0, "1d 00:01:05"},
+        {93600, 0, "1d 02:00:00"},    {90061, 0, "1d 01:01:01"},     {10 * 86400 + 5, 0, "10d 00:00:05"},
+        {86400.4, 1, "1d 00:00:00.4"},
+    };
+    for (const Row& r : rows) EXPECT_EQ(RelativeTimeLabel(r.seconds, r.decimals), r.text) << r.seconds;
 }
 
 TEST(TimeLabels, AbsoluteLabelsGiveClockTimeAndDate) {

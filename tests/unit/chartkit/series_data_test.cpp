@@ -69,6 +69,31 @@ TEST(SeriesStore, SetDataFormsAndPointAccess) {
     EXPECT_FALSE(s.GetXYZ(2, x, y, z));
 }
 
+TEST(SeriesBounds, SamplesThatAreNotFiniteNumbersAreLeftOut) {
+    // A workspace may hold nan and inf; the bounds come from the other samples.
+    const float inf = INFINITY;
+    struct Row {
+        std::vector<float> xs, ys;
+        double minX, maxX, minY, maxY;
+    };
+    const Row rows[] = {
+        {{0, 10, inf, 20}, {5, 6, 7, 8}, -0.5, 20.5, 4.5, 8.5},
+        {{0, 10, 20}, {5, NAN, 8}, -0.5, 20.5, 4.5, 8.5},
+        {{0, 10, 20}, {5, -inf, 8}, -0.5, 20.5, 4.5, 8.5},
+        {{NAN, 10, 20}, {100, 6, 8}, 9.5, 20.5, 5.5, 8.5},
+        {{-inf, NAN}, {inf, 1}, -1, 1, -1, 1}, // nothing finite: as an empty series
+    };
+    for (const Row& r : rows) {
+        SeriesStore s;
+        s.SetData(r.xs, r.ys);
+        EXPECT_DOUBLE_EQ(s.Bounds().minX, r.minX) << r.xs.size();
+        EXPECT_DOUBLE_EQ(s.Bounds().maxX, r.maxX);
+        EXPECT_DOUBLE_EQ(s.Bounds().minY, r.minY);
+        EXPECT_DOUBLE_EQ(s.Bounds().maxY, r.maxY);
+        EXPECT_FALSE(s.Sorted() && s.ValuesFinite()) << "no reduced drawing over a gap";
+    }
+}
+
 TEST(SeriesStore, DetectsUnsortedTimesAndMissingValues) {
     SeriesStore s;
     s.SetData({0, 1, 1, 2}, {1, 2, 3, 4});

@@ -50,9 +50,9 @@ TEST(WorkspaceRead, Version4) {
     EXPECT_EQ(s.GetSampleIntervalMs(), 1000);
     EXPECT_EQ(s.GetPressureUnit(), kPressureBar);
     EXPECT_EQ(s.GetMetricUnits(), 1);
-    EXPECT_EQ(s.GetFlowUnit(), 0);
+    EXPECT_EQ(s.GetFlowUnit(), 2) << "the unit its samples are in";
     ASSERT_EQ(s.SampleCount(), 1);
-    EXPECT_EQ(s.GetFlows()[0], 600.0f); // stored as read
+    EXPECT_EQ(s.GetFlows()[0], 600.0f); // stored as read, not converted again
     EXPECT_EQ(s.GetVolumes()[0], 10.0f);
     EXPECT_TRUE(r.units.present);
     EXPECT_EQ(r.units.flowUnit, 2);
@@ -113,7 +113,7 @@ TEST(WorkspaceRead, Versions1To3) {
     ASSERT_TRUE(v3.ok()) << v3.message;
     EXPECT_EQ(v3.version, 3);
     EXPECT_EQ(v3.records[0].GetMetricUnits(), 0);
-    EXPECT_EQ(v3.records[0].GetFlowUnit(), 0);
+    EXPECT_EQ(v3.records[0].GetFlowUnit(), 3);
     EXPECT_EQ(v3.records[0].GetSpareFlag(), 1);
     EXPECT_EQ(v3.units.flowUnit, 3);
     EXPECT_EQ(v3.units.metricUnits, 0);

@@ -1,0 +1,75 @@
+#include "window/language.h"
+
+#include <dlfcn.h>
+#include <libintl.h>
+
+#include <map>
+#include <string>
+
+#include <wx/filename.h>
+#include <wx/stdpaths.h>
+#include <wx/translation.h>
+
+namespace {
+
+constexpr const char* kDomain = "pmxflow-wx";
+
+// GTK draws the buttons of message boxes and stock buttons from its stock
+// items, translated through its own catalogue in the system's language. A
+// translation function for its domain gives them ours instead, and leaves
+// every other text to GTK. Looked up at run time: the toolkit has loaded
+// GTK, and nothing else of it is needed.
+using TranslateFunc = const char* (*)(const char* label, void* data);
+using SetTranslateFunc = void (*)(const char* domain, TranslateFunc func, void* data, void (*notify)(void*));
+struct StockItem {
+    char* stockId;
+    char* label;
+    int modifier;
+    unsigned keyval;
+    char* translationDomain;
+};
+using StockLookup = int (*)(const char* stockId, StockItem* item);
+
+const char* TranslateStockLabel(const char* label, void*) {
+    // GTK keeps the pointer: every answer lives as long as the program.
+    static std::map<std::string, std::string> answers;
+    const wxString* ours =
+        wxTranslations::Get() ? wxTranslations::Get()->GetTranslatedString(label, kDomain) : nullptr;
+    if (!ours) return dgettext("gtk30", label);
+    auto [it, added] = answers.emplace(label, ours->utf8_string());
+    return it->second.c_str();
+}
+
+} // namespace
+
+void SelectCroatian() {
+    static bool selected = false;
+    if (selected) return;
+    selected = true;
+
+    // Installed: <prefix>/bin/pmxflow and <prefix>/share/locale; in the build
+    // tree the catalogue is compiled next to the programs.
+    wxFileName installed(wxStandardPaths::Get().GetExecutablePath());
+    installed.RemoveLastDir();
+    installed.AppendDir("share");
+    installed.AppendDir("locale");
+    wxFileTranslationsLoader::AddCatalogLookupPathPrefix(installed.GetPath());
+    wxFileTranslationsLoader::AddCatalogLookupPathPrefix(PMX_BUILD_LOCALE_DIR);
+    auto* translations = new wxTranslations();
+    translations->SetLanguage("hr");
+    translations->AddCatalog(kDomain);
+    wxTranslations::Set(translations);
+
+    // GTK sets its own function when it first looks up a stock item: let it
+    // do that first, then put ours in its place.
+    StockButtonLabel("gtk-ok");
+    if (auto set = reinterpret_cast<SetTranslateFunc>(dlsym(RTLD_DEFAULT, "gtk_stock_set_translate_func")))
+        set("gtk30", TranslateStockLabel, nullptr, nullptr);
+}
+
+wxString StockButtonLabel(const char* stockId) {
+    auto lookup = reinterpret_cast<StockLookup>(dlsym(RTLD_DEFAULT, "gtk_stock_lookup"));
+    StockItem item{};
+    if (!lookup || !lookup(stockId, &item) || !item.label) return wxString();
+    return wxString::FromUTF8(item.label);
+}

@@ -1,0 +1,11 @@
+#pragma once
+#include <wx/string.h>
+
+// The program speaks Croatian whatever the system's language: the toolkit's
+// stock texts (Da, Ne, U redu, Odustani, Zatvori) come from our own
+// catalogue, for wxWidgets' texts and for GTK's stock buttons alike. Called
+// before the first window is made; calling it again changes nothing.
+void SelectCroatian();
+
+// The label GTK gives a stock button ("gtk-yes": "_Da"); empty without GTK.
+wxString StockButtonLabel(const char* stockId);
