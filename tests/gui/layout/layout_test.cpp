@@ -22,6 +22,7 @@
 #include "window/dialogs/filter_dialog.h"
 #include "window/dialogs/pen_dialog.h"
 #include "window/dialogs/settings_dialog.h"
+#include "window/dialogs/statistics_dialog.h"
 #include "window/dialogs/tips_dialog.h"
 #include "window/widgets/pelk_button.h"
 
@@ -138,11 +139,14 @@ TEST_F(LayoutTest, TheMainWindowWithARecord) {
 // Each dialog as it opens. One more dialog is one more row.
 TEST_F(LayoutTest, EveryDialog) {
     Start();
+    // From 01:50 for two and a half hours, a sample a second: the statistics have a night.
+    const Storage record = MakeRecord(L"Mjerenje u šahtu kod vodotornja", 9000, "5/03/2010 01:50:00");
     const std::vector<std::pair<const char*, std::function<wxDialog*()>>> dialogs = {
         {"settings", [this] { return new SettingsDialog(frame); }},
         {"filter", [this] { return new FilterDialog(frame, 2); }},
         {"line width", [this] { return new PenDialog(frame, 2); }},
         {"tips", [this] { return new TipsDialog(frame, true); }},
+        {"statistics", [this, &record] { return new StatisticsDialog(frame, record, AnalysisOptions{}, false); }},
     };
     for (const auto& [name, make] : dialogs) {
         SCOPED_TRACE(name);
