@@ -9,6 +9,7 @@
 
 #include "analysis/record_analysis.h"
 #include "chartkit/mp_window.h"
+#include "cli/analysis_options.h"
 #include "cli/chart_session.h"
 #include "cli/cli_command.h"
 #include "presentation/display_units.h"
@@ -38,41 +39,6 @@ struct ReportRequest {
     std::string out;
 };
 
-bool Number(const std::string& text, double& value) {
-    return ParseNumber(wxString::FromUTF8(text.c_str()), value);
-}
-
-// One statistics option and its value; false when it is not one or its
-// value is out of range.
-bool ParseAnalysisOption(const std::string& name, const std::string& value, AnalysisOptions& o) {
-    double number = 0;
-    long whole = 0;
-    if (name == "--night") return ParseNightWindow(value, o.nightFromMinute, o.nightToMinute);
-    if (name == "--average") {
-        if (!ParseWholeNumber(value, 1, 1440, whole)) return false;
-        o.averageMinutes = static_cast<int>(whole);
-        return true;
-    }
-    if (!Number(value, number)) return false;
-    if (name == "--coverage") {
-        o.coveragePercent = number;
-        return number >= 0 && number <= 100;
-    }
-    if (name == "--night-use") {
-        o.nightUse = number;
-        return true;
-    }
-    if (name == "--low-pressure") {
-        o.lowPressure = number;
-        return true;
-    }
-    if (name == "--pressure-step") {
-        o.pressureStep = number;
-        return number > 0;
-    }
-    return false;
-}
-
 bool ParseArgs(const std::vector<std::string>& args, ReportRequest& request) {
     std::vector<std::string> positional;
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -81,7 +47,10 @@ bool ParseArgs(const std::vector<std::string>& args, ReportRequest& request) {
         if (match == OptionMatch::Taken) continue;
         const std::string& a = args[i];
         if (a.size() > 1 && a[0] == '-') {
-            if (i + 1 >= args.size() || !ParseAnalysisOption(a, args[i + 1], request.analysis)) return false;
+            std::string problem;
+            if (i + 1 >= args.size() ||
+                ParseAnalysisOption(a, args[i + 1], request.analysis, problem) != AnalysisOptionMatch::Taken)
+                return false;
             ++i;
             continue;
         }

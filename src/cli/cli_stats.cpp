@@ -2,6 +2,7 @@
 
 #include "analysis/analysis_format.h"
 #include "analysis/record_analysis.h"
+#include "cli/analysis_options.h"
 #include "cli/cli_command.h"
 #include "presentation/display_units.h"
 #include "records/workspace_file.h"
@@ -37,10 +38,6 @@ bool WholeNumber(const std::string& text, long low, long high, long& value) {
     return value >= low && value <= high;
 }
 
-bool Number(const std::string& text, double& value) {
-    return ParseNumber(wxString::FromUTF8(text), value);
-}
-
 int RunStats(const std::vector<std::string>& args) {
     std::vector<std::string> positional;
     AnalysisOptions options;
@@ -56,31 +53,12 @@ int RunStats(const std::vector<std::string>& args) {
         }
         if (i + 1 == args.size()) return BadUsage(name + " needs a value");
         const std::string& value = args[++i];
-        long whole = 0;
-        double number = 0;
+        std::string problem;
+        const AnalysisOptionMatch match = ParseAnalysisOption(name, value, options, problem);
+        if (match == AnalysisOptionMatch::Bad) return BadUsage(problem);
+        if (match == AnalysisOptionMatch::Taken) continue;
         if (name == "--flow-unit") {
             if (!WholeNumber(value, 0, 3, flowUnit)) return BadUsage("--flow-unit must be 0, 1, 2 or 3");
-        } else if (name == "--night") {
-            if (!ParseNightWindow(value, options.nightFromMinute, options.nightToMinute))
-                return BadUsage("--night must be HH:MM-HH:MM, for example 02:00-04:00");
-        } else if (name == "--average") {
-            if (!WholeNumber(value, 1, 1440, whole))
-                return BadUsage("--average must be whole minutes from 1 to 1440");
-            options.averageMinutes = static_cast<int>(whole);
-        } else if (name == "--coverage") {
-            if (!Number(value, number) || number < 0 || number > 100)
-                return BadUsage("--coverage must be a percentage from 0 to 100");
-            options.coveragePercent = number;
-        } else if (name == "--night-use") {
-            if (!Number(value, number)) return BadUsage("--night-use must be a number");
-            options.nightUse = number;
-        } else if (name == "--low-pressure") {
-            if (!Number(value, number)) return BadUsage("--low-pressure must be a number");
-            options.lowPressure = number;
-        } else if (name == "--pressure-step") {
-            if (!Number(value, number) || number <= 0)
-                return BadUsage("--pressure-step must be a number above 0");
-            options.pressureStep = number;
         } else if (name == "--format") {
             if (value != "text" && value != "json" && value != "csv")
                 return BadUsage("--format must be text, json or csv");

@@ -1,0 +1,52 @@
+#include "cli/analysis_options.h"
+
+#include "presentation/display_units.h"
+
+namespace {
+
+bool WholeMinutes(const std::string& text, int& minutes) {
+    if (text.empty() || text.size() > 10) return false;
+    long value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9') return false;
+        value = value * 10 + (c - '0');
+    }
+    if (value < 1 || value > 1440) return false;
+    minutes = static_cast<int>(value);
+    return true;
+}
+
+bool Number(const std::string& text, double& value) { return ParseNumber(wxString::FromUTF8(text), value); }
+
+} // namespace
+
+AnalysisOptionMatch ParseAnalysisOption(const std::string& name, const std::string& value,
+                                        AnalysisOptions& options, std::string& problem) {
+    auto bad = [&problem](const char* why) {
+        problem = why;
+        return AnalysisOptionMatch::Bad;
+    };
+    double number = 0;
+    if (name == "--night") {
+        if (!ParseNightWindow(value, options.nightFromMinute, options.nightToMinute))
+            return bad("--night must be HH:MM-HH:MM, for example 02:00-04:00");
+    } else if (name == "--average") {
+        if (!WholeMinutes(value, options.averageMinutes)) return bad("--average must be whole minutes from 1 to 1440");
+    } else if (name == "--coverage") {
+        if (!Number(value, number) || number < 0 || number > 100)
+            return bad("--coverage must be a percentage from 0 to 100");
+        options.coveragePercent = number;
+    } else if (name == "--night-use") {
+        if (!Number(value, number)) return bad("--night-use must be a number");
+        options.nightUse = number;
+    } else if (name == "--low-pressure") {
+        if (!Number(value, number)) return bad("--low-pressure must be a number");
+        options.lowPressure = number;
+    } else if (name == "--pressure-step") {
+        if (!Number(value, number) || number <= 0) return bad("--pressure-step must be a number above 0");
+        options.pressureStep = number;
+    } else {
+        return AnalysisOptionMatch::NotOurs;
+    }
+    return AnalysisOptionMatch::Taken;
+}
