@@ -1,20 +1,9 @@
 #include "cli/analysis_options.h"
 
+#include "cli/cli_command.h"
 #include "presentation/display_units.h"
 
 namespace {
-
-bool WholeMinutes(const std::string& text, int& minutes) {
-    if (text.empty() || text.size() > 10) return false;
-    long value = 0;
-    for (const char c : text) {
-        if (c < '0' || c > '9') return false;
-        value = value * 10 + (c - '0');
-    }
-    if (value < 1 || value > 1440) return false;
-    minutes = static_cast<int>(value);
-    return true;
-}
 
 bool Number(const std::string& text, double& value) { return ParseNumber(wxString::FromUTF8(text), value); }
 
@@ -31,7 +20,9 @@ AnalysisOptionMatch ParseAnalysisOption(const std::string& name, const std::stri
         if (!ParseNightWindow(value, options.nightFromMinute, options.nightToMinute))
             return bad("--night must be HH:MM-HH:MM, for example 02:00-04:00");
     } else if (name == "--average") {
-        if (!WholeMinutes(value, options.averageMinutes)) return bad("--average must be whole minutes from 1 to 1440");
+        long minutes = 0;
+        if (!ParseWholeNumber(value, 1, 1440, minutes)) return bad("--average must be whole minutes from 1 to 1440");
+        options.averageMinutes = static_cast<int>(minutes);
     } else if (name == "--coverage") {
         if (!Number(value, number) || number < 0 || number > 100)
             return bad("--coverage must be a percentage from 0 to 100");

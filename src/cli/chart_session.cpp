@@ -50,16 +50,6 @@ bool ParseSize(const std::string& text, int& width, int& height) {
 
 } // namespace
 
-bool ParseWholeNumber(const std::string& text, long low, long high, long& value) {
-    if (text.empty() || text.size() > 10) return false;
-    value = 0;
-    for (const char c : text) {
-        if (c < '0' || c > '9') return false;
-        value = value * 10 + (c - '0');
-    }
-    return value >= low && value <= high;
-}
-
 OptionMatch ParseChartOption(const std::vector<std::string>& args, std::size_t& i, ChartRequest& request) {
     const std::string& a = args[i];
     const bool hasValue = i + 1 < args.size();

@@ -29,8 +29,6 @@ constexpr long kChartMinWidth = 200, kChartMinHeight = 150, kChartMaxSide = 4096
 enum class OptionMatch { Taken, NotMine, Bad };
 // Reads the chart option at args[i] (and its value, moving i past it).
 OptionMatch ParseChartOption(const std::vector<std::string>& args, std::size_t& i, ChartRequest& request);
-// Whole decimal number in [low, high].
-bool ParseWholeNumber(const std::string& text, long low, long high, long& value);
 
 // Starts the GUI library on a display, runs draw, and stops both, whatever
 // the outcome; the exit code is draw's or a failure's.

@@ -36,3 +36,6 @@ constexpr int kCliFailure = 2;
 int CliFail(const std::string& message);
 // Prints the usage of one command on stderr and returns kCliUsage.
 int CliUsage(const CliCommand& command);
+
+// A whole decimal number in [low, high], digits only (at most ten).
+bool ParseWholeNumber(const std::string& text, long low, long high, long& value);

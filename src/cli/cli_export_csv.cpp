@@ -13,30 +13,19 @@ const CliCommand kExportCsv{"export-csv", "WS.vqd ROW OUT.csv [--flow-unit 0|1|2
                             "opening WS.vqd; \".csv\" is appended to OUT when its name lacks it",
                             RunExportCsv};
 
-// A whole number in [low, high], nothing else.
-bool ParseNumber(const std::string& text, long low, long high, long& value) {
-    if (text.empty() || text.size() > 10) return false;
-    value = 0;
-    for (const char c : text) {
-        if (c < '0' || c > '9') return false;
-        value = value * 10 + (c - '0');
-    }
-    return value >= low && value <= high;
-}
-
 int RunExportCsv(const std::vector<std::string>& args) {
     std::vector<std::string> positional;
     long flowUnit = -1;
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--flow-unit") {
-            if (i + 1 == args.size() || !ParseNumber(args[i + 1], 0, 3, flowUnit)) return CliUsage(kExportCsv);
+            if (i + 1 == args.size() || !ParseWholeNumber(args[i + 1], 0, 3, flowUnit)) return CliUsage(kExportCsv);
             ++i;
         } else {
             positional.push_back(args[i]);
         }
     }
     long row = 0;
-    if (positional.size() != 3 || !ParseNumber(positional[1], 1, 2147483647L, row)) return CliUsage(kExportCsv);
+    if (positional.size() != 3 || !ParseWholeNumber(positional[1], 1, 2147483647L, row)) return CliUsage(kExportCsv);
 
     const WorkspaceReadResult read = ReadWorkspace(wxString(positional[0].c_str(), *wxConvFileName));
     if (read.status == WorkspaceReadStatus::CannotOpen)

@@ -54,16 +54,6 @@ struct SignalGuard {
     }
 };
 
-bool ParseNumber(const std::string& text, long max, long& value) {
-    if (text.empty() || text.size() > 10) return false;
-    value = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9') return false;
-        value = value * 10 + (c - '0');
-    }
-    return value <= max;
-}
-
 // Sleeps until deadline or a stop signal.
 void SleepUntil(std::chrono::steady_clock::time_point deadline) {
     while (!gStopRequested) {
@@ -93,9 +83,9 @@ int RunRecord(const std::vector<std::string>& args) {
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (a == "--seconds" && i + 1 < args.size()) {
-            if (!ParseNumber(args[++i], 10L * 366 * 86400, seconds) || seconds < 1) return CliUsage(kRecord);
+            if (!ParseWholeNumber(args[++i], 0, 10L * 366 * 86400, seconds) || seconds < 1) return CliUsage(kRecord);
         } else if (a == "--flow-unit" && i + 1 < args.size()) {
-            if (!ParseNumber(args[++i], 3, flowUnit)) return CliUsage(kRecord);
+            if (!ParseWholeNumber(args[++i], 0, 3, flowUnit)) return CliUsage(kRecord);
         } else if (out.empty() && !a.empty() && a[0] != '-') {
             out = a;
         } else {

@@ -28,16 +28,6 @@ int BadUsage(const std::string& message) {
     return kCliUsage;
 }
 
-bool WholeNumber(const std::string& text, long low, long high, long& value) {
-    if (text.empty() || text.size() > 10) return false;
-    value = 0;
-    for (const char c : text) {
-        if (c < '0' || c > '9') return false;
-        value = value * 10 + (c - '0');
-    }
-    return value >= low && value <= high;
-}
-
 int RunStats(const std::vector<std::string>& args) {
     std::vector<std::string> positional;
     AnalysisOptions options;
@@ -58,7 +48,7 @@ int RunStats(const std::vector<std::string>& args) {
         if (match == AnalysisOptionMatch::Bad) return BadUsage(problem);
         if (match == AnalysisOptionMatch::Taken) continue;
         if (name == "--flow-unit") {
-            if (!WholeNumber(value, 0, 3, flowUnit)) return BadUsage("--flow-unit must be 0, 1, 2 or 3");
+            if (!ParseWholeNumber(value, 0, 3, flowUnit)) return BadUsage("--flow-unit must be 0, 1, 2 or 3");
         } else if (name == "--format") {
             if (value != "text" && value != "json" && value != "csv")
                 return BadUsage("--format must be text, json or csv");
@@ -72,7 +62,7 @@ int RunStats(const std::vector<std::string>& args) {
         }
     }
     long row = 0;
-    if (positional.size() != 2 || !WholeNumber(positional[1], 1, 2147483647L, row)) return CliUsage(kStats);
+    if (positional.size() != 2 || !ParseWholeNumber(positional[1], 1, 2147483647L, row)) return CliUsage(kStats);
     if (tableGiven && format != "csv") return BadUsage("--table goes with --format csv");
     if (table == AnalysisTable::LowPressure && !options.lowPressure)
         return BadUsage("--table low-pressure needs --low-pressure");

@@ -65,6 +65,16 @@ int CliFail(const std::string& message) {
     return kCliFailure;
 }
 
+bool ParseWholeNumber(const std::string& text, long low, long high, long& value) {
+    if (text.empty() || text.size() > 10) return false;
+    value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9') return false;
+        value = value * 10 + (c - '0');
+    }
+    return value >= low && value <= high;
+}
+
 int CliUsage(const CliCommand& command) {
     std::fprintf(stderr, "usage: pmxflow-cli %s %s\n", command.name, command.usage);
     return kCliUsage;
