@@ -20,11 +20,6 @@
 
 namespace {
 
-struct Outcome {
-    int status;
-    std::string err;
-};
-
 class RenderTest : public CompositionTest {
   protected:
     void SetUp() override {
@@ -39,16 +34,6 @@ class RenderTest : public CompositionTest {
         std::ofstream(dir / "ws.vqd", std::ios::binary) << WorkspaceBytes({garden, cellar}, 0);
     }
 
-    Outcome Cli(const std::string& args, const char* environment = "") const {
-        const std::string command = std::string(environment) + " '" PMX_CLI "' " + args + " 2>'" +
-                                    (dir / "stderr.txt").string() + "'";
-        const int raw = std::system(command.c_str());
-        std::ifstream in(dir / "stderr.txt");
-        std::stringstream err;
-        err << in.rdbuf();
-        return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, err.str()};
-    }
-    std::string Quoted(const char* name) const { return "'" + (dir / name).string() + "'"; }
 
     // The chart of this window after opening the workspace, selecting row and
     // pressing the buttons, at size.
@@ -126,7 +111,7 @@ TEST_F(RenderTest, EachModeIsDrawnAsTheMainWindowDrawsIt) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.options);
         std::filesystem::remove(dir / "out.png");
-        const Outcome run = Cli("render " + Quoted("ws.vqd") + " " + std::to_string(c.row + 1) + " " +
+        const CliOutcome run = Cli("render " + Quoted("ws.vqd") + " " + std::to_string(c.row + 1) + " " +
                                 Quoted("out.png") + " --size 640x360 " + c.options);
         ASSERT_EQ(run.status, 0) << run.err;
         EXPECT_EQ(run.err, "");
@@ -183,7 +168,7 @@ TEST_F(RenderTest, BadUsageAndFailuresLeaveNoPicture) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args);
-        const Outcome run = Cli(c.args, c.environment);
+        const CliOutcome run = Cli(c.args, c.environment);
         EXPECT_EQ(run.status, c.status);
         EXPECT_EQ(run.err.rfind(c.message, 0), 0u) << run.err;
         EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
@@ -191,7 +176,7 @@ TEST_F(RenderTest, BadUsageAndFailuresLeaveNoPicture) {
     }
     // A damaged workspace is refused rather than drawn in part.
     std::ofstream(dir / "short.vqd", std::ios::binary) << "480000\n2\nVrt\n";
-    const Outcome damaged = Cli("render " + Quoted("short.vqd") + " 1 " + out);
+    const CliOutcome damaged = Cli("render " + Quoted("short.vqd") + " 1 " + out);
     EXPECT_EQ(damaged.status, 2);
     EXPECT_EQ(std::count(damaged.err.begin(), damaged.err.end(), '\n'), 1) << damaged.err;
     EXPECT_EQ(Count(damaged.err, (dir / "short.vqd").string()), 1u) << "the file named once: " << damaged.err;
@@ -202,7 +187,7 @@ TEST_F(RenderTest, BadUsageAndFailuresLeaveNoPicture) {
     EXPECT_NE(Cli("render").err.find("[--size WxH, 200x150 to 4096x4096]"), std::string::npos);
     for (const char* size : {"200x150", "4096x150", "200x4096"}) {
         SCOPED_TRACE(size);
-        const Outcome run = Cli("render " + ws + " 1 " + out + " --size " + size);
+        const CliOutcome run = Cli("render " + ws + " 1 " + out + " --size " + size);
         EXPECT_EQ(run.status, 0) << run.err;
         wxImage picture;
         ASSERT_TRUE(picture.LoadFile(Path("out.png"), wxBITMAP_TYPE_PNG));
@@ -223,7 +208,7 @@ TEST_F(RenderTest, EveryFormatDrawsTheSameChart) {
 
     // Vector drawings: the curves as blue and red strokes, every text of the
     // screen (titles, axis titles, labels, the note box) as text.
-    const Outcome svgRun = Cli("render " + ws + " 1 " + Quoted("c.svg") + " --size 640x360 --pressure");
+    const CliOutcome svgRun = Cli("render " + ws + " 1 " + Quoted("c.svg") + " --size 640x360 --pressure");
     ASSERT_EQ(svgRun.status, 0) << svgRun.err;
     EXPECT_EQ(svgRun.err, "");
     const std::string svg = FileText(dir / "c.svg");
@@ -238,7 +223,7 @@ TEST_F(RenderTest, EveryFormatDrawsTheSameChart) {
     EXPECT_GT(Count(svg, "#FF0000"), 0u) << "pressure curve";
     EXPECT_GT(Count(svg, "<text"), 20u) << "tick labels";
 
-    const Outcome pdfRun = Cli("render " + ws + " 1 " + Quoted("c.pdf") + " --size 640x360 --pressure");
+    const CliOutcome pdfRun = Cli("render " + ws + " 1 " + Quoted("c.pdf") + " --size 640x360 --pressure");
     ASSERT_EQ(pdfRun.status, 0) << pdfRun.err;
     EXPECT_EQ(pdfRun.err, "");
     const std::string pdf = FileText(dir / "c.pdf");
@@ -262,7 +247,7 @@ TEST_F(RenderTest, VectorDrawingsRasteriseToThePngsChart) {
         const std::string size = std::to_string(c.width) + "x" + std::to_string(c.height);
         SCOPED_TRACE(std::string(c.options) + " " + size);
         for (const char* name : {"v.png", "v.svg", "v.pdf"}) {
-            const Outcome run = Cli("render " + ws + " 1 " + Quoted(name) + " --size " + size + " " + c.options);
+            const CliOutcome run = Cli("render " + ws + " 1 " + Quoted(name) + " --size " + size + " " + c.options);
             ASSERT_EQ(run.status, 0) << run.err;
         }
         wxImage png;
@@ -301,7 +286,7 @@ TEST_F(RenderTest, WithoutADisplayAPrivateOneIsUsedAndNeverLeftRunning) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args);
-        const Outcome run = Cli(c.args, "env -u DISPLAY");
+        const CliOutcome run = Cli(c.args, "env -u DISPLAY");
         EXPECT_EQ(run.status, c.status) << run.err;
         if (c.file) {
             EXPECT_EQ(run.err, "");

@@ -1,8 +1,12 @@
 #include "composition_fixture.h"
 
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
+#include <sstream>
 
 #include <wx/dcmemory.h>
 #include <wx/listctrl.h>
@@ -88,4 +92,26 @@ wxImage CompositionTest::Paint() {
         frame->chart->RenderTo(dc, kSize);
     }
     return bitmap.ConvertToImage();
+}
+
+CliOutcome CompositionTest::Cli(const std::string& args, const char* environment) const {
+    const std::string command = std::string(environment) + " '" PMX_CLI "' " + args + " 2>'" +
+                                (dir / "stderr.txt").string() + "'";
+    const int raw = std::system(command.c_str());
+    std::ifstream in(dir / "stderr.txt");
+    std::stringstream err;
+    err << in.rdbuf();
+    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, err.str()};
+}
+
+std::string CommandOutput(const std::string& command) {
+    std::string text;
+    if (FILE* out = popen(command.c_str(), "r")) {
+        char buffer[4096];
+        std::size_t got = 0;
+        while ((got = std::fread(buffer, 1, sizeof buffer, out)) > 0)
+            text.append(buffer, got);
+        pclose(out);
+    }
+    return text;
 }

@@ -10,6 +10,15 @@
 
 class mpLayer;
 
+// What a shell command writes on stdout.
+std::string CommandOutput(const std::string& command);
+
+// How a run of pmxflow-cli ended: its exit status and what it wrote on stderr.
+struct CliOutcome {
+    int status;
+    std::string err;
+};
+
 // The real main window with records opened from a workspace file in a
 // fresh folder; the chart draws at a fixed size so that fitting, clicks and
 // pictures do not depend on the window manager.
@@ -24,6 +33,10 @@ protected:
     // Writes records as a workspace with that flow-unit selection and opens it.
     void OpenRecords(const std::vector<Storage>& records, int flowUnit = 0);
     wxString Path(const char* name) const { return wxString((dir / name).string()); }
+    // A file of the folder, quoted for the shell.
+    std::string Quoted(const char* name) const { return "'" + (dir / name).string() + "'"; }
+    // Runs pmxflow-cli with args through the shell, after environment (e.g. "env -u DISPLAY").
+    CliOutcome Cli(const std::string& args, const char* environment = "") const;
 
     // Makes row the only selected (and the focused) row of the record list.
     void SelectOnly(long row);

@@ -17,23 +17,6 @@
 
 namespace {
 
-struct Outcome {
-    int status;
-    std::string err;
-};
-
-std::string Output(const std::string& command) {
-    std::string text;
-    if (FILE* out = popen(command.c_str(), "r")) {
-        char buffer[4096];
-        std::size_t got = 0;
-        while ((got = std::fread(buffer, 1, sizeof buffer, out)) > 0)
-            text.append(buffer, got);
-        pclose(out);
-    }
-    return text;
-}
-
 std::size_t Count(const std::string& text, const std::string& what) {
     std::size_t n = 0;
     for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
@@ -67,30 +50,20 @@ class ReportTest : public CompositionTest {
         return record;
     }
 
-    Outcome Cli(const std::string& args, const char* environment = "") const {
-        const std::string command = std::string(environment) + " '" PMX_CLI "' " + args + " 2>'" +
-                                    (dir / "stderr.txt").string() + "'";
-        const int raw = std::system(command.c_str());
-        std::ifstream in(dir / "stderr.txt");
-        std::stringstream err;
-        err << in.rdbuf();
-        return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, err.str()};
-    }
-    std::string Quoted(const char* name) const { return "'" + (dir / name).string() + "'"; }
     int Pages(const char* name) const {
-        const std::string info = Output("pdfinfo " + Quoted(name));
+        const std::string info = CommandOutput("pdfinfo " + Quoted(name));
         const std::size_t at = info.find("Pages:");
         return at == std::string::npos ? 0 : std::atoi(info.c_str() + at + 6);
     }
 };
 
 TEST_F(ReportTest, AnA4PdfWithTheHeadingTheWindowsChartTheStatisticsAndAFooter) {
-    const Outcome run = Cli("report " + Quoted("ws.vqd") + " 1 " + Quoted("r.pdf") + " --pressure --low-pressure 3");
+    const CliOutcome run = Cli("report " + Quoted("ws.vqd") + " 1 " + Quoted("r.pdf") + " --pressure --low-pressure 3");
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
     const int pages = Pages("r.pdf");
     ASSERT_GE(pages, 1);
-    EXPECT_NE(Output("pdfinfo " + Quoted("r.pdf")).find("(A4)"), std::string::npos);
+    EXPECT_NE(CommandOutput("pdfinfo " + Quoted("r.pdf")).find("(A4)"), std::string::npos);
 
     // Real text, Croatian letters and all, in fonts carried by the file.
     const std::string text = picture::PdfText(dir / "r.pdf");
@@ -104,7 +77,7 @@ TEST_F(ReportTest, AnA4PdfWithTheHeadingTheWindowsChartTheStatisticsAndAFooter) 
           "Glavni vod", "Zona 2", "Protok (litra/min)", "Tlak (bar)", "Aquivector Serial No. 4711"})
         EXPECT_NE(text.find(expected), std::string::npos) << expected << " in\n" << text;
     EXPECT_NE(text.find("Stranica 1 od " + std::to_string(pages)), std::string::npos);
-    const std::string fonts = Output("pdffonts " + Quoted("r.pdf"));
+    const std::string fonts = CommandOutput("pdffonts " + Quoted("r.pdf"));
     EXPECT_GT(Count(fonts, "TrueType"), 0u) << fonts;
     EXPECT_EQ(Count(fonts, " no "), 0u) << "every font embedded:\n" << fonts;
 
@@ -133,7 +106,7 @@ TEST_F(ReportTest, AnA4PdfWithTheHeadingTheWindowsChartTheStatisticsAndAFooter) 
 }
 
 TEST_F(ReportTest, LongTablesContinueOnMorePagesWithNothingLost) {
-    const Outcome run = Cli("report " + Quoted("ws.vqd") + " 2 " + Quoted("long.pdf"), "env -u DISPLAY");
+    const CliOutcome run = Cli("report " + Quoted("ws.vqd") + " 2 " + Quoted("long.pdf"), "env -u DISPLAY");
     ASSERT_EQ(run.status, 0) << run.err;
     const int pages = Pages("long.pdf");
     ASSERT_GE(pages, 2);
@@ -173,7 +146,7 @@ TEST_F(ReportTest, BadUsageAndFailuresLeaveNoFile) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args);
-        const Outcome run = Cli(c.args);
+        const CliOutcome run = Cli(c.args);
         EXPECT_EQ(run.status, c.status);
         EXPECT_EQ(run.err.rfind(c.message, 0), 0u) << run.err;
         EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;

@@ -34,18 +34,6 @@ Storage Night() {
     return night;
 }
 
-std::string Shell(const std::string& command) {
-    std::string out;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[4096];
-        std::size_t n = 0;
-        while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-            out.append(buffer, n);
-        pclose(pipe);
-    }
-    return out;
-}
-
 double Cell(wxListCtrl* table, long row, int column) {
     double value = 0;
     EXPECT_TRUE(table->GetItemText(row, column).ToCDouble(&value))
@@ -76,8 +64,8 @@ TEST_F(StatisticsTest, TheDialogShowsWhatStatsPrintsAndShowsItsRowsOnTheChart) {
     OpenNight();
     const std::string cli = "'" PMX_CLI "' stats '" + (dir / "ws.vqd").string() + "' 1 ";
     const mini_json::Value json =
-        mini_json::Parse(Shell(cli + "--format json --low-pressure 2 --pressure-step 1.5 --night-use 0.25"));
-    const std::string daysCsv = Shell(cli + "--format csv --table days");
+        mini_json::Parse(CommandOutput(cli + "--format json --low-pressure 2 --pressure-step 1.5 --night-use 0.25"));
+    const std::string daysCsv = CommandOutput(cli + "--format csv --table days");
 
     bool invoked = false;
     wxTEST_DIALOG(
