@@ -7,6 +7,8 @@
 #include <string>
 
 #include <wx/filename.h>
+#include <wx/modalhook.h>
+#include <wx/msgdlg.h>
 #include <wx/stdpaths.h>
 #include <wx/translation.h>
 
@@ -40,6 +42,24 @@ const char* TranslateStockLabel(const char* label, void*) {
     return it->second.c_str();
 }
 
+// GTK fills a plain message box (OK, OK/Cancel, Yes/No) with buttons of its
+// own, labelled in the system's language whatever the stock function says.
+// Given stock labels, wx adds the buttons itself from the stock items, which
+// read ours; what each button answers stays the same.
+class StockLabelsInMessageBoxes : public wxModalDialogHook {
+protected:
+    int Enter(wxDialog* dialog) override {
+        auto* box = dynamic_cast<wxMessageDialog*>(dialog);
+        if (box && !box->HasCustomLabels()) {
+            box->SetYesNoCancelLabels(wxID_YES, wxID_NO, wxID_CANCEL);
+            box->SetOKLabel(wxID_OK);
+            box->SetHelpLabel(wxID_HELP);
+        }
+        return wxID_NONE;
+    }
+    void Exit(wxDialog*) override {}
+};
+
 } // namespace
 
 void SelectCroatian() {
@@ -65,6 +85,8 @@ void SelectCroatian() {
     StockButtonLabel("gtk-ok");
     if (auto set = reinterpret_cast<SetTranslateFunc>(dlsym(RTLD_DEFAULT, "gtk_stock_set_translate_func")))
         set("gtk30", TranslateStockLabel, nullptr, nullptr);
+    static StockLabelsInMessageBoxes messageBoxes;
+    messageBoxes.Register();
 }
 
 wxString StockButtonLabel(const char* stockId) {

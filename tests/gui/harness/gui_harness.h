@@ -47,6 +47,16 @@ void PumpEvents(int rounds = 5);
 std::vector<wxString> UnexpectedDialogs();
 void ClearUnexpectedDialogs();
 
+// While one lives, dialogs that no test hook answers are really shown (the
+// test must close them itself, e.g. from a timer) instead of being caught.
+class RealDialogs {
+public:
+    RealDialogs();
+    ~RealDialogs();
+    RealDialogs(const RealDialogs&) = delete;
+    RealDialogs& operator=(const RealDialogs&) = delete;
+};
+
 } // namespace gui
 
 // A message box: checks its text (when given) and answers with the button id.

@@ -11,6 +11,7 @@ namespace {
 
 std::vector<wxString> gLogged;
 std::vector<wxString> gUnexpected;
+wxModalDialogHook* gCatchAll = nullptr;
 
 class CaptureLog : public wxLog {
 protected:
@@ -52,6 +53,8 @@ std::vector<wxString> LoggedErrors() { return gLogged; }
 void ClearLoggedErrors() { gLogged.clear(); }
 std::vector<wxString> UnexpectedDialogs() { return gUnexpected; }
 void ClearUnexpectedDialogs() { gUnexpected.clear(); }
+RealDialogs::RealDialogs() { gCatchAll->Unregister(); }
+RealDialogs::~RealDialogs() { gCatchAll->Register(); }
 } // namespace gui
 
 wxIMPLEMENT_APP_NO_MAIN(TestApp);
@@ -73,6 +76,7 @@ int main(int argc, char** argv) {
     wxSetAssertHandler(AssertToGTest);
     CatchAllHook catchAll;
     catchAll.Register();
+    gCatchAll = &catchAll;
 
     int status = RUN_ALL_TESTS();
 

@@ -1,5 +1,12 @@
 // Start-up, preferences at exit, flow units, closing.
+#include <dlfcn.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include <wx/menu.h>
+#include <wx/timer.h>
 #include <wx/stockitem.h>
 #include <wx/translation.h>
 #include <wx/stattext.h>
@@ -180,4 +187,97 @@ TEST_F(StartUpTest, StockButtonsSpeakCroatianWhateverTheSystemLanguage) {
     for (const Row& r : {Row{"gtk-yes", "_Da"}, Row{"gtk-no", "_Ne"}, Row{"gtk-ok", "_U redu"},
                          Row{"gtk-cancel", "_Odustani"}, Row{"gtk-close", "_Zatvori"}})
         EXPECT_EQ(StockButtonLabel(r.english), wxString::FromUTF8(r.croatian)) << r.english;
+}
+
+namespace {
+
+// GTK reached through the toolkit's own library, as the program does: the
+// message box is GTK's, not a wx window.
+template <class F> F Gtk(const char* name) {
+    return reinterpret_cast<F>(dlsym(RTLD_DEFAULT, name));
+}
+using Widget = void;
+using Callback = void (*)(Widget*, void*);
+
+bool IsA(Widget* widget, const char* getType) {
+    auto type = Gtk<unsigned long (*)()>(getType)();
+    return Gtk<int (*)(void*, unsigned long)>("g_type_check_instance_is_a")(widget, type);
+}
+
+struct Buttons {
+    std::vector<std::string> labels;
+    std::vector<Widget*> widgets;
+    Widget* current = nullptr;
+};
+
+void Walk(Widget* widget, void* data) {
+    auto* found = static_cast<Buttons*>(data);
+    Widget* outer = found->current;
+    if (IsA(widget, "gtk_button_get_type")) {
+        found->current = widget;
+        found->widgets.push_back(widget);
+        found->labels.emplace_back();
+    }
+    if (found->current && IsA(widget, "gtk_label_get_type"))
+        found->labels.back() += Gtk<const char* (*)(Widget*)>("gtk_label_get_text")(widget);
+    if (IsA(widget, "gtk_container_get_type"))
+        Gtk<void (*)(Widget*, Callback, void*)>("gtk_container_forall")(widget, Walk, data);
+    found->current = outer;
+}
+
+// Shows the message box for real, reads the labels of its buttons as GTK
+// draws them, and clicks the one labelled `click`; returns ShowModal's answer.
+int ShowAndClick(wxMessageDialog& box, const std::string& click, std::vector<std::string>& labels) {
+    wxTimer timer;
+    timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        auto* widget = static_cast<Widget*>(box.GetHandle());
+        if (!widget || !Gtk<int (*)(Widget*)>("gtk_widget_get_mapped")(widget)) return;
+        timer.Stop();
+        Buttons found;
+        Walk(widget, &found);
+        labels = found.labels;
+        for (size_t i = 0; i < found.labels.size(); ++i)
+            if (found.labels[i] == click) {
+                Gtk<void (*)(Widget*)>("gtk_button_clicked")(found.widgets[i]);
+                return;
+            }
+        Gtk<void (*)(Widget*, int)>("gtk_dialog_response")(widget, -4); // closed
+    });
+    timer.Start(20);
+    gui::RealDialogs real;
+    return box.ShowModal();
+}
+
+} // namespace
+
+TEST_F(StartUpTest, MessageBoxesShowCroatianButtonsAndAnswerAsBefore) {
+    Start();
+    struct Row {
+        long style;
+        std::vector<std::string> labels;
+        std::string click;
+        int answer;
+    };
+    const Row rows[] = {
+        {wxOK, {"U redu"}, "U redu", wxID_OK},
+        {wxOK | wxCANCEL, {"Odustani", "U redu"}, "Odustani", wxID_CANCEL},
+        {wxYES_NO, {"Ne", "Da"}, "Da", wxID_YES},
+        {wxYES_NO | wxCANCEL, {"Odustani", "Ne", "Da"}, "Ne", wxID_NO},
+    };
+    for (const Row& row : rows) {
+        wxMessageDialog box(frame, L"Poruka", L"Naslov", row.style | wxICON_INFORMATION);
+        std::vector<std::string> labels;
+        EXPECT_EQ(ShowAndClick(box, row.click, labels), row.answer) << row.style;
+        std::sort(labels.begin(), labels.end());
+        std::vector<std::string> expected = row.labels;
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(labels, expected) << row.style;
+    }
+    // A label the program gives itself stays its own.
+    wxMessageDialog own(frame, L"Poruka", L"Naslov", wxYES_NO);
+    own.SetYesNoLabels(L"Spremiti", L"Ne spremati");
+    std::vector<std::string> labels;
+    EXPECT_EQ(ShowAndClick(own, "Spremiti", labels), wxID_YES);
+    std::sort(labels.begin(), labels.end());
+    EXPECT_EQ(labels, (std::vector<std::string>{"Ne spremati", "Spremiti"}));
 }
