@@ -3,39 +3,28 @@
 #include <cstdlib>
 
 #include <wx/app.h>
-#include <wx/listctrl.h>
+#include <wx/frame.h>
 #include <wx/log.h>
 
 #include "chartkit/mp_window.h"
 #include "cli/cli_command.h"
 #include "cli/private_display.h"
+#include "records/workspace_file.h"
 #include "settings/app_settings.h"
-#include "window/command_ids.h"
-#include "window/main_frame.h"
-
-// Keeps what the frame logs (a workspace that cannot be read, an image that
-// cannot be encoded) instead of showing it in a message box.
-class KeepLog : public wxLog {
-  public:
-    wxString first;
-
-  protected:
-    void DoLogRecord(wxLogLevel level, const wxString& msg, const wxLogRecordInfo&) override {
-        if (level <= wxLOG_Error && first.empty()) first = msg;
-    }
-};
+#include "window/chart/chart_composer.h"
 
 namespace {
+
+// Keeps what the GUI library logs out of message boxes.
+class QuietLog : public wxLog {
+  protected:
+    void DoLogRecord(wxLogLevel, const wxString&, const wxLogRecordInfo&) override {}
+};
 
 class DrawingApp : public wxApp {
   public:
     bool OnInit() override { return true; } // no command line of its own
 };
-
-void Press(MainFrame& frame, int id) {
-    wxCommandEvent press(wxEVT_BUTTON, id);
-    frame.ProcessWindowEvent(press);
-}
 
 bool ParseSize(const std::string& text, int& width, int& height) {
     const std::size_t x = text.find_first_of("xX");
@@ -76,14 +65,18 @@ OptionMatch ParseChartOption(const std::vector<std::string>& args, std::size_t& 
     return OptionMatch::Taken;
 }
 
-int RunWithDisplay(const std::function<int()>& draw) {
+int RunWithDisplay(const std::function<int()>& prepare, const std::function<int()>& draw) {
     // Scripts on servers and in CI have no screen: draw on a private one,
-    // stopped when this function returns, whatever the outcome.
+    // stopped when this function returns, whatever the outcome. It starts
+    // while prepare reads the workspace.
     PrivateDisplay privateDisplay;
     const char* display = std::getenv("DISPLAY");
-    if (!display || !*display) {
-        std::string error;
-        if (!privateDisplay.Start(error)) return CliFail(error);
+    const bool own = !display || !*display;
+    std::string error;
+    if (own && !privateDisplay.Adopt() && !privateDisplay.Launch(error)) return CliFail(error);
+    if (const int status = prepare(); status != kCliOk) return status;
+    if (own) {
+        if (!privateDisplay.WaitReady(error)) return CliFail(error);
         setenv("DISPLAY", privateDisplay.Name().c_str(), 1);
         setenv("GDK_BACKEND", "x11", 1);
         setenv("NO_AT_BRIDGE", "1", 1); // no accessibility bus to look for
@@ -96,50 +89,64 @@ int RunWithDisplay(const std::function<int()>& draw) {
     char* argv[] = {name, nullptr};
     if (!wxEntryStart(argc, argv)) return CliFail(std::string("cannot open the X display ") + display);
     int status = kCliFailure;
-    if (wxTheApp->CallOnInit())
+    if (wxTheApp->CallOnInit()) {
+        // What the chart's code logs (an image that cannot be encoded) is
+        // reported by the command itself, never in a message box.
+        delete wxLog::SetActiveTarget(new QuietLog);
         status = draw();
-    else
+    } else {
         status = CliFail("cannot start the GUI library");
+    }
     wxTheApp->ProcessPendingEvents();
     wxEntryCleanup();
     return status;
 }
 
-ChartSession::~ChartSession() {
-    if (m_frame) {
-        m_frame->workSaved = true;
-        m_frame->Destroy();
-    }
-}
-
-int ChartSession::Open(const ChartRequest& request) {
-    m_log = new KeepLog;
-    delete wxLog::SetActiveTarget(m_log);
+int ChartSource::Load(const ChartRequest& request) {
     gAppSettings = DefaultAppSettings();
     gAppSettings.absoluteTime = request.absoluteTime;
-    m_frame = new MainFrame("Bez naslova", wxDefaultPosition, wxSize(440, 440), MainFrame::Start::Offscreen);
-    m_frame->chart->SetOffscreenSize(wxSize(request.width, request.height));
-
     const wxString path(request.workspace.c_str(), *wxConvFileName);
-    m_frame->OpenWorkspace(path);
-    if (!m_log->first.empty()) {
+    WorkspaceReadResult read = ReadWorkspace(path);
+    if (!read.ok()) {
         // Name the file, once: some messages name it themselves.
-        std::string message = m_log->first.utf8_string();
+        std::string message = read.message.utf8_string();
         if (message.find(request.workspace) == std::string::npos) message += ": " + request.workspace;
         return CliFail(message);
     }
-    if (static_cast<std::size_t>(request.row) > m_frame->records.size())
+    ApplyWorkspaceUnits(gAppSettings, read.units);
+    if (static_cast<std::size_t>(request.row) > read.records.size())
         return CliFail("row " + std::to_string(request.row) + " does not exist: the workspace has " +
-                       std::to_string(m_frame->records.size()) + " records");
-    const long row = request.row - 1;
-    m_frame->recordList->SetItemState(row, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
-                                      wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
-    if (m_frame->shownRecordIndex != row) m_frame->ShowRecord(static_cast<int>(row)); // no selection event here
-    m_index = static_cast<int>(row);
-
-    // The window opens in flow mode without the pressure overlay.
-    if (request.mode == ChartMode::Volume) Press(*m_frame, ID_VOLUME_MODE);
-    if (request.mode == ChartMode::Pressure) Press(*m_frame, ID_FLOW_MODE); // flow off: pressure alone
-    if (request.mode == ChartMode::Pressure || request.overlay) Press(*m_frame, ID_PRESSURE_MODE);
+                       std::to_string(read.records.size()) + " records");
+    m_records = std::move(read.records);
+    m_index = static_cast<std::size_t>(request.row - 1);
     return kCliOk;
+}
+
+ChartView::ChartView(const ChartRequest& request, const Storage& record) {
+    // The main window's chart window, in a frame that is never shown.
+    m_frame = new wxFrame(nullptr, wxID_ANY, "Bez naslova");
+    m_chart = new mpWindow(m_frame, wxID_ANY, wxDefaultPosition, wxSize(600, 300), wxBORDER_SUNKEN);
+    m_chart->SetOffscreenSize(wxSize(request.width, request.height));
+    m_composer = std::make_unique<ChartComposer>(*m_chart, m_layers, m_state);
+
+    // The window opens in flow mode without the pressure overlay and shows
+    // the selected row's record; then the mode buttons are pressed.
+    m_state.flowMode = true;
+    m_composer->Rebuild();
+    m_composer->ShowRecord(record, gAppSettings.flowUnit, gAppSettings.absoluteTime);
+    if (request.mode == ChartMode::Volume) {
+        m_state.flowMode = false;
+        m_state.volumeMode = true;
+    }
+    if (request.mode == ChartMode::Pressure) m_state.flowMode = false; // pressure alone
+    m_state.pressure = request.mode == ChartMode::Pressure || request.overlay;
+    m_composer->ApplyUnits(record.GetMetricUnits(), record.GetPressureUnit(), gAppSettings.flowUnit);
+    m_composer->Rebuild();
+    m_chart->Fit();
+}
+
+ChartView::~ChartView() {
+    // The layers go with this object; the chart window must not keep them.
+    m_chart->DelAllLayers();
+    m_frame->Destroy();
 }

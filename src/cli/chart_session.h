@@ -1,13 +1,18 @@
 #pragma once
 // What the commands that draw a record's chart share (render, report): the
 // chart options, the GUI library on a display (a private one without
-// DISPLAY), and a real, never shown main window that has opened the
-// workspace, selected the row and chosen the mode as a user would.
+// DISPLAY), and the record's chart composed as the main window composes it.
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
-class MainFrame;
+#include "records/storage.h"
+#include "window/chart/chart_layers.h"
+
+class ChartComposer;
+class mpWindow;
+class wxFrame;
 
 enum class ChartMode { Flow, Volume, Pressure };
 
@@ -30,27 +35,42 @@ enum class OptionMatch { Taken, NotMine, Bad };
 // Reads the chart option at args[i] (and its value, moving i past it).
 OptionMatch ParseChartOption(const std::vector<std::string>& args, std::size_t& i, ChartRequest& request);
 
-// Starts the GUI library on a display, runs draw, and stops both, whatever
-// the outcome; the exit code is draw's or a failure's.
-int RunWithDisplay(const std::function<int()>& draw);
+// Runs prepare (no GUI; while a private display starts), then starts the GUI
+// library on a display, runs draw, and stops both, whatever the outcome; the
+// exit code is the first failure's or draw's. Objects of the GUI library
+// must not outlive draw.
+int RunWithDisplay(const std::function<int()>& prepare, const std::function<int()>& draw);
 
-// The main window after opening, selecting and choosing the mode; the chart
-// draws at the request's size. Failures have been reported (CliFail) when
-// Open returns a non-zero exit code.
-class ChartSession {
+// The record a chart command draws: the workspace read and the row checked,
+// with the workspace's units in gAppSettings as opening it in the window
+// sets them. Needs no GUI.
+class ChartSource {
   public:
-    ChartSession() = default;
-    ~ChartSession();
-    ChartSession(const ChartSession&) = delete;
-    ChartSession& operator=(const ChartSession&) = delete;
-
-    int Open(const ChartRequest& request);
-    MainFrame* Frame() const { return m_frame; }
-    // Index of the shown record in the frame's records.
-    int RecordIndex() const { return m_index; }
+    // Failures have been reported (CliFail) when Load returns non-zero.
+    int Load(const ChartRequest& request);
+    const Storage& Record() const { return m_records[m_index]; }
 
   private:
-    MainFrame* m_frame = nullptr;
-    int m_index = -1;
-    class KeepLog* m_log = nullptr;
+    std::vector<Storage> m_records;
+    std::size_t m_index = 0;
+};
+
+// The record's chart composed as the main window composes it after opening
+// the workspace, selecting the row and choosing the mode, in a frame that is
+// never shown; the chart draws at the request's size.
+class ChartView {
+  public:
+    ChartView(const ChartRequest& request, const Storage& record);
+    ~ChartView();
+    ChartView(const ChartView&) = delete;
+    ChartView& operator=(const ChartView&) = delete;
+
+    mpWindow& Chart() const { return *m_chart; }
+
+  private:
+    wxFrame* m_frame = nullptr;
+    mpWindow* m_chart = nullptr;
+    ChartLayers m_layers;
+    ChartState m_state;
+    std::unique_ptr<ChartComposer> m_composer;
 };

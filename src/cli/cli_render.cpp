@@ -1,7 +1,7 @@
 // pmxflow-cli render: a record's chart as the main window draws it, as PNG,
-// BMP, SVG or PDF. The chart is composed by a real (never shown) main window,
-// so the picture is the one the program shows; that needs the GUI library and
-// an X display, which is a private virtual one when DISPLAY is not set.
+// BMP, SVG or PDF. The chart is composed as the main window composes it, so
+// the picture is the one the program shows; that needs the GUI library and an
+// X display, which is a private virtual one when DISPLAY is not set.
 #include <string>
 #include <vector>
 
@@ -9,7 +9,6 @@
 #include "cli/chart_session.h"
 #include "cli/cli_command.h"
 #include "window/chart/chart_export.h"
-#include "window/main_frame.h"
 
 namespace {
 
@@ -52,16 +51,20 @@ bool ParseArgs(const std::vector<std::string>& args, RenderRequest& request) {
 int RunRender(const std::vector<std::string>& args) {
     RenderRequest request;
     if (!ParseArgs(args, request)) return CliUsage(kRender);
-    return RunWithDisplay([&request] {
-        ChartSession session;
-        if (const int status = session.Open(request.chart); status != kCliOk) return status;
-        // The old file stays until the new one is complete; on failure there is none.
-        const wxSize size(request.chart.width, request.chart.height);
-        const ChartExportResult written = WriteChartFile(*session.Frame()->chart, size, request.format,
-                                                         wxString(request.out.c_str(), *wxConvFileName));
-        if (!written.ok) return CliFail("cannot write " + request.out + ": " + written.reason.utf8_string());
-        return kCliOk;
-    });
+    ChartSource source;
+    return RunWithDisplay([&] { return source.Load(request.chart); },
+                          [&] {
+                              const ChartView view(request.chart, source.Record());
+                              // The old file stays until the new one is complete; on failure there is none.
+                              const wxSize size(request.chart.width, request.chart.height);
+                              const ChartExportResult written =
+                                  WriteChartFile(view.Chart(), size, request.format,
+                                                 wxString(request.out.c_str(), *wxConvFileName));
+                              if (!written.ok)
+                                  return CliFail("cannot write " + request.out + ": " +
+                                                 written.reason.utf8_string());
+                              return kCliOk;
+                          });
 }
 
 } // namespace

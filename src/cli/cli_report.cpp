@@ -17,7 +17,6 @@
 #include "report/field_report.h"
 #include "window/chart/chart_export.h"
 #include "window/chart/report_pages.h"
-#include "window/main_frame.h"
 
 namespace {
 
@@ -68,25 +67,28 @@ bool ParseArgs(const std::vector<std::string>& args, ReportRequest& request) {
 int RunReport(const std::vector<std::string>& args) {
     ReportRequest request;
     if (!ParseArgs(args, request)) return CliUsage(kReport);
-    return RunWithDisplay([&request] {
-        ChartSession session;
-        if (const int status = session.Open(request.chart); status != kCliOk) return status;
-        MainFrame& frame = *session.Frame();
-        const wxString out(request.out.c_str(), *wxConvFileName);
-        // The units the workspace set, as the window shows them.
-        request.analysis.flowUnitSelection = gAppSettings.flowUnit;
-        const ReportSource source{
-            wxFileName(wxString(request.chart.workspace.c_str(), *wxConvFileName)).GetFullName().utf8_string(),
-            ReportTimeNow()};
-        wxString reason;
-        std::string bytes;
-        if (!RenderFieldReport(frame.records[static_cast<std::size_t>(session.RecordIndex())], *frame.chart,
-                               request.analysis, source, bytes, reason))
-            return CliFail("cannot write " + request.out + ": " + reason.utf8_string());
-        const ChartExportResult written = WriteBytesAtomically(bytes, out);
-        if (!written.ok) return CliFail("cannot write " + request.out + ": " + written.reason.utf8_string());
-        return kCliOk;
-    });
+    ChartSource chartSource;
+    return RunWithDisplay([&] { return chartSource.Load(request.chart); },
+                          [&] {
+                              const ChartView view(request.chart, chartSource.Record());
+                              const wxString out(request.out.c_str(), *wxConvFileName);
+                              // The units the workspace set, as the window shows them.
+                              request.analysis.flowUnitSelection = gAppSettings.flowUnit;
+                              const ReportSource source{
+                                  wxFileName(wxString(request.chart.workspace.c_str(), *wxConvFileName))
+                                      .GetFullName()
+                                      .utf8_string(),
+                                  ReportTimeNow()};
+                              wxString reason;
+                              std::string bytes;
+                              if (!RenderFieldReport(chartSource.Record(), view.Chart(), request.analysis, source,
+                                                     bytes, reason))
+                                  return CliFail("cannot write " + request.out + ": " + reason.utf8_string());
+                              const ChartExportResult written = WriteBytesAtomically(bytes, out);
+                              if (!written.ok)
+                                  return CliFail("cannot write " + request.out + ": " + written.reason.utf8_string());
+                              return kCliOk;
+                          });
 }
 
 } // namespace

@@ -7,8 +7,11 @@
 #include "settings/version.h"
 #ifdef PMX_CLI_GUI_PROGRAM
 #include <climits>
+#include <cstdlib>
 #include <string>
 #include <unistd.h>
+
+#include "cli/private_display.h"
 #endif
 
 #include "cli/cli_command.h"
@@ -35,6 +38,13 @@ const CliCommand* Find(const char* name) {
 // (commands that draw, the full help) the program with every command does.
 // Returns only when that program is missing.
 void HandOverToGuiProgram(char** argv) {
+    // Commands that draw need a display; without one, the private server
+    // starts now, while the other program loads the GUI toolkit.
+    PrivateDisplay display;
+    const char* current = std::getenv("DISPLAY");
+    const bool draws = argv[1] && (std::strcmp(argv[1], "render") == 0 || std::strcmp(argv[1], "report") == 0);
+    std::string ignored; // the other program starts its own and says why it could not
+    if (draws && (!current || !*current) && display.Launch(ignored)) display.HandOver();
     char self[PATH_MAX];
     const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
     if (n <= 0) return;

@@ -8,12 +8,16 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <sys/stat.h>
+
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
 
 constexpr int kStartTimeoutMs = 15000;
+constexpr const char* kHandOverVariable = "PMX_PRIVATE_DISPLAY_HANDOVER";
 constexpr int kExecFailed = 127;
 
 long long NowMs() {
@@ -35,7 +39,7 @@ bool ReapWithin(pid_t pid, int timeoutMs, int* status) {
 
 } // namespace
 
-bool PrivateDisplay::Start(std::string& error) {
+bool PrivateDisplay::Launch(std::string& error) {
     Stop();
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0) {
@@ -75,19 +79,29 @@ bool PrivateDisplay::Start(std::string& error) {
     }
     close(fds[1]);
     m_pid = pid;
+    m_readyFd = fds[0];
+    return true;
+}
 
+bool PrivateDisplay::WaitReady(std::string& error) {
+    if (m_readyFd < 0) {
+        error = "cannot start a virtual display: Xvfb did not start";
+        return false;
+    }
+    const int readyFd = m_readyFd;
+    m_readyFd = -1;
     std::string number;
     bool complete = false;
     const long long end = NowMs() + kStartTimeoutMs;
     while (!complete) {
         const long long left = end - NowMs();
         if (left <= 0) break;
-        pollfd p{fds[0], POLLIN, 0};
+        pollfd p{readyFd, POLLIN, 0};
         const int ready = poll(&p, 1, static_cast<int>(left));
         if (ready < 0 && errno == EINTR) continue;
         if (ready <= 0) break;
         char buffer[16];
-        const ssize_t got = read(fds[0], buffer, sizeof buffer);
+        const ssize_t got = read(readyFd, buffer, sizeof buffer);
         if (got < 0 && errno == EINTR) continue;
         if (got <= 0) break; // the server closed the pipe without a number: it failed
         for (ssize_t i = 0; i < got && !complete; ++i) {
@@ -99,7 +113,7 @@ bool PrivateDisplay::Start(std::string& error) {
                 complete = true;
         }
     }
-    close(fds[0]);
+    close(readyFd);
     if (complete && !number.empty()) {
         m_name = ":" + number;
         return true;
@@ -118,6 +132,10 @@ bool PrivateDisplay::Start(std::string& error) {
 
 void PrivateDisplay::Stop() {
     m_name.clear();
+    if (m_readyFd >= 0) {
+        close(m_readyFd);
+        m_readyFd = -1;
+    }
     if (m_pid <= 0) return;
     int status = 0;
     kill(m_pid, SIGTERM);
@@ -126,4 +144,41 @@ void PrivateDisplay::Stop() {
         ReapWithin(m_pid, 3000, &status);
     }
     m_pid = -1;
+}
+
+bool PrivateDisplay::HandOver() {
+    if (m_pid <= 0 || m_readyFd < 0 || fcntl(m_readyFd, F_SETFD, 0) != 0) return false;
+    const std::string value = std::to_string(m_pid) + ":" + std::to_string(m_readyFd);
+    if (setenv(kHandOverVariable, value.c_str(), 1) != 0) return false;
+    // Passed on: nothing to stop here, whatever exec does.
+    m_pid = -1;
+    m_readyFd = -1;
+    return true;
+}
+
+bool PrivateDisplay::Adopt() {
+    Stop();
+    const char* value = std::getenv(kHandOverVariable);
+    const std::string text = value ? value : "";
+    unsetenv(kHandOverVariable);
+    const std::size_t colon = text.find(':');
+    if (colon == std::string::npos || colon == 0 || colon + 1 >= text.size() ||
+        text.find_first_not_of("0123456789:") != std::string::npos || text.size() > 24)
+        return false;
+    const pid_t pid = static_cast<pid_t>(std::atol(text.substr(0, colon).c_str()));
+    const int fd = std::atoi(text.c_str() + colon + 1);
+    // Only a server this process started itself: the variable may come from
+    // anywhere, and Stop signals the pid.
+    int status = 0;
+    struct stat info {};
+    if (pid <= 0 || waitpid(pid, &status, WNOHANG) != 0) return false;
+    if (fd < 3 || fstat(fd, &info) != 0 || !S_ISFIFO(info.st_mode)) {
+        m_pid = pid;
+        Stop();
+        return false;
+    }
+    fcntl(fd, F_SETFD, FD_CLOEXEC);
+    m_pid = pid;
+    m_readyFd = fd;
+    return true;
 }

@@ -21,6 +21,7 @@ class wxMenu;
 class wxMenuItem;
 class wxPanel;
 class wxStaticText;
+class ChartComposer;
 class LcdClock;
 class LevelGauge;
 struct MeterDownload;
@@ -34,7 +35,7 @@ class wxPelkButton;
 class MainFrame : public wxFrame {
 public:
     // Program: the window the user works in. Offscreen: a frame that is never
-    // shown and only draws charts (pmxflow-cli render); it keeps the caller's
+    // shown and only draws charts (the benchmarks); it keeps the caller's
     // gAppSettings, reads and writes no preferences file, and shows no
     // splash or tips and starts no timer, so it never talks to the meter.
     enum class Start { Program, Offscreen };
@@ -102,6 +103,7 @@ public:
     void SetUpChart();
     ChartLayers layers;
     ChartState chartState;
+    std::unique_ptr<ChartComposer> composer;
     wxColour lastChosenColour;
 
     // Exactly one row selected: the list's focused row; otherwise -1.

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 
 #include <dirent.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <sstream>
@@ -299,6 +300,17 @@ TEST_F(RenderTest, WithoutADisplayAPrivateOneIsUsedAndNeverLeftRunning) {
     wxImage headless;
     ASSERT_TRUE(headless.LoadFile(Path("a.png"), wxBITMAP_TYPE_PNG));
     EXPECT_TRUE(SamePicture(headless, WindowChart(0, {}, wxSize(640, 360))));
+
+    // pmxflow-cli starts the server and hands it over through the
+    // environment. A hand-over that did not come from it names no server of
+    // the drawing program's own (here: this test's process): the program
+    // starts its own and signals nothing else.
+    const std::string gui = (std::filesystem::path(PMX_CLI).parent_path() / "pmxflow-cli-gui").string();
+    const std::string foreign = "env -u DISPLAY PMX_PRIVATE_DISPLAY_HANDOVER=" + std::to_string(getpid()) + ":3 '" +
+                                gui + "' render " + ws + " 1 " + Quoted("c.png");
+    EXPECT_EQ(std::system(foreign.c_str()), 0);
+    EXPECT_GT(std::filesystem::file_size(dir / "c.png"), 1000u);
+    EXPECT_EQ(OrphanedServers(), std::vector<int>());
     ASSERT_EQ(prctl(PR_SET_CHILD_SUBREAPER, 0), 0);
 }
 
