@@ -7,7 +7,9 @@
 
 // The points of one curve: abscissae, ordinates and optional second values,
 // stored as 32-bit floats, with the bounds and, for long sorted series, the
-// structure the reduced drawing path needs. Built once per SetData.
+// structure the reduced drawing path needs. Those are worked out once per
+// SetData, when first asked for: a curve that is never drawn (another mode's)
+// costs only its copy.
 class SeriesStore {
 public:
     SeriesStore() = default;
@@ -28,23 +30,39 @@ public:
     // Nearest point in x, lowest index on ties; Count() when empty.
     std::size_t NearestIndex(double xValue) const;
 
-    const SeriesBounds& Bounds() const { return m_bounds; }
+    const SeriesBounds& Bounds() const {
+        Analyse();
+        return m_bounds;
+    }
     const std::vector<float>& Xs() const { return m_xs; }
     const std::vector<float>& Ys() const { return m_ys; }
     const std::vector<float>& Zs() const { return m_zs; }
     // Times ascending without NaN, and every time and value a finite number:
     // the fast paths apply.
-    bool Sorted() const { return m_sorted; }
-    bool ValuesFinite() const { return m_valuesFinite; }
-    const MinMaxIndex& Index() const { return m_index; }
+    bool Sorted() const {
+        Analyse();
+        return m_sorted;
+    }
+    bool ValuesFinite() const {
+        Analyse();
+        return m_valuesFinite;
+    }
+    const MinMaxIndex& Index() const {
+        Analyse();
+        return m_index;
+    }
 
 private:
-    void Assign(const std::vector<float>& xs, const std::vector<float>& ys);
-    void Analyse();
+    void Assign(const std::vector<float>& xs, const std::vector<float>& ys, bool hasTarget, double target);
+    void Analyse() const;
 
     std::vector<float> m_xs, m_ys, m_zs;
-    SeriesBounds m_bounds;
-    bool m_sorted = true;
-    bool m_valuesFinite = true;
-    MinMaxIndex m_index;
+    bool m_hasTarget = false;
+    double m_target = 0.0;
+    // Worked out from the points above by Analyse.
+    mutable bool m_analysed = true;
+    mutable SeriesBounds m_bounds;
+    mutable bool m_sorted = true;
+    mutable bool m_valuesFinite = true;
+    mutable MinMaxIndex m_index;
 };
