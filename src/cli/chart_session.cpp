@@ -79,6 +79,9 @@ OptionMatch ParseChartOption(const std::vector<std::string>& args, std::size_t& 
 int RunWithDisplay(const std::function<int()>& draw) {
     // Scripts on servers and in CI have no screen: draw on a private one,
     // stopped when this function returns, whatever the outcome.
+#ifdef _WIN32
+    const char* display = ""; // Windows draws without a display server
+#else
     PrivateDisplay privateDisplay;
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) {
@@ -89,6 +92,7 @@ int RunWithDisplay(const std::function<int()>& draw) {
         setenv("NO_AT_BRIDGE", "1", 1); // no accessibility bus to look for
         display = std::getenv("DISPLAY");
     }
+#endif
 
     wxApp::SetInstance(new DrawingApp);
     int argc = 1;
