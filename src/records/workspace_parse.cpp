@@ -194,7 +194,13 @@ wxString NotesFromUnits(const std::vector<long long>& units) {
             text += L'\uFFFD';
         } else if (u >= 0xD800 && u <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00 &&
                    units[i + 1] <= 0xDFFF) {
-            text += static_cast<wchar_t>(0x10000 + ((u - 0xD800) << 10) + (units[i + 1] - 0xDC00));
+            // A 16-bit wchar_t (Windows) keeps the pair; a 32-bit one takes the character.
+            if constexpr (sizeof(wchar_t) == 2) {
+                text += static_cast<wchar_t>(u);
+                text += static_cast<wchar_t>(units[i + 1]);
+            } else {
+                text += static_cast<wchar_t>(0x10000 + ((u - 0xD800) << 10) + (units[i + 1] - 0xDC00));
+            }
             ++i;
         } else if (u >= 0xD800 && u <= 0xDFFF) {
             text += L'\uFFFD';
