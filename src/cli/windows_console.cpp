@@ -91,7 +91,8 @@ int RunProgramBeside(const std::string& relativeDir, const std::string& name) {
         GetExitCodeProcess(process.hProcess, &code);
         CloseHandle(process.hThread);
         CloseHandle(process.hProcess);
-        return static_cast<int>(code);
+        // A program that crashed ends with an NTSTATUS such as 0xC0000005.
+        return code <= 255 ? static_cast<int>(code) : 2;
     }
     return -1;
 }

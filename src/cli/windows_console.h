@@ -14,7 +14,7 @@ std::vector<std::string> Utf8Arguments();
 void UseUtf8Console();
 
 // Runs the program dir/name (dir relative to this program's folder) with this
-// process's arguments and waits for it; its exit code, or -1 when it is not
-// there.
+// process's arguments and waits for it; its exit code (2 when it crashed),
+// or -1 when it is not there.
 int RunProgramBeside(const std::string& relativeDir, const std::string& name);
 #endif
