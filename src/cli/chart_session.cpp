@@ -69,6 +69,10 @@ int RunWithDisplay(const std::function<int()>& prepare, const std::function<int(
     // Scripts on servers and in CI have no screen: draw on a private one,
     // stopped when this function returns, whatever the outcome. It starts
     // while prepare reads the workspace.
+#ifdef _WIN32
+    const char* display = ""; // Windows draws without a display server
+    if (const int status = prepare(); status != kCliOk) return status;
+#else
     PrivateDisplay privateDisplay;
     const char* display = std::getenv("DISPLAY");
     const bool own = !display || !*display;
@@ -82,6 +86,7 @@ int RunWithDisplay(const std::function<int()>& prepare, const std::function<int(
         setenv("NO_AT_BRIDGE", "1", 1); // no accessibility bus to look for
         display = std::getenv("DISPLAY");
     }
+#endif
 
     wxApp::SetInstance(new DrawingApp);
     int argc = 1;

@@ -5,7 +5,13 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#ifdef _WIN32
+#include <process.h>
+#include <windows.h>
+#include "settings/native_path.h"
+#else
 #include <unistd.h>
+#endif
 #include <vector>
 
 #include "cli/cli_command.h"
@@ -124,8 +130,13 @@ int RunDownload(const std::vector<std::string>& args) {
         wxRemoveFile(staged);
         return CliFail(Utf8(problem));
     }
+#ifdef _WIN32
+    if (!MoveFileExW(staged.wc_str(), path.wc_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        const std::string reason = std::strerror(ErrnoFromWindowsError(GetLastError()));
+#else
     if (std::rename(staged.fn_str(), path.fn_str()) != 0) {
         const std::string reason = std::strerror(errno);
+#endif
         wxRemoveFile(staged);
         return CliFail("cannot write " + Utf8(path) + ": " + reason);
     }

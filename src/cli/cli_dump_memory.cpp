@@ -7,6 +7,7 @@
 
 #include "cli/cli_command.h"
 #include "device/pelk_usb.h"
+#include "settings/native_path.h"
 
 namespace {
 int RunDumpMemory(const std::vector<std::string>& args);
@@ -22,12 +23,12 @@ int RunDumpMemory(const std::vector<std::string>& args) {
     if (!usb.FindDevice()) return CliFail("no meter found (USB 04d8:fffd)");
     std::vector<std::uint8_t> memory(kMemoryBytes);
     if (!usb.ReadMemory(0, memory.size(), memory.data())) return CliFail("reading the meter's memory failed");
-    std::FILE* out = std::fopen(path.c_str(), "wb");
+    std::FILE* out = OpenNativeFile(path, "wb");
     if (out == nullptr) return CliFail("cannot write " + path + ": " + std::strerror(errno));
     const bool written = std::fwrite(memory.data(), 1, memory.size(), out) == memory.size();
     const int savedErrno = errno;
     if (std::fclose(out) != 0 || !written) {
-        std::remove(path.c_str());
+        RemoveNativeFile(path);
         return CliFail("cannot write " + path + ": " + std::strerror(written ? errno : savedErrno));
     }
     std::printf("wrote %zu bytes to %s\n", memory.size(), path.c_str());

@@ -8,6 +8,10 @@
 #include <vector>
 
 #include <time.h>
+#ifdef _WIN32
+#include <algorithm>
+#include <thread>
+#endif
 
 #include "settings/app_settings.h"
 #include "cli/cli_command.h"
@@ -28,6 +32,32 @@ void OnStopSignal(int) {
     gStopRequested = 1;
 }
 
+#ifdef _WIN32
+// Ctrl-C, Ctrl-Break and a closed console window end the recording the
+// regular way (the meter stopped, the file written).
+struct SignalGuard {
+    using Handler = void (*)(int);
+    Handler oldInt, oldTerm, oldBreak;
+    SignalGuard()
+        : oldInt(std::signal(SIGINT, OnStopSignal)), oldTerm(std::signal(SIGTERM, OnStopSignal)),
+          oldBreak(std::signal(SIGBREAK, OnStopSignal)) {}
+    ~SignalGuard() {
+        std::signal(SIGINT, oldInt);
+        std::signal(SIGTERM, oldTerm);
+        std::signal(SIGBREAK, oldBreak);
+    }
+};
+
+// Sleeps until deadline or a stop signal.
+void SleepUntil(std::chrono::steady_clock::time_point deadline) {
+    while (!gStopRequested) {
+        const auto left = deadline - std::chrono::steady_clock::now();
+        if (left <= std::chrono::nanoseconds::zero()) return;
+        // No signal cuts a sleep short here: sleep in small steps.
+        std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(left, std::chrono::milliseconds(50)));
+    }
+}
+#else
 // SIGINT, SIGTERM and a closed terminal end the recording the regular way
 // (the meter stopped, the file written); a reader of stdout that goes away
 // must not kill the recording either.
@@ -64,6 +94,7 @@ void SleepUntil(std::chrono::steady_clock::time_point deadline) {
         nanosleep(&ts, nullptr); // EINTR on a signal: the loop looks at the flag
     }
 }
+#endif
 
 void PrintSamples(const Storage& record, int added) {
     for (int i = record.SampleCount() - added; i < record.SampleCount(); ++i) {

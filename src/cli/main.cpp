@@ -5,7 +5,12 @@
 #include <wx/init.h>
 
 #include "settings/version.h"
-#ifdef PMX_CLI_GUI_PROGRAM
+#ifdef _WIN32
+#include <cstdlib>
+#include <string>
+#include <wx/strconv.h>
+#include "cli/windows_console.h"
+#elif defined(PMX_CLI_GUI_PROGRAM)
 #include <climits>
 #include <cstdlib>
 #include <string>
@@ -37,6 +42,12 @@ const CliCommand* Find(const char* name) {
 // This program starts without the GUI toolkit; what it does not know itself
 // (commands that draw, the full help) the program with every command does.
 // Returns only when that program is missing.
+#ifdef _WIN32
+void HandOverToGuiProgram(char**) {
+    const int code = RunProgramBeside(PMX_CLI_GUI_INSTALLED_DIR, PMX_CLI_GUI_PROGRAM);
+    if (code >= 0) std::exit(code);
+}
+#else
 void HandOverToGuiProgram(char** argv) {
     // Commands that draw need a display; without one, the private server
     // starts now, while the other program loads the GUI toolkit.
@@ -55,6 +66,7 @@ void HandOverToGuiProgram(char** argv) {
         if (access(path.c_str(), X_OK) == 0) execv(path.c_str(), argv);
     }
 }
+#endif
 #endif
 } // namespace
 
@@ -91,6 +103,19 @@ int CliUsage(const CliCommand& command) {
 }
 
 int main(int argc, char** argv) {
+#ifdef _WIN32
+    UseUtf8Console();
+    std::vector<std::string> utf8Args = Utf8Arguments();
+    std::vector<char*> utf8Argv;
+    for (std::string& a : utf8Args) utf8Argv.push_back(a.data());
+    if (!utf8Args.empty()) {
+        argc = static_cast<int>(utf8Args.size());
+        utf8Argv.push_back(nullptr);
+        argv = utf8Argv.data();
+    }
+    // File names in the arguments are UTF-8 from here on.
+    wxConvFileName = &wxConvUTF8;
+#endif
     if (argc >= 2 && std::strcmp(argv[1], "--version") == 0) {
         std::printf("pmxflow-cli %s\n", PMX_VERSION);
         return kCliOk;

@@ -87,7 +87,24 @@ std::string ToLatin1(const wxString& text) {
 std::string ToUtf8(const wxString& text) {
     std::string out;
     out.reserve(text.length());
-    for (const wxUniChar c : text) AppendUtf8(out, static_cast<std::uint32_t>(c.GetValue()));
+    // A wxString of 16-bit units (Windows) holds a character beyond U+FFFF as
+    // a surrogate pair: one character in UTF-8.
+    std::uint32_t high = 0;
+    for (const wxUniChar c : text) {
+        const std::uint32_t u = static_cast<std::uint32_t>(c.GetValue());
+        if (high != 0 && u >= 0xDC00 && u <= 0xDFFF) {
+            AppendUtf8(out, 0x10000 + ((high - 0xD800) << 10) + (u - 0xDC00));
+            high = 0;
+            continue;
+        }
+        if (high != 0) AppendUtf8(out, high);
+        high = 0;
+        if (sizeof(wchar_t) == 2 && u >= 0xD800 && u <= 0xDBFF)
+            high = u;
+        else
+            AppendUtf8(out, u);
+    }
+    if (high != 0) AppendUtf8(out, high);
     return out;
 }
 
@@ -108,7 +125,12 @@ wxString DecodeFileText(std::string_view bytes) {
         std::uint32_t code;
         for (std::size_t i = 0; i < bytes.size();) {
             i += Utf8Sequence(bytes, i, code);
-            wide += static_cast<wchar_t>(code);
+            if (sizeof(wchar_t) == 2 && code >= 0x10000) {
+                wide += static_cast<wchar_t>(0xD800 + ((code - 0x10000) >> 10));
+                wide += static_cast<wchar_t>(0xDC00 + ((code - 0x10000) & 0x3FF));
+            } else {
+                wide += static_cast<wchar_t>(code);
+            }
         }
     } else {
         for (const char c : bytes) wide += static_cast<wchar_t>(static_cast<unsigned char>(c));

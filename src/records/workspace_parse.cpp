@@ -7,7 +7,11 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#ifdef _WIN32
+#include <io.h>
+#else
 #include <unistd.h>
+#endif
 
 #include "records/file_text_encoding.h"
 #include "records/fixed_decimal.h"
@@ -190,7 +194,13 @@ wxString NotesFromUnits(const std::vector<long long>& units) {
             text += L'\uFFFD';
         } else if (u >= 0xD800 && u <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00 &&
                    units[i + 1] <= 0xDFFF) {
-            text += static_cast<wchar_t>(0x10000 + ((u - 0xD800) << 10) + (units[i + 1] - 0xDC00));
+            // A 16-bit wchar_t (Windows) keeps the pair; a 32-bit one takes the character.
+            if constexpr (sizeof(wchar_t) == 2) {
+                text += static_cast<wchar_t>(u);
+                text += static_cast<wchar_t>(units[i + 1]);
+            } else {
+                text += static_cast<wchar_t>(0x10000 + ((u - 0xD800) << 10) + (units[i + 1] - 0xDC00));
+            }
             ++i;
         } else if (u >= 0xD800 && u <= 0xDFFF) {
             text += L'\uFFFD';
@@ -310,12 +320,20 @@ WorkspaceReadResult ParseWorkspace(WorkspaceScanner& in, const wxString& name, W
 }
 
 WorkspaceReadResult ParseWorkspaceFile(const wxString& path, WorkspaceRecordSink& sink) {
+#ifdef _WIN32
+    if (path.empty()) return CannotOpen();
+    const int fd = _wopen(path.wc_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT);
+    if (fd < 0) return CannotOpen();
+    struct _stat64 st;
+    if (_fstat64(fd, &st) != 0 || !(st.st_mode & _S_IFREG)) {
+#else
     const wxCharBuffer name = path.fn_str();
     if (path.empty() || !name.data()) return CannotOpen();
     const int fd = open(name.data(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return CannotOpen();
     struct stat st;
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+#endif
         close(fd);
         return CannotOpen();
     }

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <wx/filename.h>
 #include <wx/stdpaths.h>
+#include "settings/native_path.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ bool ReadIntegerLine(std::FILE* file, long& value) {
 AppSettings ReadPreferences(const std::string& path, const AppSettings& current) {
     AppSettings result = DefaultAppSettings();
     result.serialNumber = current.serialNumber;
-    std::FILE* file = std::fopen(path.c_str(), "r");
+    std::FILE* file = OpenNativeFile(path, "r");
     if (!file) return result;
 
     long v = 0;
@@ -43,7 +44,7 @@ AppSettings ReadPreferences(const std::string& path, const AppSettings& current)
 }
 
 bool WritePreferences(const std::string& path, const AppSettings& s) {
-    std::FILE* file = std::fopen(path.c_str(), "w");
+    std::FILE* file = OpenNativeFile(path, "w");
     if (!file) return false;
     int written = std::fprintf(file, "%d\n%d\n%d\n%d\n%d\n%d\n%d\n", static_cast<int>(s.metricUnits),
                                static_cast<int>(s.pressureUnit), static_cast<int>(s.firmwareVersion),
@@ -62,5 +63,5 @@ std::string PreferencesPathIn(const std::string& configDir) {
 }
 
 std::string PreferencesPath() {
-    return PreferencesPathIn(std::string(wxStandardPaths::Get().GetUserConfigDir().fn_str()));
+    return PreferencesPathIn(NativePath(wxStandardPaths::Get().GetUserConfigDir()));
 }

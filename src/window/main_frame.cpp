@@ -9,6 +9,7 @@
 #include <wx/statusbr.h>
 
 #include "settings/app_settings.h"
+#include "settings/native_path.h"
 #include "settings/preferences_file.h"
 #include "window/chart/chart_composer.h"
 #include "window/dialogs/tips_dialog.h"
@@ -26,7 +27,7 @@ MainFrame::MainFrame(const wxString& title, const wxPoint& pos, const wxSize& si
     shownRecordIndex = -1;
     workspacePath.clear();
 
-    if (!offscreen) gAppSettings = ReadPreferences(std::string(PreferencesFilePath().fn_str()), gAppSettings);
+    if (!offscreen) gAppSettings = ReadPreferences(NativePath(PreferencesFilePath()), gAppSettings);
 
     BuildMenuBar();
     BuildControls();
@@ -51,7 +52,7 @@ MainFrame::MainFrame(const wxString& title, const wxPoint& pos, const wxSize& si
 
 MainFrame::~MainFrame() {
     // Nothing to report if it cannot be written: the values of this run are lost.
-    if (!offscreen) WritePreferences(std::string(PreferencesFilePath().fn_str()), gAppSettings);
+    if (!offscreen) WritePreferences(NativePath(PreferencesFilePath()), gAppSettings);
     // The meter must not go on logging into its memory once nobody reads it.
     liveTimer.Stop();
     // A journal stays when the meter did not take the stop.
@@ -62,7 +63,7 @@ MainFrame::~MainFrame() {
     liveTimer.Stop();
 }
 
-wxString MainFrame::PreferencesFilePath() { return wxString(PreferencesPath()); }
+wxString MainFrame::PreferencesFilePath() { return FromNativePath(PreferencesPath()); }
 
 void MainFrame::SetInitialState() {
     // The chart opens in flow mode, without the pressure overlay, with

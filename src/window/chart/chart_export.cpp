@@ -1,9 +1,15 @@
 #include "window/chart/chart_export.h"
 
+#ifndef PMX_NO_PDF
 #include <cairo-pdf.h>
 #include <cairo.h>
+#endif
 #include <stdlib.h>
+#ifdef _WIN32
+#include <io.h>
+#else
 #include <unistd.h>
+#endif
 
 #include <cerrno>
 #include <cstring>
@@ -21,6 +27,7 @@
 
 #include "chartkit/mp_window.h"
 #include "records/atomic_file_writer.h"
+#include "report/report_texts.h"
 
 namespace {
 
@@ -52,6 +59,19 @@ wxBitmap DrawBitmap(mpWindow& chart, const wxSize& size) {
 // device context writes to a named file only.
 class TemporaryFile {
   public:
+#ifdef _WIN32
+    TemporaryFile() {
+        const wxString name = wxFileName::CreateTempFileName("pmx-chart");
+        if (name.empty()) {
+            m_error = EACCES;
+            return;
+        }
+        m_path = name.utf8_string();
+    }
+    ~TemporaryFile() {
+        if (!m_path.empty()) wxRemoveFile(wxString::FromUTF8(m_path));
+    }
+#else
     TemporaryFile() {
         const char* dir = std::getenv("TMPDIR");
         std::string pattern = std::string(dir && *dir ? dir : "/tmp") + "/pmx-chart-XXXXXX";
@@ -66,6 +86,7 @@ class TemporaryFile {
     ~TemporaryFile() {
         if (!m_path.empty()) unlink(m_path.c_str());
     }
+#endif
     TemporaryFile(const TemporaryFile&) = delete;
     TemporaryFile& operator=(const TemporaryFile&) = delete;
 
@@ -73,7 +94,11 @@ class TemporaryFile {
     const std::string& Path() const { return m_path; }
     int Error() const { return m_error; }
     bool Read(std::string& bytes) const {
+#ifdef _WIN32
+        std::ifstream in(wxString::FromUTF8(m_path).wc_str(), std::ios::binary);
+#else
         std::ifstream in(m_path, std::ios::binary);
+#endif
         if (!in) return false;
         std::ostringstream all;
         all << in.rdbuf();
@@ -144,6 +169,12 @@ void GiveContextSize(wxGraphicsContext& gc, const wxSize& size) {
 
 namespace {
 
+#ifdef PMX_NO_PDF
+bool RenderPdf(mpWindow&, const wxSize&, std::string&, wxString& reason) {
+    reason = wxString::FromUTF8(report_texts::kNoPdfHere);
+    return false;
+}
+#else
 cairo_status_t AppendToString(void* closure, const unsigned char* data, unsigned int length) {
     static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
     return CAIRO_STATUS_SUCCESS;
@@ -180,6 +211,7 @@ bool RenderPdf(mpWindow& chart, const wxSize& size, std::string& bytes, wxString
     }
     return true;
 }
+#endif
 
 } // namespace
 

@@ -1,7 +1,9 @@
 #include "window/chart/report_pages.h"
 
+#ifndef PMX_NO_PDF
 #include <cairo-pdf.h>
 #include <cairo.h>
+#endif
 
 #include <algorithm>
 
@@ -162,6 +164,12 @@ void ReportPages::DrawPage(wxDC& dc, int page, const wxRect& area) {
     DrawFooter(dc, page, area);
 }
 
+#ifdef PMX_NO_PDF
+bool RenderReportPdf(ReportPages&, std::string&, wxString& reason) {
+    reason = wxString::FromUTF8(report_texts::kNoPdfHere);
+    return false;
+}
+#else
 namespace {
 
 cairo_status_t AppendPdf(void* closure, const unsigned char* data, unsigned int length) {
@@ -220,6 +228,7 @@ bool RenderReportPdf(ReportPages& pages, std::string& bytes, wxString& reason) {
     }
     return true;
 }
+#endif
 
 bool RenderFieldReport(const Storage& record, mpWindow& chart, const AnalysisOptions& options,
                        const ReportSource& source, std::string& bytes, wxString& reason) {
