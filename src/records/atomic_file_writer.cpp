@@ -133,46 +133,7 @@ bool AtomicFileWriter::Write(const char* data, std::size_t size) {
     return true;
 }
 
-void AtomicFileWriter::NoteWritten(std::size_t n) {
-    std::lock_guard<std::mutex> lock(flushMutex);
-    written += n;
-    if (written - flushed < kFlushEvery) return;
-    if (!flusher.joinable()) {
-        flusher = std::thread([this] { FlushBehind(); });
-    } else {
-        flushWake.notify_one();
-    }
-}
-
-// Flushes what has been written whenever kFlushEvery more bytes are there.
-// A flush waits for the disk, not for the processor, so it runs beside the
-// writing; the final fsync() then has only the rest to do.
-void AtomicFileWriter::FlushBehind() {
-    std::unique_lock<std::mutex> lock(flushMutex);
-    for (;;) {
-        flushWake.wait(lock, [this] { return stopFlushing || written - flushed >= kFlushEvery; });
-        if (stopFlushing) return;
-        const std::uint64_t upTo = written;
-        lock.unlock();
-        const int result = fdatasync(fd);
-        const int err = result == 0 ? 0 : errno;
-        lock.lock();
-        if (err != 0 && flushError == 0) flushError = err;
-        flushed = upTo;
-    }
-}
-
-int AtomicFileWriter::StopFlushingBehind() {
-    if (flusher.joinable()) {
-        {
-            std::lock_guard<std::mutex> lock(flushMutex);
-            stopFlushing = true;
-        }
-        flushWake.notify_one();
-        flusher.join();
-    }
-    return flushError;
-}
+int AtomicFileWriter::FlushData(int fd) { return fdatasync(fd) == 0 ? 0 : errno; }
 
 bool AtomicFileWriter::Commit() {
     if (fd < 0) return false;

@@ -38,6 +38,8 @@ private:
     void FlushBehind();
     // Stops the flushing thread; returns the error of a flush that failed, or 0.
     int StopFlushingBehind();
+    // The file's data on the disk (the system's call); 0 or the error.
+    static int FlushData(int fd);
 
     static constexpr std::uint64_t kFlushEvery = 4 << 20;
 

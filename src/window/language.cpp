@@ -1,4 +1,5 @@
 #include "window/language.h"
+#include "window/language_catalogue.h"
 
 #include <dlfcn.h>
 #include <libintl.h>
@@ -6,10 +7,8 @@
 #include <map>
 #include <string>
 
-#include <wx/filename.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
-#include <wx/stdpaths.h>
 #include <wx/translation.h>
 
 namespace {
@@ -67,18 +66,8 @@ void SelectCroatian() {
     if (selected) return;
     selected = true;
 
-    // Installed: <prefix>/bin/pmxflow and <prefix>/share/locale; in the build
-    // tree the catalogue is compiled next to the programs.
-    wxFileName installed(wxStandardPaths::Get().GetExecutablePath());
-    installed.RemoveLastDir();
-    installed.AppendDir("share");
-    installed.AppendDir("locale");
-    wxFileTranslationsLoader::AddCatalogLookupPathPrefix(installed.GetPath());
-    wxFileTranslationsLoader::AddCatalogLookupPathPrefix(PMX_BUILD_LOCALE_DIR);
-    auto* translations = new wxTranslations();
-    translations->SetLanguage("hr");
-    translations->AddCatalog(kDomain);
-    wxTranslations::Set(translations);
+    // In the build tree the catalogue is compiled next to the programs.
+    UseCroatianCatalogue(PMX_BUILD_LOCALE_DIR);
 
     // GTK sets its own function when it first looks up a stock item: let it
     // do that first, then put ours in its place.

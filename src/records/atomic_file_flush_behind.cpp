@@ -1,0 +1,43 @@
+// What AtomicFileWriter does alike on every system: flushing what has been
+// written on a thread of its own while the writing goes on.
+#include "records/atomic_file_writer.h"
+
+void AtomicFileWriter::NoteWritten(std::size_t n) {
+    std::lock_guard<std::mutex> lock(flushMutex);
+    written += n;
+    if (written - flushed < kFlushEvery) return;
+    if (!flusher.joinable()) {
+        flusher = std::thread([this] { FlushBehind(); });
+    } else {
+        flushWake.notify_one();
+    }
+}
+
+// Flushes what has been written whenever kFlushEvery more bytes are there.
+// A flush waits for the disk, not for the processor, so it runs beside the
+// writing; the final flush then has only the rest to do.
+void AtomicFileWriter::FlushBehind() {
+    std::unique_lock<std::mutex> lock(flushMutex);
+    for (;;) {
+        flushWake.wait(lock, [this] { return stopFlushing || written - flushed >= kFlushEvery; });
+        if (stopFlushing) return;
+        const std::uint64_t upTo = written;
+        lock.unlock();
+        const int err = FlushData(fd);
+        lock.lock();
+        if (err != 0 && flushError == 0) flushError = err;
+        flushed = upTo;
+    }
+}
+
+int AtomicFileWriter::StopFlushingBehind() {
+    if (flusher.joinable()) {
+        {
+            std::lock_guard<std::mutex> lock(flushMutex);
+            stopFlushing = true;
+        }
+        flushWake.notify_one();
+        flusher.join();
+    }
+    return flushError;
+}
