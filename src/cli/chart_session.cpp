@@ -65,6 +65,26 @@ OptionMatch ParseChartOption(const std::vector<std::string>& args, std::size_t& 
     return OptionMatch::Taken;
 }
 
+bool ParseChartArguments(const std::vector<std::string>& args, ChartRequest& request, std::string& out,
+                         const OtherOption& other) {
+    std::vector<std::string> positional;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const OptionMatch match = ParseChartOption(args, i, request);
+        if (match == OptionMatch::Bad) return false;
+        if (match == OptionMatch::Taken) continue;
+        const std::string& a = args[i];
+        if (a.size() > 1 && a[0] == '-') {
+            if (!other || !other(args, i)) return false;
+            continue;
+        }
+        positional.push_back(a);
+    }
+    if (positional.size() != 3 || !ParseWholeNumber(positional[1], 1, 2147483647L, request.row)) return false;
+    request.workspace = positional[0];
+    out = positional[2];
+    return true;
+}
+
 int RunWithDisplay(const std::function<int()>& prepare, const std::function<int()>& draw) {
     // Scripts on servers and in CI have no screen: draw on a private one,
     // stopped when this function returns, whatever the outcome. It starts

@@ -35,6 +35,13 @@ enum class OptionMatch { Taken, NotMine, Bad };
 // Reads the chart option at args[i] (and its value, moving i past it).
 OptionMatch ParseChartOption(const std::vector<std::string>& args, std::size_t& i, ChartRequest& request);
 
+// Reads "WS.vqd ROW OUT" and the chart options. Another option goes to
+// other, which takes it and its value (moving i past it) or returns false;
+// without other, any other option is bad usage. False on bad usage.
+using OtherOption = std::function<bool(const std::vector<std::string>& args, std::size_t& i)>;
+bool ParseChartArguments(const std::vector<std::string>& args, ChartRequest& request, std::string& out,
+                         const OtherOption& other = nullptr);
+
 // Runs prepare (no GUI; while a private display starts), then starts the GUI
 // library on a display, runs draw, and stops both, whatever the outcome; the
 // exit code is the first failure's or draw's. Objects of the GUI library

@@ -32,20 +32,8 @@ struct RenderRequest {
 };
 
 bool ParseArgs(const std::vector<std::string>& args, RenderRequest& request) {
-    std::vector<std::string> positional;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const OptionMatch match = ParseChartOption(args, i, request.chart);
-        if (match == OptionMatch::Bad) return false;
-        if (match == OptionMatch::Taken) continue;
-        const std::string& a = args[i];
-        if (a.size() > 1 && a[0] == '-') return false;
-        positional.push_back(a);
-    }
-    if (positional.size() != 3 || !ParseWholeNumber(positional[1], 1, 2147483647L, request.chart.row))
-        return false;
-    request.chart.workspace = positional[0];
-    request.out = positional[2];
-    return ChartFormatForPath(wxString(request.out.c_str(), *wxConvFileName), request.format);
+    return ParseChartArguments(args, request.chart, request.out) &&
+           ChartFormatForPath(wxString(request.out.c_str(), *wxConvFileName), request.format);
 }
 
 int RunRender(const std::vector<std::string>& args) {

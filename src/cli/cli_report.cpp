@@ -39,26 +39,15 @@ struct ReportRequest {
 };
 
 bool ParseArgs(const std::vector<std::string>& args, ReportRequest& request) {
-    std::vector<std::string> positional;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const OptionMatch match = ParseChartOption(args, i, request.chart);
-        if (match == OptionMatch::Bad) return false;
-        if (match == OptionMatch::Taken) continue;
-        const std::string& a = args[i];
-        if (a.size() > 1 && a[0] == '-') {
-            std::string problem;
-            if (i + 1 >= args.size() ||
-                ParseAnalysisOption(a, args[i + 1], request.analysis, problem) != AnalysisOptionMatch::Taken)
-                return false;
-            ++i;
-            continue;
-        }
-        positional.push_back(a);
-    }
-    if (positional.size() != 3 || !ParseWholeNumber(positional[1], 1, 2147483647L, request.chart.row))
-        return false;
-    request.chart.workspace = positional[0];
-    request.out = positional[2];
+    const auto statisticsOption = [&request](const std::vector<std::string>& all, std::size_t& i) {
+        std::string problem;
+        if (i + 1 >= all.size() ||
+            ParseAnalysisOption(all[i], all[i + 1], request.analysis, problem) != AnalysisOptionMatch::Taken)
+            return false;
+        ++i;
+        return true;
+    };
+    if (!ParseChartArguments(args, request.chart, request.out, statisticsOption)) return false;
     ChartFormat format;
     return ChartFormatForPath(wxString(request.out.c_str(), *wxConvFileName), format) && format == ChartFormat::Pdf &&
            CheckAnalysisOptions(request.analysis).empty();

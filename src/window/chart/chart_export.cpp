@@ -167,6 +167,60 @@ void GiveContextSize(wxGraphicsContext& gc, const wxSize& size) {
     gc.*ContextSize::kHeight = size.y;
 }
 
+#ifndef PMX_NO_PDF
+namespace {
+
+cairo_status_t AppendToString(void* closure, const unsigned char* data, unsigned int length) {
+    static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+    return CAIRO_STATUS_SUCCESS;
+}
+
+} // namespace
+
+bool DrawPdfPages(double pageWidthPt, double pageHeightPt, const wxSize& pagePixels, const char* title,
+                  const std::function<bool(wxDC&, int)>& drawPage, std::string& bytes, wxString& reason) {
+    constexpr double kPointsPerPixel = 72.0 / 96.0;
+    bytes.clear();
+    wxGraphicsRenderer* renderer = wxGraphicsRenderer::GetCairoRenderer();
+    if (!renderer) {
+        reason = "the Cairo graphics renderer is not available";
+        return false;
+    }
+    cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(AppendToString, &bytes, pageWidthPt, pageHeightPt);
+    cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, "pmxflow");
+    if (title && *title) cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, title);
+    cairo_t* cr = cairo_create(surface);
+    cairo_scale(cr, kPointsPerPixel, kPointsPerPixel);
+    bool drawn = true;
+    for (int page = 1, more = true; more; ++page) {
+        wxGraphicsContext* gc = renderer->CreateContextFromNativeContext(cr);
+        if (!gc) {
+            drawn = false;
+            break;
+        }
+        GiveContextSize(*gc, pagePixels);
+        {
+            wxGCDC dc(gc); // owns gc
+            more = drawPage(dc, page);
+        }
+        cairo_show_page(cr);
+    }
+    cairo_destroy(cr);
+    cairo_surface_finish(surface);
+    const cairo_status_t status = cairo_surface_status(surface);
+    cairo_surface_destroy(surface);
+    if (!drawn) {
+        reason = "cannot start the PDF drawing";
+        return false;
+    }
+    if (status != CAIRO_STATUS_SUCCESS) {
+        reason = wxString("cannot draw the PDF: ") + cairo_status_to_string(status);
+        return false;
+    }
+    return true;
+}
+#endif
+
 namespace {
 
 #ifdef PMX_NO_PDF
@@ -175,41 +229,15 @@ bool RenderPdf(mpWindow&, const wxSize&, std::string&, wxString& reason) {
     return false;
 }
 #else
-cairo_status_t AppendToString(void* closure, const unsigned char* data, unsigned int length) {
-    static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
-    return CAIRO_STATUS_SUCCESS;
-}
-
 bool RenderPdf(mpWindow& chart, const wxSize& size, std::string& bytes, wxString& reason) {
     // One page the size of the chart at 96 pixels per inch (a PDF point is 1/72 inch).
     constexpr double kPointsPerPixel = 72.0 / 96.0;
-    bytes.clear();
-    cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(
-        AppendToString, &bytes, size.x * kPointsPerPixel, size.y * kPointsPerPixel);
-    cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, "pmxflow");
-    cairo_t* cr = cairo_create(surface);
-    cairo_scale(cr, kPointsPerPixel, kPointsPerPixel);
-    wxGraphicsRenderer* renderer = wxGraphicsRenderer::GetCairoRenderer();
-    wxGraphicsContext* gc = renderer ? renderer->CreateContextFromNativeContext(cr) : nullptr;
-    if (gc) {
-        GiveContextSize(*gc, size);
-        wxGCDC dc(gc); // owns gc
-        chart.RenderTo(dc, size);
-    }
-    cairo_show_page(cr);
-    cairo_destroy(cr);
-    cairo_surface_finish(surface);
-    const cairo_status_t status = cairo_surface_status(surface);
-    cairo_surface_destroy(surface);
-    if (!gc) {
-        reason = "the Cairo graphics renderer is not available";
-        return false;
-    }
-    if (status != CAIRO_STATUS_SUCCESS) {
-        reason = wxString("cannot draw the PDF: ") + cairo_status_to_string(status);
-        return false;
-    }
-    return true;
+    return DrawPdfPages(size.x * kPointsPerPixel, size.y * kPointsPerPixel, size, "",
+                        [&chart, &size](wxDC& dc, int) {
+                            chart.RenderTo(dc, size);
+                            return false;
+                        },
+                        bytes, reason);
 }
 #endif
 

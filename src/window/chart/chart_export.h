@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 
 #include <wx/bitmap.h>
@@ -6,6 +7,7 @@
 #include <wx/string.h>
 
 class mpWindow;
+class wxDC;
 class wxGraphicsContext;
 
 // Chart pictures as files: raster (BMP, PNG) and vector (SVG, PDF). Every
@@ -44,6 +46,15 @@ void PlaceSvgClipRects(std::string& svg, int originX, int originY);
 // Gives a context made from a bare cairo context (a PDF page) its size in
 // the units it draws in. Without one, removing a clip clips to nothing.
 void GiveContextSize(wxGraphicsContext& gc, const wxSize& size);
+
+#ifndef PMX_NO_PDF
+// A PDF of pages of pageWidthPt x pageHeightPt points, each drawn on a device
+// context of pagePixels at 96 pixels per inch: drawPage draws page `page`
+// (from 1) and says whether another follows. False with the reason when
+// nothing could be drawn.
+bool DrawPdfPages(double pageWidthPt, double pageHeightPt, const wxSize& pagePixels, const char* title,
+                  const std::function<bool(wxDC&, int)>& drawPage, std::string& bytes, wxString& reason);
+#endif
 
 // Writes bytes to path atomically.
 ChartExportResult WriteBytesAtomically(const std::string& bytes, const wxString& path);

@@ -1,14 +1,7 @@
 #include "window/chart/report_pages.h"
 
-#ifndef PMX_NO_PDF
-#include <cairo-pdf.h>
-#include <cairo.h>
-#endif
-
 #include <algorithm>
 
-#include <wx/dcgraph.h>
-#include <wx/graphics.h>
 
 #include "chartkit/mp_window.h"
 #include "presentation/print_layout.h"
@@ -170,63 +163,20 @@ bool RenderReportPdf(ReportPages&, std::string&, wxString& reason) {
     return false;
 }
 #else
-namespace {
-
-cairo_status_t AppendPdf(void* closure, const unsigned char* data, unsigned int length) {
-    static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
-    return CAIRO_STATUS_SUCCESS;
-}
-
-} // namespace
-
 bool RenderReportPdf(ReportPages& pages, std::string& bytes, wxString& reason) {
     // A4 in points; drawn in screen pixels at 96 an inch, as on a printer.
     constexpr double kWidthPt = 210 / 25.4 * 72, kHeightPt = 297 / 25.4 * 72;
-    constexpr double kPointsPerPixel = 72.0 / 96.0;
     const double margin = MillimetresToUnits(15, 96);
     const wxSize pagePixels(wxRound(210 / 25.4 * 96), wxRound(297 / 25.4 * 96));
     const wxRect area(wxRound(margin), wxRound(margin), wxRound(pagePixels.x - 2 * margin),
                       wxRound(pagePixels.y - 2 * margin));
-
-    bytes.clear();
-    wxGraphicsRenderer* renderer = wxGraphicsRenderer::GetCairoRenderer();
-    if (!renderer) {
-        reason = "the Cairo graphics renderer is not available";
-        return false;
-    }
-    cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(AppendPdf, &bytes, kWidthPt, kHeightPt);
-    cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, "pmxflow");
-    cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, pages.Report().title.c_str());
-    cairo_t* cr = cairo_create(surface);
-    cairo_scale(cr, kPointsPerPixel, kPointsPerPixel);
-    bool drawn = true;
-    for (int page = 1; drawn && (page == 1 || page <= pages.PageCount()); ++page) {
-        wxGraphicsContext* gc = renderer->CreateContextFromNativeContext(cr);
-        if (!gc) {
-            drawn = false;
-            break;
-        }
-        GiveContextSize(*gc, pagePixels);
-        {
-            wxGCDC dc(gc); // owns gc
-            if (page == 1) pages.Layout(dc, area);
-            pages.DrawPage(dc, page, area);
-        }
-        cairo_show_page(cr);
-    }
-    cairo_destroy(cr);
-    cairo_surface_finish(surface);
-    const cairo_status_t status = cairo_surface_status(surface);
-    cairo_surface_destroy(surface);
-    if (!drawn) {
-        reason = "cannot start the PDF drawing";
-        return false;
-    }
-    if (status != CAIRO_STATUS_SUCCESS) {
-        reason = wxString("cannot draw the PDF: ") + cairo_status_to_string(status);
-        return false;
-    }
-    return true;
+    return DrawPdfPages(kWidthPt, kHeightPt, pagePixels, pages.Report().title.c_str(),
+                        [&pages, &area](wxDC& dc, int page) {
+                            if (page == 1) pages.Layout(dc, area);
+                            pages.DrawPage(dc, page, area);
+                            return page < pages.PageCount();
+                        },
+                        bytes, reason);
 }
 #endif
 

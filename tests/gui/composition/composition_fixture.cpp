@@ -103,15 +103,3 @@ CliOutcome CompositionTest::Cli(const std::string& args, const char* environment
     err << in.rdbuf();
     return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, err.str()};
 }
-
-std::string CommandOutput(const std::string& command) {
-    std::string text;
-    if (FILE* out = popen(command.c_str(), "r")) {
-        char buffer[4096];
-        std::size_t got = 0;
-        while ((got = std::fread(buffer, 1, sizeof buffer, out)) > 0)
-            text.append(buffer, got);
-        pclose(out);
-    }
-    return text;
-}

@@ -6,12 +6,12 @@
 #include <wx/image.h>
 
 #include "main_window_fixture.h"
+#include "picture_compare.h"
 #include "window/widgets/pelk_button.h"
 
 class mpLayer;
 
-// What a shell command writes on stdout.
-std::string CommandOutput(const std::string& command);
+using picture::CommandOutput;
 
 // How a run of pmxflow-cli ended: its exit status and what it wrote on stderr.
 struct CliOutcome {

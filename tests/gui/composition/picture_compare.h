@@ -102,9 +102,8 @@ inline wxImage RasterisePdf(const std::filesystem::path& pdf, int dpi, int page 
     return img;
 }
 
-// The text poppler extracts from a PDF (what a reader can search and copy).
-inline std::string PdfText(const std::filesystem::path& pdf) {
-    const std::string command = "pdftotext -enc UTF-8 " + Quote(pdf) + " -";
+// What a shell command writes on stdout.
+inline std::string CommandOutput(const std::string& command) {
     std::string text;
     if (FILE* out = popen(command.c_str(), "r")) {
         char buffer[4096];
@@ -114,6 +113,11 @@ inline std::string PdfText(const std::filesystem::path& pdf) {
         pclose(out);
     }
     return text;
+}
+
+// The text poppler extracts from a PDF (what a reader can search and copy).
+inline std::string PdfText(const std::filesystem::path& pdf) {
+    return CommandOutput("pdftotext -enc UTF-8 " + Quote(pdf) + " -");
 }
 
 // Expects drawn to show what reference shows: each ink over the same
