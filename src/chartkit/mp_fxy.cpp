@@ -118,8 +118,8 @@ void mpFXY::DrawTitles(wxDC& dc, const mpWindow& w) {
     dc.SetTextForeground(*wxBLACK);
     wxCoord tw = 0, th = 0;
     if (!m_name.empty()) {
-        m_font.SetPointSize(11);
-        dc.SetFont(m_font);
+        Font().SetPointSize(11);
+        dc.SetFont(Font());
         dc.GetTextExtent(m_name, &tw, &th);
         switch (m_flags & 3) {
         case 0:
@@ -137,13 +137,13 @@ void mpFXY::DrawTitles(wxDC& dc, const mpWindow& w) {
         }
     }
     if (!m_subtitle.empty()) {
-        m_font.SetPointSize(10);
-        dc.SetFont(m_font);
+        Font().SetPointSize(10);
+        dc.SetFont(Font());
         DrawCentredTitle(dc, w, m_subtitle, 20 - halfH);
     }
     if (!m_footer.empty()) {
-        m_font.SetPointSize(8);
-        dc.SetFont(m_font);
+        Font().SetPointSize(8);
+        dc.SetFont(Font());
         dc.GetTextExtent(m_footer, &tw, &th);
         dc.DrawText(m_footer, 60 - halfW, halfH - th);
     }

@@ -40,7 +40,7 @@ bool mpInfoLegend::DrawBox(wxDC& dc, mpWindow& w) {
     }
     if (rows.empty()) return false;
 
-    dc.SetFont(m_font);
+    dc.SetFont(Font());
     dc.SetTextForeground(*wxBLACK);
     wxCoord widest = 0, lineHeight = 0;
     for (const Row& row : rows) {

@@ -28,7 +28,7 @@ void mpInfoTextBox::StorePosition(mpWindow& w) {
 bool mpInfoTextBox::DrawBox(wxDC& dc, mpWindow& w) {
     if (m_text.empty()) return false;
     const wxArrayString lines = wxSplit(m_text, '\n', '\0');
-    dc.SetFont(m_font);
+    dc.SetFont(Font());
     dc.SetTextForeground(*wxBLACK);
     wxCoord widest = 0, lineHeight = 0;
     for (const wxString& line : lines) {

@@ -2,6 +2,6 @@
 
 wxIMPLEMENT_ABSTRACT_CLASS(mpLayer, wxObject);
 
-mpLayer::mpLayer() : m_font(*wxNORMAL_FONT), m_pen(*wxBLACK_PEN), m_brush(*wxTRANSPARENT_BRUSH) {}
+mpLayer::mpLayer() : m_pen(*wxBLACK_PEN), m_brush(*wxTRANSPARENT_BRUSH) {}
 
 bool mpLayer::FindNearestX(double, double&, double&, double&) { return false; }

@@ -54,7 +54,9 @@ public:
     const wxString& GetSecondValueUnit() const { return m_secondValueUnit; }
     void SetSecondValueUnit(const wxString& text) { m_secondValueUnit = text; }
 
-    const wxFont& GetFont() const { return m_font; }
+    // The font set, or else the toolkit's normal font: looked up only when
+    // needed, since finding it needs a display.
+    const wxFont& GetFont() const { return Font(); }
     void SetFont(const wxFont& font) { m_font = font; }
     const wxPen& GetPen() const { return m_pen; }
     void SetPen(const wxPen& pen) { m_pen = pen; }
@@ -74,9 +76,13 @@ public:
     double GetSecondMeasuredValue() const { return m_secondMeasuredValue; }
 
 protected:
+    wxFont& Font() const {
+        if (!m_font.IsOk()) m_font = *wxNORMAL_FONT;
+        return m_font;
+    }
+
     wxString m_name, m_subtitle, m_footer;
     wxString m_valueLabel, m_valueUnit, m_secondValueLabel, m_secondValueUnit;
-    wxFont m_font;
     wxPen m_pen;
     wxBrush m_brush;
     bool m_continuous = false;
@@ -85,6 +91,9 @@ protected:
     bool m_markerShown = false;
     double m_measuredValue = 0;
     double m_secondMeasuredValue = 0;
+
+private:
+    mutable wxFont m_font;
 
     wxDECLARE_ABSTRACT_CLASS(mpLayer);
 };

@@ -10,7 +10,6 @@ wxIMPLEMENT_CLASS(mpScaleX, mpLayer);
 mpScaleX::mpScaleX(const wxString& title, int alignment, bool ticks, bool rightAxisPresent)
     : m_alignment(alignment), m_ticks(ticks), m_rightAxisPresent(rightAxisPresent) {
     m_name = title;
-    m_font = *wxNORMAL_FONT;
     m_pen = *wxGREY_PEN;
     m_type = mpLAYER_AXIS;
 }
@@ -31,7 +30,7 @@ void mpScaleX::Plot(wxDC& dc, mpWindow& w) {
     if (m_alignment == 1) row = PixelY(view, 0);
 
     dc.SetPen(m_pen);
-    dc.SetFont(m_font);
+    dc.SetFont(Font());
     dc.SetTextForeground(*wxBLACK);
     dc.DrawLine(50 - halfW, row, right, row);
 

@@ -17,7 +17,6 @@ constexpr double kSmallestLabelPoints = 5.0;
 mpScaleY::mpScaleY(const wxString& title, int alignment, bool ticks, bool rightAxisPresent)
     : m_alignment(alignment), m_ticks(ticks), m_rightAxisPresent(rightAxisPresent) {
     m_name = title;
-    m_font = *wxNORMAL_FONT;
     m_pen = *wxGREY_PEN;
     m_type = mpLAYER_AXIS;
 }
@@ -31,7 +30,7 @@ void mpScaleY::Plot(wxDC& dc, mpWindow& w) {
     if (m_alignment == 1) column = PixelX(view, 0);
 
     dc.SetPen(m_pen);
-    dc.SetFont(m_font);
+    dc.SetFont(Font());
     dc.SetTextForeground(*wxBLACK);
     dc.DrawLine(column, -halfH, column, halfH - margin);
 
@@ -54,9 +53,9 @@ void mpScaleY::Plot(wxDC& dc, mpWindow& w) {
             widest = std::max(widest, dc.GetTextExtent(LeftAxisLabel(y, exponent)).x);
     }
     const int room = (column - 4) - (m_name.empty() ? -halfW : titleLeft + titleHeight + 3);
-    wxFont labelFont = m_font;
-    if (widest > room && room > 0 && m_font.IsOk()) {
-        const double size = m_font.GetFractionalPointSize() * room / widest;
+    wxFont labelFont = Font();
+    if (widest > room && room > 0 && Font().IsOk()) {
+        const double size = Font().GetFractionalPointSize() * room / widest;
         labelFont.SetFractionalPointSize(std::max(kSmallestLabelPoints, size));
         dc.SetFont(labelFont);
     }
@@ -80,7 +79,7 @@ void mpScaleY::Plot(wxDC& dc, mpWindow& w) {
         lastTop = top;
     }
 
-    dc.SetFont(m_font);
+    dc.SetFont(Font());
     if (!m_name.empty()) dc.DrawRotatedText(m_name, titleLeft, titleWidth / 2, 90); // reads upwards
     for (const auto& [note, centre] : {std::pair{&m_upperNote, 10}, std::pair{&m_lowerNote, 22}}) {
         if (note->empty()) continue;

@@ -9,7 +9,6 @@ wxIMPLEMENT_CLASS(mpScaleYPelk, mpLayer);
 mpScaleYPelk::mpScaleYPelk(const wxString& title, int alignment, bool ticks)
     : m_alignment(alignment), m_ticks(ticks) {
     m_name = title;
-    m_font = *wxNORMAL_FONT;
     m_pen = *wxGREY_PEN;
     m_type = mpLAYER_AXIS;
 }
@@ -25,7 +24,7 @@ void mpScaleYPelk::Plot(wxDC& dc, mpWindow& w) {
     if (m_alignment == 0) column = halfW - 20;
 
     dc.SetPen(m_pen);
-    dc.SetFont(m_font);
+    dc.SetFont(Font());
     dc.SetTextForeground(*wxBLACK);
     dc.DrawLine(column, -halfH, column, halfH - margin);
 

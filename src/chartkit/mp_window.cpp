@@ -23,6 +23,10 @@ wxBEGIN_EVENT_TABLE(mpWindow, wxWindow) EVT_PAINT(mpWindow::OnPaint) EVT_SIZE(mp
     SetBackgroundStyle(wxBG_STYLE_PAINT); // we paint every pixel ourselves
 }
 
+mpWindow::mpWindow() {
+    SetBackgroundColour(*wxWHITE);
+}
+
 bool mpWindow::AddLayer(mpLayer* layer) {
     if (!layer) return false;
     // The next slot after the highest, which is the layer count while slots
@@ -41,7 +45,7 @@ bool mpWindow::DelLayer(int slot) {
 
 void mpWindow::DelAllLayers() {
     m_layers.clear();
-    Refresh(false);
+    if (IsOnScreen()) Refresh(false);
 }
 
 mpLayer* mpWindow::GetLayer(int slot) const {
@@ -89,7 +93,7 @@ void mpWindow::SetOffscreenSize(const wxSize& size) {
 }
 
 void mpWindow::RefreshSize() {
-    if (m_offscreenSize != wxDefaultSize) {
+    if (m_offscreenSize != wxDefaultSize || !IsOnScreen()) {
         m_width = m_offscreenSize.x;
         m_height = m_offscreenSize.y;
         return;
@@ -108,8 +112,11 @@ void mpWindow::SetScrollBars() {
 
 void mpWindow::UpdateAll() {
     RefreshSize();
-    if (UpdateBBox()) SetScrollBars();
-    Refresh(false);
+    const bool hasBox = UpdateBBox();
+    if (IsOnScreen()) {
+        if (hasBox) SetScrollBars();
+        Refresh(false);
+    }
     RaiseViewChanged();
 }
 
@@ -139,12 +146,12 @@ void mpWindow::SetLockAspect(bool lock) {
 
 void mpWindow::SetPrimaryMeasuring(bool on) {
     m_primaryMeasuring = on;
-    SetCursor(on || m_secondaryMeasuring ? wxCursor(wxCURSOR_CROSS) : *wxSTANDARD_CURSOR);
+    if (IsOnScreen()) SetCursor(on || m_secondaryMeasuring ? wxCursor(wxCURSOR_CROSS) : *wxSTANDARD_CURSOR);
 }
 
 void mpWindow::SetSecondaryMeasuring(bool on) {
     m_secondaryMeasuring = on;
-    SetCursor(on || m_primaryMeasuring ? wxCursor(wxCURSOR_CROSS) : *wxSTANDARD_CURSOR);
+    if (IsOnScreen()) SetCursor(on || m_primaryMeasuring ? wxCursor(wxCURSOR_CROSS) : *wxSTANDARD_CURSOR);
 }
 
 void mpWindow::DrawOnto(wxDC& dc) {

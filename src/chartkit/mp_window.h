@@ -26,6 +26,9 @@ class mpWindow : public wxWindow {
 public:
     mpWindow(wxWindow* parent, wxWindowID id, const wxPoint& pos = wxDefaultPosition,
              const wxSize& size = wxDefaultSize, long style = 0);
+    // A chart that only draws, at its off-screen size: it has no native
+    // window, so it needs no display (pictures made by the command line).
+    mpWindow();
 
     // Layers, in slot order. AddLayer refuses a null layer.
     bool AddLayer(mpLayer* layer);
@@ -127,6 +130,8 @@ public:
     void SetPopupPoint(const wxPoint& p) { m_clickedX = p.x, m_clickedY = p.y; }
 
 private:
+    // False for a chart that only draws: no scroll bars, repaints or cursors.
+    bool IsOnScreen() const { return GetHandle() != nullptr; }
     void RefreshSize();
     void SetScrollBars();
     // Tells the owner (EVT_VIEW_CHANGED) that what the chart shows may have changed.

@@ -3,7 +3,6 @@
 #include <cstdlib>
 
 #include <wx/app.h>
-#include <wx/frame.h>
 #include <wx/log.h>
 
 #include "chartkit/mp_window.h"
@@ -23,7 +22,20 @@ class QuietLog : public wxLog {
 
 class DrawingApp : public wxApp {
   public:
+    explicit DrawingApp(bool onDisplay) : m_onDisplay(onDisplay) {}
     bool OnInit() override { return true; } // no command line of its own
+
+#ifdef __WXGTK__
+    // Bitmaps and PDF pages are drawn by Cairo alone: without a display the
+    // toolkit's own start, which opens one, is left out.
+    bool Initialize(int& argc, wxChar** argv) override {
+        return m_onDisplay ? wxApp::Initialize(argc, argv) : wxAppBase::Initialize(argc, argv);
+    }
+    void CleanUp() override { m_onDisplay ? wxApp::CleanUp() : wxAppBase::CleanUp(); }
+#endif
+
+  private:
+    bool m_onDisplay;
 };
 
 bool ParseSize(const std::string& text, int& width, int& height) {
@@ -85,19 +97,24 @@ bool ParseChartArguments(const std::vector<std::string>& args, ChartRequest& req
     return true;
 }
 
-int RunWithDisplay(const std::function<int()>& prepare, const std::function<int()>& draw) {
-    // Scripts on servers and in CI have no screen: draw on a private one,
-    // stopped when this function returns, whatever the outcome. It starts
-    // while prepare reads the workspace.
+int RunDrawing(ChartDrawing drawing, const std::function<int()>& prepare, const std::function<int()>& draw) {
 #ifdef _WIN32
-    const char* display = ""; // Windows draws without a display server
+    (void)drawing; // Windows draws without a display server
+    const bool onDisplay = true;
+    const char* display = "";
     if (const int status = prepare(); status != kCliOk) return status;
 #else
+    // Scripts on servers and in CI have no screen: what needs a display
+    // draws on a private one, stopped when this function returns, whatever
+    // the outcome. It starts while prepare reads the workspace. One handed
+    // over by the program that starts first is taken (and stopped) either way.
     PrivateDisplay privateDisplay;
     const char* display = std::getenv("DISPLAY");
-    const bool own = !display || !*display;
+    const bool adopted = privateDisplay.Adopt();
+    const bool onDisplay = drawing == ChartDrawing::NeedsDisplay;
+    const bool own = onDisplay && (!display || !*display);
     std::string error;
-    if (own && !privateDisplay.Adopt() && !privateDisplay.Launch(error)) return CliFail(error);
+    if (own && !adopted && !privateDisplay.Launch(error)) return CliFail(error);
     if (const int status = prepare(); status != kCliOk) return status;
     if (own) {
         if (!privateDisplay.WaitReady(error)) return CliFail(error);
@@ -108,11 +125,13 @@ int RunWithDisplay(const std::function<int()>& prepare, const std::function<int(
     }
 #endif
 
-    wxApp::SetInstance(new DrawingApp);
+    wxApp::SetInstance(new DrawingApp(onDisplay));
     int argc = 1;
     char name[] = "pmxflow-cli";
     char* argv[] = {name, nullptr};
-    if (!wxEntryStart(argc, argv)) return CliFail(std::string("cannot open the X display ") + display);
+    if (!wxEntryStart(argc, argv))
+        return CliFail(onDisplay ? std::string("cannot open the X display ") + (display ? display : "")
+                                 : std::string("cannot start the GUI library"));
     int status = kCliFailure;
     if (wxTheApp->CallOnInit()) {
         // What the chart's code logs (an image that cannot be encoded) is
@@ -147,10 +166,8 @@ int ChartSource::Load(const ChartRequest& request) {
     return kCliOk;
 }
 
-ChartView::ChartView(const ChartRequest& request, const Storage& record) {
-    // The main window's chart window, in a frame that is never shown.
-    m_frame = new wxFrame(nullptr, wxID_ANY, "Bez naslova");
-    m_chart = new mpWindow(m_frame, wxID_ANY, wxDefaultPosition, wxSize(600, 300), wxBORDER_SUNKEN);
+ChartView::ChartView(const ChartRequest& request, const Storage& record) : m_chart(std::make_unique<mpWindow>()) {
+    // The main window's chart, drawing only: no window, no display.
     m_chart->SetOffscreenSize(wxSize(request.width, request.height));
     m_composer = std::make_unique<ChartComposer>(*m_chart, m_layers, m_state);
 
@@ -173,5 +190,4 @@ ChartView::ChartView(const ChartRequest& request, const Storage& record) {
 ChartView::~ChartView() {
     // The layers go with this object; the chart window must not keep them.
     m_chart->DelAllLayers();
-    m_frame->Destroy();
 }

@@ -12,7 +12,6 @@
 
 class ChartComposer;
 class mpWindow;
-class wxFrame;
 
 enum class ChartMode { Flow, Volume, Pressure };
 
@@ -42,11 +41,15 @@ using OtherOption = std::function<bool(const std::vector<std::string>& args, std
 bool ParseChartArguments(const std::vector<std::string>& args, ChartRequest& request, std::string& out,
                          const OtherOption& other = nullptr);
 
-// Runs prepare (no GUI; while a private display starts), then starts the GUI
-// library on a display, runs draw, and stops both, whatever the outcome; the
-// exit code is the first failure's or draw's. Objects of the GUI library
-// must not outlive draw.
-int RunWithDisplay(const std::function<int()>& prepare, const std::function<int()>& draw);
+// What the drawing draws on: Cairo alone (bitmaps, PDF) or the toolkit's
+// device contexts that measure text on a display (SVG).
+enum class ChartDrawing { CairoOnly, NeedsDisplay };
+
+// Runs prepare (no GUI; while a private display starts when one is needed
+// and DISPLAY is not set), then starts the GUI library, runs draw, and stops
+// both, whatever the outcome; the exit code is the first failure's or
+// draw's. Objects of the GUI library must not outlive draw.
+int RunDrawing(ChartDrawing drawing, const std::function<int()>& prepare, const std::function<int()>& draw);
 
 // The record a chart command draws: the workspace read and the row checked,
 // with the workspace's units in gAppSettings as opening it in the window
@@ -63,8 +66,8 @@ class ChartSource {
 };
 
 // The record's chart composed as the main window composes it after opening
-// the workspace, selecting the row and choosing the mode, in a frame that is
-// never shown; the chart draws at the request's size.
+// the workspace, selecting the row and choosing the mode, on a chart that
+// only draws (no window); it draws at the request's size.
 class ChartView {
   public:
     ChartView(const ChartRequest& request, const Storage& record);
@@ -75,8 +78,7 @@ class ChartView {
     mpWindow& Chart() const { return *m_chart; }
 
   private:
-    wxFrame* m_frame = nullptr;
-    mpWindow* m_chart = nullptr;
+    std::unique_ptr<mpWindow> m_chart;
     ChartLayers m_layers;
     ChartState m_state;
     std::unique_ptr<ChartComposer> m_composer;

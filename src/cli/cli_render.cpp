@@ -1,7 +1,8 @@
 // pmxflow-cli render: a record's chart as the main window draws it, as PNG,
 // BMP, SVG or PDF. The chart is composed as the main window composes it, so
-// the picture is the one the program shows; that needs the GUI library and an
-// X display, which is a private virtual one when DISPLAY is not set.
+// the picture is the one the program shows; that needs the GUI library. PNG,
+// BMP and PDF are drawn by Cairo alone; the SVG context measures its texts on
+// an X display, a private virtual one when DISPLAY is not set.
 #include <string>
 #include <vector>
 
@@ -21,8 +22,8 @@ const CliCommand kRender{
     "after opening WS.vqd, selecting that row and choosing the mode (default flow, "
     "800x500); --pressure draws pressure over flow or volume. OUT's extension picks the "
     "format: PNG or BMP pictures, SVG or PDF vector drawings (PDF: one page of the chart's "
-    "size at 96 pixels per inch). Draws on the X display in DISPLAY; without one it starts "
-    "a private Xvfb server for the run and stops it before exiting",
+    "size at 96 pixels per inch). PNG, BMP and PDF need no display; an SVG is drawn on the X "
+    "display in DISPLAY, or without one on a private Xvfb server that it starts and stops",
     RunRender, CliWx::Own};
 
 struct RenderRequest {
@@ -40,7 +41,10 @@ int RunRender(const std::vector<std::string>& args) {
     RenderRequest request;
     if (!ParseArgs(args, request)) return CliUsage(kRender);
     ChartSource source;
-    return RunWithDisplay([&] { return source.Load(request.chart); },
+    // The SVG context measures its texts on the screen; the rest is Cairo's.
+    const ChartDrawing drawing =
+        request.format == ChartFormat::Svg ? ChartDrawing::NeedsDisplay : ChartDrawing::CairoOnly;
+    return RunDrawing(drawing, [&] { return source.Load(request.chart); },
                           [&] {
                               const ChartView view(request.chart, source.Record());
                               // The old file stays until the new one is complete; on failure there is none.

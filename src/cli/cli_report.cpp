@@ -1,7 +1,7 @@
 // pmxflow-cli report: the field report of a record as an A4 PDF, the one the
 // window makes: heading, the chart as the window draws it, the statistics
-// and a footer. Drawn by the window's code, so it needs the GUI library and
-// a display, a private one when DISPLAY is not set (as render).
+// and a footer. Drawn by the window's code through Cairo alone, so it needs
+// the GUI library but no display.
 #include <string>
 #include <vector>
 
@@ -28,8 +28,8 @@ const CliCommand kReport{
     "[--low-pressure P] [--pressure-step DP] " PMX_CHART_OPTIONS_USAGE,
     "the field report of the record in list row ROW as an A4 PDF (more pages when the tables are long): "
     "heading, the chart as the main window draws it (options as render), the statistics as stats "
-    "computes them (options as stats; units as the workspace was saved) and a footer. Without DISPLAY "
-    "it draws on a private Xvfb, as render does",
+    "computes them (options as stats; units as the workspace was saved) and a footer. It needs no "
+    "display",
     RunReport, CliWx::Own};
 
 struct ReportRequest {
@@ -57,7 +57,7 @@ int RunReport(const std::vector<std::string>& args) {
     ReportRequest request;
     if (!ParseArgs(args, request)) return CliUsage(kReport);
     ChartSource chartSource;
-    return RunWithDisplay([&] { return chartSource.Load(request.chart); },
+    return RunDrawing(ChartDrawing::CairoOnly, [&] { return chartSource.Load(request.chart); },
                           [&] {
                               const ChartView view(request.chart, chartSource.Record());
                               const wxString out(request.out.c_str(), *wxConvFileName);

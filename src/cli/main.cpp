@@ -12,6 +12,7 @@
 #include "cli/windows_console.h"
 #elif defined(PMX_CLI_GUI_PROGRAM)
 #include <climits>
+#include <strings.h>
 #include <cstdlib>
 #include <string>
 #include <unistd.h>
@@ -48,14 +49,26 @@ void HandOverToGuiProgram(char**) {
     if (code >= 0) std::exit(code);
 }
 #else
+// Whether the command is a render with an .svg argument: a guess that
+// costs at most a server started for nothing (the other program stops it)
+// or one started later.
+bool WritesSvg(char** argv) {
+    if (!argv[1] || std::strcmp(argv[1], "render") != 0) return false;
+    for (char** a = argv + 2; *a; ++a) {
+        const std::size_t n = std::strlen(*a);
+        if (n > 4 && strcasecmp(*a + n - 4, ".svg") == 0) return true;
+    }
+    return false;
+}
+
 void HandOverToGuiProgram(char** argv) {
-    // Commands that draw need a display; without one, the private server
-    // starts now, while the other program loads the GUI toolkit.
+    // An SVG picture needs a display (the rest is drawn without one); when
+    // there is none, the private server starts now, while the other program
+    // loads the GUI toolkit.
     PrivateDisplay display;
     const char* current = std::getenv("DISPLAY");
-    const bool draws = argv[1] && (std::strcmp(argv[1], "render") == 0 || std::strcmp(argv[1], "report") == 0);
     std::string ignored; // the other program starts its own and says why it could not
-    if (draws && (!current || !*current) && display.Launch(ignored)) display.HandOver();
+    if (WritesSvg(argv) && (!current || !*current) && display.Launch(ignored)) display.HandOver();
     char self[PATH_MAX];
     const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
     if (n <= 0) return;

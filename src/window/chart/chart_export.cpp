@@ -12,6 +12,7 @@
 #endif
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -46,14 +47,54 @@ class QuietLog {
     bool m_previous;
 };
 
-wxBitmap DrawBitmap(mpWindow& chart, const wxSize& size) {
+#ifdef PMX_NO_PDF
+wxImage DrawImage(mpWindow& chart, const wxSize& size) {
     wxBitmap bitmap(size, 24);
-    if (!bitmap.IsOk()) return bitmap;
-    wxMemoryDC dc(bitmap);
-    chart.RenderTo(dc, size);
-    dc.SelectObject(wxNullBitmap);
-    return bitmap;
+    if (!bitmap.IsOk()) return wxImage();
+    {
+        wxMemoryDC dc(bitmap);
+        chart.RenderTo(dc, size);
+    }
+    return bitmap.ConvertToImage();
 }
+#else
+// The window's memory bitmap is a Cairo image under the same graphics
+// context; drawing on one directly gives the same pixels and needs no
+// display, so pictures can be made where there is none.
+wxImage DrawImage(mpWindow& chart, const wxSize& size) {
+    wxGraphicsRenderer* renderer = wxGraphicsRenderer::GetCairoRenderer();
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, size.x, size.y);
+    wxImage image;
+    if (renderer && cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS) {
+        cairo_t* cr = cairo_create(surface);
+        if (wxGraphicsContext* gc = renderer->CreateContextFromNativeContext(cr)) {
+            GiveContextSize(*gc, size);
+            // As a memory device context sets it up: lines of odd width
+            // sit on whole pixels.
+            gc->SetContentScaleFactor(1.0);
+            wxGCDC dc(gc); // owns gc
+            chart.RenderTo(dc, size);
+        }
+        cairo_destroy(cr);
+        cairo_surface_flush(surface);
+        if (image.Create(size, false)) {
+            const unsigned char* row = cairo_image_surface_get_data(surface);
+            const int stride = cairo_image_surface_get_stride(surface);
+            unsigned char* out = image.GetData();
+            for (int y = 0; y < size.y; ++y, row += stride) {
+                const auto* pixel = reinterpret_cast<const std::uint32_t*>(row);
+                for (int x = 0; x < size.x; ++x, out += 3) {
+                    out[0] = static_cast<unsigned char>(pixel[x] >> 16);
+                    out[1] = static_cast<unsigned char>(pixel[x] >> 8);
+                    out[2] = static_cast<unsigned char>(pixel[x]);
+                }
+            }
+        }
+    }
+    cairo_surface_destroy(surface);
+    return image;
+}
+#endif
 
 // A file in the temporary folder that lives as long as this object: the SVG
 // device context writes to a named file only.
@@ -273,6 +314,10 @@ const char* ChartFormatName(ChartFormat format) {
 }
 
 bool EncodeBitmap(const wxBitmap& bitmap, ChartFormat format, std::string& bytes) {
+    return bitmap.IsOk() && EncodeImage(bitmap.ConvertToImage(), format, bytes);
+}
+
+bool EncodeImage(const wxImage& image, ChartFormat format, std::string& bytes) {
     if (format != ChartFormat::Bmp && format != ChartFormat::Png) return false;
     const wxBitmapType type = format == ChartFormat::Png ? wxBITMAP_TYPE_PNG : wxBITMAP_TYPE_BMP;
     if (!wxImage::FindHandler(type)) {
@@ -281,8 +326,6 @@ bool EncodeBitmap(const wxBitmap& bitmap, ChartFormat format, std::string& bytes
         else
             wxImage::AddHandler(new wxBMPHandler);
     }
-    if (!bitmap.IsOk()) return false;
-    const wxImage image = bitmap.ConvertToImage();
     wxMemoryOutputStream out;
     QuietLog quiet;
     if (!image.IsOk() || !image.SaveFile(out, type)) return false;
@@ -318,7 +361,7 @@ bool RenderChart(mpWindow& chart, const wxSize& size, ChartFormat format, std::s
     switch (format) {
     case ChartFormat::Bmp:
     case ChartFormat::Png:
-        if (EncodeBitmap(DrawBitmap(chart, size), format, bytes)) return true;
+        if (EncodeImage(DrawImage(chart, size), format, bytes)) return true;
         reason = wxString("cannot encode the picture as ") + ChartFormatName(format);
         return false;
     case ChartFormat::Svg:

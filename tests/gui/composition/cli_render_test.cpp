@@ -164,7 +164,7 @@ TEST_F(RenderTest, BadUsageAndFailuresLeaveNoPicture) {
         {"render " + ws + " 1 " + Quoted("nema/out.png"), "", 2, "pmxflow-cli: cannot write "},
         {"render " + ws + " 1 " + Quoted("out.gif"), "", 1, "usage:"},
         {"render " + ws + " 1 " + Quoted("out"), "", 1, "usage:"},
-        {"render " + ws + " 1 " + out, "env -u DISPLAY PATH=/nonexistent", 2,
+        {"render " + ws + " 1 " + Quoted("out.svg"), "env -u DISPLAY PATH=/nonexistent", 2,
          "pmxflow-cli: cannot start a virtual display: Xvfb is not installed"},
     };
     for (const Case& c : cases) {
@@ -174,6 +174,7 @@ TEST_F(RenderTest, BadUsageAndFailuresLeaveNoPicture) {
         EXPECT_EQ(run.err.rfind(c.message, 0), 0u) << run.err;
         EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
         EXPECT_FALSE(std::filesystem::exists(dir / "out.png"));
+        EXPECT_FALSE(std::filesystem::exists(dir / "out.svg"));
     }
     // A damaged workspace is refused rather than drawn in part.
     std::ofstream(dir / "short.vqd", std::ios::binary) << "480000\n2\nVrt\n";
@@ -269,25 +270,31 @@ TEST_F(RenderTest, VectorDrawingsRasteriseToThePngsChart) {
         EXPECT_NE(text.find(expected), std::string::npos) << expected << " in\n" << text;
 }
 
-TEST_F(RenderTest, WithoutADisplayAPrivateOneIsUsedAndNeverLeftRunning) {
+TEST_F(RenderTest, WithoutADisplayOnlySvgStartsAPrivateOneAndNoneIsLeftRunning) {
     ASSERT_EQ(prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
     const std::string ws = Quoted("ws.vqd");
     struct Case {
         std::string args;
+        const char* environment;
         int status;
         const char* file; // written on success
     };
+    // Pictures and PDFs need no X server at all: they are drawn even where
+    // Xvfb cannot be found. An SVG measures its texts on a private display.
+    const char* noServer = "env -u DISPLAY PATH=/nonexistent";
     const Case cases[] = {
-        {"render " + ws + " 1 " + Quoted("a.png") + " --size 640x360", 0, "a.png"},
-        {"render " + ws + " 2 " + Quoted("a.pdf"), 0, "a.pdf"},
-        {"render " + ws + " 1 " + Quoted("a.svg"), 0, "a.svg"},
-        {"render " + ws + " 9 " + Quoted("b.png"), 2, nullptr},
-        {"render " + Quoted("nema.vqd") + " 1 " + Quoted("b.png"), 2, nullptr},
-        {"render " + ws + " 1 " + Quoted("nema/b.pdf"), 2, nullptr},
+        {"render " + ws + " 1 " + Quoted("a.png") + " --size 640x360", noServer, 0, "a.png"},
+        {"render " + ws + " 1 " + Quoted("a.bmp"), noServer, 0, "a.bmp"},
+        {"render " + ws + " 2 " + Quoted("a.pdf"), noServer, 0, "a.pdf"},
+        {"report " + ws + " 1 " + Quoted("r.pdf"), noServer, 0, "r.pdf"},
+        {"render " + ws + " 1 " + Quoted("a.svg"), "env -u DISPLAY", 0, "a.svg"},
+        {"render " + ws + " 9 " + Quoted("b.png"), noServer, 2, nullptr},
+        {"render " + Quoted("nema.vqd") + " 1 " + Quoted("b.svg"), "env -u DISPLAY", 2, nullptr},
+        {"render " + ws + " 1 " + Quoted("nema/b.svg"), "env -u DISPLAY", 2, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args);
-        const CliOutcome run = Cli(c.args, "env -u DISPLAY");
+        const CliOutcome run = Cli(c.args, c.environment);
         EXPECT_EQ(run.status, c.status) << run.err;
         if (c.file) {
             EXPECT_EQ(run.err, "");
@@ -296,6 +303,7 @@ TEST_F(RenderTest, WithoutADisplayAPrivateOneIsUsedAndNeverLeftRunning) {
         EXPECT_EQ(OrphanedServers(), std::vector<int>());
     }
     EXPECT_FALSE(std::filesystem::exists(dir / "b.png"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "b.svg"));
     // What it draws there is what the window draws.
     wxImage headless;
     ASSERT_TRUE(headless.LoadFile(Path("a.png"), wxBITMAP_TYPE_PNG));
@@ -306,11 +314,14 @@ TEST_F(RenderTest, WithoutADisplayAPrivateOneIsUsedAndNeverLeftRunning) {
     // the drawing program's own (here: this test's process): the program
     // starts its own and signals nothing else.
     const std::string gui = (std::filesystem::path(PMX_CLI).parent_path() / "pmxflow-cli-gui").string();
-    const std::string foreign = "env -u DISPLAY PMX_PRIVATE_DISPLAY_HANDOVER=" + std::to_string(getpid()) + ":3 '" +
-                                gui + "' render " + ws + " 1 " + Quoted("c.png");
-    EXPECT_EQ(std::system(foreign.c_str()), 0);
-    EXPECT_GT(std::filesystem::file_size(dir / "c.png"), 1000u);
-    EXPECT_EQ(OrphanedServers(), std::vector<int>());
+    for (const char* out : {"c.svg", "c.png"}) {
+        SCOPED_TRACE(out);
+        const std::string foreign = "env -u DISPLAY PMX_PRIVATE_DISPLAY_HANDOVER=" + std::to_string(getpid()) +
+                                    ":3 '" + gui + "' render " + ws + " 1 " + Quoted(out);
+        EXPECT_EQ(std::system(foreign.c_str()), 0);
+        EXPECT_GT(std::filesystem::file_size(dir / out), 1000u);
+        EXPECT_EQ(OrphanedServers(), std::vector<int>());
+    }
     ASSERT_EQ(prctl(PR_SET_CHILD_SUBREAPER, 0), 0);
 }
 
