@@ -9,21 +9,21 @@ template <class Curve> class mpVectorCurve : public Curve {
 public:
     mpVectorCurve(const wxString& name, int flags) : Curve(name, flags) {}
 
-    // Copies xs and ys and empties the second values.
-    void SetData(const std::vector<float>& xs, const std::vector<float>& ys) {
+    // Takes xs and ys (vectors are copied, shared samples shared) and empties
+    // the second values.
+    void SetData(const Samples& xs, const Samples& ys) {
         m_store.SetData(xs, ys);
         m_readIndex = 0;
         this->RereadMarkedSample();
     }
-    // Copies all three; the bounds reach up to target (0 where there is none).
-    void SetData(const std::vector<float>& xs, const std::vector<float>& ys, const std::vector<float>& zs,
-                 double target) {
+    // Takes all three; the bounds reach up to target (0 where there is none).
+    void SetData(const Samples& xs, const Samples& ys, const Samples& zs, double target) {
         m_store.SetData(xs, ys, zs, target);
         m_readIndex = 0;
         this->RereadMarkedSample();
     }
-    // Copies xs and ys and keeps the second values; the bounds reach up to target.
-    void SetData(const std::vector<float>& xs, const std::vector<float>& ys, double target) {
+    // Takes xs and ys and keeps the second values; the bounds reach up to target.
+    void SetData(const Samples& xs, const Samples& ys, double target) {
         m_store.SetData(xs, ys, target);
         m_readIndex = 0;
         this->RereadMarkedSample();

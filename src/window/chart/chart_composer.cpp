@@ -151,15 +151,21 @@ ChartUnitTexts ChartComposer::ApplyUnits(int metricUnits, int pressureUnit, int 
 
 void ChartComposer::PutRecord(const Storage& record, int flowUnitSelection) {
     ChartLayers& layers = m_layers;
-    // Volumes of a GPM record are kept in litres; show them in the gallons
-    // their axis names. Otherwise the record's own vector, not a copy.
-    std::vector<float> gallons;
-    if (VolumesShownInGallons(record, flowUnitSelection)) gallons = DisplayedVolumes(record, flowUnitSelection);
-    const std::vector<float>& volumes = gallons.empty() ? record.GetVolumes() : gallons;
-    layers.flowSeries->SetData(record.GetTimes(), record.GetFlows(), volumes, record.GetFlowTarget());
-    layers.volumeSeries->SetData(record.GetTimes(), volumes, record.GetFlows(), 0.0);
-    layers.pressureSeries->SetData(record.GetTimes(), record.GetPressures(), 0.0);
-    layers.pressureSeries2->SetData(record.GetTimes(), record.GetPressures());
+    // One copy of each of the record's vectors, shared by the curves that
+    // show it. Volumes of a GPM record are kept in litres; they are shown in
+    // the gallons their axis names.
+    const auto share = [](std::vector<float> values) {
+        return std::make_shared<const std::vector<float>>(std::move(values));
+    };
+    const SharedSamples times = share(record.GetTimes()), flows = share(record.GetFlows()),
+                        pressures = share(record.GetPressures());
+    const SharedSamples volumes =
+        share(VolumesShownInGallons(record, flowUnitSelection) ? DisplayedVolumes(record, flowUnitSelection)
+                                                               : record.GetVolumes());
+    layers.flowSeries->SetData(times, flows, volumes, record.GetFlowTarget());
+    layers.volumeSeries->SetData(times, volumes, flows, 0.0);
+    layers.pressureSeries->SetData(times, pressures, 0.0);
+    layers.pressureSeries2->SetData(times, pressures);
 
     const wxString title = record.GetTitle() + " " + record.GetDateTimeText();
     // A record without a serial number must not show the previous one's.

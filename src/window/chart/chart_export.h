@@ -28,7 +28,7 @@ struct ChartExportResult {
 
 // A bitmap (what the window shows) encoded as BMP or PNG.
 bool EncodeBitmap(const wxBitmap& bitmap, ChartFormat format, std::string& bytes);
-bool EncodeImage(const wxImage& image, ChartFormat format, std::string& bytes);
+bool EncodeImage(wxImage image, ChartFormat format, std::string& bytes);
 ChartExportResult WriteBitmapFile(const wxBitmap& bitmap, ChartFormat format, const wxString& path);
 
 // The chart drawn at size, as the screen would draw it at that size, in any

@@ -69,6 +69,31 @@ TEST(SeriesStore, SetDataFormsAndPointAccess) {
     EXPECT_FALSE(s.GetXYZ(2, x, y, z));
 }
 
+TEST(SeriesStore, SharedSamplesAreHeldWithoutACopyAndVectorsAreCopied) {
+    // Curves of one record share its samples: no copy per curve.
+    const SharedSamples times = std::make_shared<const std::vector<float>>(std::vector<float>{1, 2, 3});
+    const SharedSamples flows = std::make_shared<const std::vector<float>>(std::vector<float>{7, 8, 9});
+    SeriesStore flow, volume;
+    flow.SetData(times, flows, flows, 0.0);
+    volume.SetData(times, flows);
+    EXPECT_EQ(flow.Xs().data(), times->data());
+    EXPECT_EQ(flow.Zs().data(), flows->data());
+    EXPECT_EQ(volume.Xs().data(), times->data());
+    EXPECT_EQ(times.use_count(), 3);
+    // Of different lengths, the common part is a copy; the samples stay whole.
+    const SharedSamples two = std::make_shared<const std::vector<float>>(std::vector<float>{5, 6});
+    flow.SetData(times, two);
+    EXPECT_EQ(flow.Count(), 2u);
+    EXPECT_EQ(times->size(), 3u);
+    // A vector is copied: changing it later changes nothing drawn.
+    std::vector<float> mine{1, 2, 3};
+    flow.SetData(mine, mine);
+    mine[0] = 50;
+    EXPECT_EQ(flow.Xs()[0], 1);
+    flow.SetData(SharedSamples(), flows); // no samples
+    EXPECT_EQ(flow.Count(), 0u);
+}
+
 TEST(SeriesBounds, SamplesThatAreNotFiniteNumbersAreLeftOut) {
     // A workspace may hold nan and inf; the bounds come from the other samples.
     const float inf = INFINITY;
