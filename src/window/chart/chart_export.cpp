@@ -3,6 +3,7 @@
 #ifndef PMX_NO_PDF
 #include <cairo-pdf.h>
 #include <cairo.h>
+#include <png.h>
 #endif
 #include <stdlib.h>
 #ifdef _WIN32
@@ -15,6 +16,8 @@
 #include <cstdint>
 #include <cstring>
 #include <fstream>
+#include <memory>
+#include <new>
 #include <sstream>
 
 #include <wx/dcgraph.h>
@@ -58,41 +61,97 @@ wxImage DrawImage(mpWindow& chart, const wxSize& size) {
     return bitmap.ConvertToImage();
 }
 #else
+struct SurfaceRelease {
+    void operator()(cairo_surface_t* surface) const { cairo_surface_destroy(surface); }
+};
+using Surface = std::unique_ptr<cairo_surface_t, SurfaceRelease>;
+
 // The window's memory bitmap is a Cairo image under the same graphics
 // context; drawing on one directly gives the same pixels and needs no
-// display, so pictures can be made where there is none.
-wxImage DrawImage(mpWindow& chart, const wxSize& size) {
+// display, so pictures can be made where there is none. Null when the image
+// cannot be made.
+Surface DrawSurface(mpWindow& chart, const wxSize& size) {
     wxGraphicsRenderer* renderer = wxGraphicsRenderer::GetCairoRenderer();
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, size.x, size.y);
+    Surface surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, size.x, size.y));
+    if (!renderer || cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
+    cairo_t* cr = cairo_create(surface.get());
+    if (wxGraphicsContext* gc = renderer->CreateContextFromNativeContext(cr)) {
+        GiveContextSize(*gc, size);
+        // As a memory device context sets it up: lines of odd width
+        // sit on whole pixels.
+        gc->SetContentScaleFactor(1.0);
+        wxGCDC dc(gc); // owns gc
+        chart.RenderTo(dc, size);
+    } else {
+        surface.reset();
+    }
+    cairo_destroy(cr);
+    if (surface) cairo_surface_flush(surface.get());
+    return surface;
+}
+
+// Cairo keeps a pixel of such an image as one native-endian word 0xXXRRGGBB.
+wxImage SurfaceImage(cairo_surface_t* surface) {
+    const int width = cairo_image_surface_get_width(surface), height = cairo_image_surface_get_height(surface);
     wxImage image;
-    if (renderer && cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS) {
-        cairo_t* cr = cairo_create(surface);
-        if (wxGraphicsContext* gc = renderer->CreateContextFromNativeContext(cr)) {
-            GiveContextSize(*gc, size);
-            // As a memory device context sets it up: lines of odd width
-            // sit on whole pixels.
-            gc->SetContentScaleFactor(1.0);
-            wxGCDC dc(gc); // owns gc
-            chart.RenderTo(dc, size);
-        }
-        cairo_destroy(cr);
-        cairo_surface_flush(surface);
-        if (image.Create(size, false)) {
-            const unsigned char* row = cairo_image_surface_get_data(surface);
-            const int stride = cairo_image_surface_get_stride(surface);
-            unsigned char* out = image.GetData();
-            for (int y = 0; y < size.y; ++y, row += stride) {
-                const auto* pixel = reinterpret_cast<const std::uint32_t*>(row);
-                for (int x = 0; x < size.x; ++x, out += 3) {
-                    out[0] = static_cast<unsigned char>(pixel[x] >> 16);
-                    out[1] = static_cast<unsigned char>(pixel[x] >> 8);
-                    out[2] = static_cast<unsigned char>(pixel[x]);
-                }
-            }
+    if (!image.Create(width, height, false)) return image;
+    const unsigned char* row = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    unsigned char* out = image.GetData();
+    for (int y = 0; y < height; ++y, row += stride) {
+        const auto* pixel = reinterpret_cast<const std::uint32_t*>(row);
+        for (int x = 0; x < width; ++x, out += 3) {
+            out[0] = static_cast<unsigned char>(pixel[x] >> 16);
+            out[1] = static_cast<unsigned char>(pixel[x] >> 8);
+            out[2] = static_cast<unsigned char>(pixel[x]);
         }
     }
-    cairo_surface_destroy(surface);
     return image;
+}
+
+void AppendPng(png_structp png, png_bytep data, png_size_t length) {
+    try {
+        static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), length);
+    } catch (const std::bad_alloc&) {
+        png_error(png, "out of memory");
+    }
+}
+
+void FlushPng(png_structp) {}
+
+// The image as an 8-bit RGB PNG, written from its rows as they are (no copy
+// of the picture). Each row is filtered against the one above: a chart is
+// mostly rows that repeat, so the file is as small as with every filter
+// tried, in a fraction of the time. No C++ object lives across the setjmp.
+bool EncodeSurfacePng(cairo_surface_t* surface, std::string& bytes) {
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    const png_uint_32 width = static_cast<png_uint_32>(cairo_image_surface_get_width(surface));
+    const png_uint_32 height = static_cast<png_uint_32>(cairo_image_surface_get_height(surface));
+    const int stride = cairo_image_surface_get_stride(surface);
+    unsigned char* const data = cairo_image_surface_get_data(surface);
+    bool ok = false;
+    bytes.clear();
+    if (info && !setjmp(png_jmpbuf(png))) {
+        png_set_write_fn(png, &bytes, AppendPng, FlushPng);
+        png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                     PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+        png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
+        png_write_info(png, info);
+#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+        png_set_bgr(png); // the word's bytes are B, G, R, X in memory
+        png_set_filler(png, 0, PNG_FILLER_AFTER);
+#else
+        png_set_filler(png, 0, PNG_FILLER_BEFORE);
+#endif
+        for (png_uint_32 y = 0; y < height; ++y)
+            png_write_row(png, data + static_cast<std::ptrdiff_t>(y) * stride);
+        png_write_end(png, nullptr);
+        ok = true;
+    }
+    png_destroy_write_struct(&png, &info);
+    if (!ok) bytes.clear();
+    return ok;
 }
 #endif
 
@@ -366,7 +425,15 @@ bool RenderChart(mpWindow& chart, const wxSize& size, ChartFormat format, std::s
     switch (format) {
     case ChartFormat::Bmp:
     case ChartFormat::Png:
+#ifdef PMX_NO_PDF
         if (EncodeImage(DrawImage(chart, size), format, bytes)) return true;
+#else
+        if (const Surface surface = DrawSurface(chart, size)) {
+            if (format == ChartFormat::Png ? EncodeSurfacePng(surface.get(), bytes)
+                                           : EncodeImage(SurfaceImage(surface.get()), format, bytes))
+                return true;
+        }
+#endif
         reason = wxString("cannot encode the picture as ") + ChartFormatName(format);
         return false;
     case ChartFormat::Svg:
