@@ -1,6 +1,11 @@
 #include "cli/chart_session.h"
 
 #include <cstdlib>
+#include <thread>
+
+#ifndef _WIN32
+#include <fontconfig/fontconfig.h>
+#endif
 
 #include <wx/app.h>
 #include <wx/log.h>
@@ -115,7 +120,15 @@ int RunDrawing(ChartDrawing drawing, const std::function<int()>& prepare, const 
     const bool own = onDisplay && (!display || !*display);
     std::string error;
     if (own && !adopted && !privateDisplay.Launch(error)) return CliFail(error);
-    if (const int status = prepare(); status != kCliOk) return status;
+    {
+        // Fontconfig reads its configuration (some tens of files) once per
+        // process, before the first text is measured: here, while prepare
+        // reads the workspace.
+        std::thread fontSetUp([] { FcInit(); });
+        const int status = prepare();
+        fontSetUp.join();
+        if (status != kCliOk) return status;
+    }
     if (own) {
         if (!privateDisplay.WaitReady(error)) return CliFail(error);
         setenv("DISPLAY", privateDisplay.Name().c_str(), 1);

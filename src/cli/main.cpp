@@ -49,6 +49,10 @@ void HandOverToGuiProgram(char**) {
     if (code >= 0) std::exit(code);
 }
 #else
+bool WritesPicture(char** argv) {
+    return argv[1] && (std::strcmp(argv[1], "render") == 0 || std::strcmp(argv[1], "report") == 0);
+}
+
 // Whether the command is a render with an .svg argument: a guess that
 // costs at most a server started for nothing (the other program stops it)
 // or one started later.
@@ -74,6 +78,10 @@ void HandOverToGuiProgram(char** argv) {
     if (n <= 0) return;
     const std::string dir(self, static_cast<std::size_t>(n));
     const std::string base = dir.substr(0, dir.rfind('/'));
+    // A large record's sample vectors are tens of megabytes; on huge pages
+    // they fill with far fewer page faults. A setting of the caller's own
+    // is left as it is.
+    if (WritesPicture(argv)) setenv("GLIBC_TUNABLES", "glibc.malloc.hugetlb=1", 0);
     for (const std::string& path :
          {base + "/" PMX_CLI_GUI_PROGRAM, base + "/" PMX_CLI_GUI_INSTALLED_DIR "/" PMX_CLI_GUI_PROGRAM}) {
         if (access(path.c_str(), X_OK) == 0) execv(path.c_str(), argv);
