@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Whole-process times of pmxflow-cli render for a 1,000,000-sample record, to
-# PNG, BMP, SVG and PDF, on a running display and without one (render then
-# starts its private Xvfb), next to gnuplot's pngcairo drawing the same samples
-# (flow, and pressure on a second axis) at the same size; and of a 10-sample
-# record to PNG without a display, where nearly all is the start-up (with the
-# largest resident size of the run, render and its Xvfb). Medians of RUNS runs
-# (gnuplot: GNUPLOT_RUNS, default 1, as it takes minutes). Needs gnuplot-nox and time.
+# PNG, BMP, SVG and PDF, on a running display and without one (PNG and PDF
+# are then drawn without any X server; SVG starts its private Xvfb), next to
+# gnuplot's pngcairo drawing the same samples (flow, and pressure on a second
+# axis) at the same size; and of a 10-sample record to PNG without a display,
+# where nearly all is the start-up (with the largest resident size of the
+# run). Medians of RUNS runs (gnuplot: GNUPLOT_RUNS, default 1, as it takes
+# minutes here; 0 leaves it out). Needs gnuplot-nox and time.
 #   bench/render/render_vs_gnuplot.sh [BUILD_DIR] [RUNS]
 set -euo pipefail
 build=${1:-build/release}
@@ -65,6 +66,7 @@ done
 report render-10-samples-no-display "$runs" env -u DISPLAY "$cli" render "$tmp/small.vqd" 1 "$tmp/s.png" --pressure
 kib=$( { /usr/bin/time -f %M env -u DISPLAY "$cli" render "$tmp/small.vqd" 1 "$tmp/s.png" --pressure; } 2>&1 | tail -n1)
 echo "render-10-samples-no-display: largest resident size $((kib / 1024)) MiB"
+[ "$gnuplot_runs" -gt 0 ] || exit 0
 report gnuplot-pngcairo "$gnuplot_runs" gnuplot "$tmp/plot.gp"
 for name in png bmp svg pdf png_no_display svg_no_display pdf_no_display; do
   var="result_render_$name"

@@ -5,6 +5,7 @@
 
 #ifndef _WIN32
 #include <fontconfig/fontconfig.h>
+#include <malloc.h>
 #endif
 
 #include <wx/app.h>
@@ -120,6 +121,11 @@ int RunDrawing(ChartDrawing drawing, const std::function<int()>& prepare, const 
     const bool own = onDisplay && (!display || !*display);
     std::string error;
     if (own && !adopted && !privateDisplay.Launch(error)) return CliFail(error);
+    // The process lives a moment: large blocks (a big record's sample
+    // vectors) come from the heap and stay there when freed, instead of a
+    // fresh mapping each, filled page by page and unmapped again.
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);
     {
         // Fontconfig reads its configuration (some tens of files) once per
         // process, before the first text is measured: here, while prepare
