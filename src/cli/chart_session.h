@@ -1,7 +1,8 @@
 #pragma once
 // What the commands that draw a record's chart share (render, report): the
-// chart options, the GUI library on a display (a private one without
-// DISPLAY), and the record's chart composed as the main window composes it.
+// chart options, the GUI library (without a display for Cairo's drawings, on
+// one for SVG: a private one without DISPLAY), and the record's chart
+// composed as the main window composes it.
 #include <functional>
 #include <memory>
 #include <string>
