@@ -44,19 +44,18 @@ int RunRender(const std::vector<std::string>& args) {
     // The SVG context measures its texts on the screen; the rest is Cairo's.
     const ChartDrawing drawing =
         request.format == ChartFormat::Svg ? ChartDrawing::NeedsDisplay : ChartDrawing::CairoOnly;
-    return RunDrawing(drawing, [&] { return source.Load(request.chart); },
-                          [&] {
-                              const ChartView view(request.chart, source.Record());
-                              // The old file stays until the new one is complete; on failure there is none.
-                              const wxSize size(request.chart.width, request.chart.height);
-                              const ChartExportResult written =
-                                  WriteChartFile(view.Chart(), size, request.format,
-                                                 wxString(request.out.c_str(), *wxConvFileName));
-                              if (!written.ok)
-                                  return CliFail("cannot write " + request.out + ": " +
-                                                 written.reason.utf8_string());
-                              return kCliOk;
-                          });
+    return RunDrawing(
+        drawing, [&] { return source.Load(request.chart); },
+        [&] {
+            const ChartView view(request.chart, source.Record());
+            // The old file stays until the new one is complete; on failure there is none.
+            const wxSize size(request.chart.width, request.chart.height);
+            const ChartExportResult written = WriteChartFile(view.Chart(), size, request.format,
+                                                             wxString(request.out.c_str(), *wxConvFileName));
+            if (!written.ok)
+                return CliFail("cannot write " + request.out + ": " + written.reason.utf8_string());
+            return kCliOk;
+        });
 }
 
 } // namespace

@@ -57,27 +57,27 @@ int RunReport(const std::vector<std::string>& args) {
     ReportRequest request;
     if (!ParseArgs(args, request)) return CliUsage(kReport);
     ChartSource chartSource;
-    return RunDrawing(ChartDrawing::CairoOnly, [&] { return chartSource.Load(request.chart); },
-                          [&] {
-                              const ChartView view(request.chart, chartSource.Record());
-                              const wxString out(request.out.c_str(), *wxConvFileName);
-                              // The units the workspace set, as the window shows them.
-                              request.analysis.flowUnitSelection = gAppSettings.flowUnit;
-                              const ReportSource source{
-                                  wxFileName(wxString(request.chart.workspace.c_str(), *wxConvFileName))
-                                      .GetFullName()
-                                      .utf8_string(),
-                                  ReportTimeNow()};
-                              wxString reason;
-                              std::string bytes;
-                              if (!RenderFieldReport(chartSource.Record(), view.Chart(), request.analysis, source,
-                                                     bytes, reason))
-                                  return CliFail("cannot write " + request.out + ": " + reason.utf8_string());
-                              const ChartExportResult written = WriteBytesAtomically(bytes, out);
-                              if (!written.ok)
-                                  return CliFail("cannot write " + request.out + ": " + written.reason.utf8_string());
-                              return kCliOk;
-                          });
+    return RunDrawing(
+        ChartDrawing::CairoOnly, [&] { return chartSource.Load(request.chart); },
+        [&] {
+            const ChartView view(request.chart, chartSource.Record());
+            const wxString out(request.out.c_str(), *wxConvFileName);
+            // The units the workspace set, as the window shows them.
+            request.analysis.flowUnitSelection = gAppSettings.flowUnit;
+            const ReportSource source{wxFileName(wxString(request.chart.workspace.c_str(), *wxConvFileName))
+                                          .GetFullName()
+                                          .utf8_string(),
+                                      ReportTimeNow()};
+            wxString reason;
+            std::string bytes;
+            if (!RenderFieldReport(chartSource.Record(), view.Chart(), request.analysis, source, bytes,
+                                   reason))
+                return CliFail("cannot write " + request.out + ": " + reason.utf8_string());
+            const ChartExportResult written = WriteBytesAtomically(bytes, out);
+            if (!written.ok)
+                return CliFail("cannot write " + request.out + ": " + written.reason.utf8_string());
+            return kCliOk;
+        });
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // What AtomicFileWriter does alike on every system: flushing what has been
-// written on a thread of its own while the writing goes on.
+// written on a thread of its own while the writing goes on, and putting the
+// rest on the disk before the file may replace the old one.
 #include "records/atomic_file_writer.h"
 
 void AtomicFileWriter::NoteWritten(std::size_t n) {
@@ -40,4 +41,22 @@ int AtomicFileWriter::StopFlushingBehind() {
         flusher.join();
     }
     return flushError;
+}
+
+bool AtomicFileWriter::FinishData() {
+    if (const int err = StopFlushingBehind()) {
+        Fail(Stage::Write, err);
+        return false;
+    }
+    if (const int err = SyncFile(fd)) {
+        Fail(Stage::Write, err);
+        return false;
+    }
+    const int err = CloseFile(fd);
+    fd = -1;
+    if (err != 0) {
+        Fail(Stage::Write, err);
+        return false;
+    }
+    return true;
 }

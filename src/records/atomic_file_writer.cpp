@@ -135,22 +135,12 @@ bool AtomicFileWriter::Write(const char* data, std::size_t size) {
 
 int AtomicFileWriter::FlushData(int fd) { return fdatasync(fd) == 0 ? 0 : errno; }
 
+int AtomicFileWriter::SyncFile(int fd) { return fsync(fd) == 0 ? 0 : errno; }
+
+int AtomicFileWriter::CloseFile(int fd) { return close(fd) == 0 ? 0 : errno; }
+
 bool AtomicFileWriter::Commit() {
-    if (fd < 0) return false;
-    if (const int err = StopFlushingBehind()) {
-        Fail(Stage::Write, err);
-        return false;
-    }
-    if (fsync(fd) != 0) {
-        Fail(Stage::Write, errno);
-        return false;
-    }
-    const int closed = close(fd);
-    fd = -1;
-    if (closed != 0) {
-        Fail(Stage::Write, errno);
-        return false;
-    }
+    if (fd < 0 || !FinishData()) return false;
     if (rename(temporary.c_str(), target.c_str()) != 0) {
         Fail(Stage::Replace, errno);
         return false;

@@ -40,6 +40,12 @@ private:
     int StopFlushingBehind();
     // The file's data on the disk (the system's call); 0 or the error.
     static int FlushData(int fd);
+    // Data and metadata on the disk, and closing (the system's calls); 0 or the error.
+    static int SyncFile(int fd);
+    static int CloseFile(int fd);
+    // Stops the flushing, puts the rest on the disk and closes the file;
+    // false (the failure noted) when any of it failed.
+    bool FinishData();
 
     static constexpr std::uint64_t kFlushEvery = 4 << 20;
 

@@ -122,22 +122,12 @@ bool AtomicFileWriter::Write(const char* data, std::size_t size) {
 
 int AtomicFileWriter::FlushData(int fd) { return _commit(fd) == 0 ? 0 : errno; }
 
+int AtomicFileWriter::SyncFile(int fd) { return _commit(fd) == 0 ? 0 : errno; }
+
+int AtomicFileWriter::CloseFile(int fd) { return _close(fd) == 0 ? 0 : errno; }
+
 bool AtomicFileWriter::Commit() {
-    if (fd < 0) return false;
-    if (const int err = StopFlushingBehind()) {
-        Fail(Stage::Write, err);
-        return false;
-    }
-    if (_commit(fd) != 0) {
-        Fail(Stage::Write, errno);
-        return false;
-    }
-    const int closed = _close(fd);
-    fd = -1;
-    if (closed != 0) {
-        Fail(Stage::Write, errno);
-        return false;
-    }
+    if (fd < 0 || !FinishData()) return false;
     // One call replaces the old file by the new one; with WRITE_THROUGH it
     // returns once the move is on the disk. On failure the old file is as it
     // was and the temporary one is removed.

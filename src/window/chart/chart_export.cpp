@@ -130,7 +130,7 @@ bool EncodeSurfacePng(cairo_surface_t* surface, std::string& bytes) {
     const png_uint_32 height = static_cast<png_uint_32>(cairo_image_surface_get_height(surface));
     const int stride = cairo_image_surface_get_stride(surface);
     unsigned char* const data = cairo_image_surface_get_data(surface);
-    bool ok = false;
+    volatile bool ok = false; // read after a longjmp
     bytes.clear();
     if (info && !setjmp(png_jmpbuf(png))) {
         png_set_write_fn(png, &bytes, AppendPng, FlushPng);
