@@ -95,42 +95,14 @@ AtomicFileWriter::AtomicFileWriter(const wxString& path) {
     }
 }
 
-AtomicFileWriter::~AtomicFileWriter() { Discard(); }
+void AtomicFileWriter::RemoveFile(const std::string& path) { unlink(path.c_str()); }
 
-void AtomicFileWriter::Fail(Stage stage, int err) {
-    if (failedStage == Stage::None) {
-        failedStage = stage;
-        error = err;
-    }
-    Discard();
-}
-
-void AtomicFileWriter::Discard() {
-    StopFlushingBehind();
-    if (fd >= 0) {
-        close(fd);
-        fd = -1;
-    }
-    if (!temporary.empty()) {
-        unlink(temporary.c_str());
-        temporary.clear();
-    }
-}
-
-bool AtomicFileWriter::Write(const char* data, std::size_t size) {
-    if (fd < 0) return false;
-    while (size > 0) {
+long AtomicFileWriter::WriteSome(int fd, const char* data, std::size_t size) {
+    for (;;) {
         const ssize_t n = write(fd, data, size);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            Fail(Stage::Write, errno);
-            return false;
-        }
-        data += n;
-        size -= static_cast<std::size_t>(n);
-        NoteWritten(static_cast<std::size_t>(n));
+        if (n >= 0) return static_cast<long>(n);
+        if (errno != EINTR) return -errno;
     }
-    return true;
 }
 
 int AtomicFileWriter::FlushData(int fd) { return fdatasync(fd) == 0 ? 0 : errno; }

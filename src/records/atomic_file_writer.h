@@ -38,11 +38,14 @@ private:
     void FlushBehind();
     // Stops the flushing thread; returns the error of a flush that failed, or 0.
     int StopFlushingBehind();
+    // Writes some of size bytes (the system's call): how many, or minus the error.
+    static long WriteSome(int fd, const char* data, std::size_t size);
     // The file's data on the disk (the system's call); 0 or the error.
     static int FlushData(int fd);
     // Data and metadata on the disk, and closing (the system's calls); 0 or the error.
     static int SyncFile(int fd);
     static int CloseFile(int fd);
+    static void RemoveFile(const std::string& path);
     // Stops the flushing, puts the rest on the disk and closes the file;
     // false (the failure noted) when any of it failed.
     bool FinishData();

@@ -82,42 +82,13 @@ AtomicFileWriter::AtomicFileWriter(const wxString& path) {
     if (fd < 0) Fail(Stage::Create, EEXIST);
 }
 
-AtomicFileWriter::~AtomicFileWriter() { Discard(); }
+void AtomicFileWriter::RemoveFile(const std::string& path) { _wunlink(WidePath(path).c_str()); }
 
-void AtomicFileWriter::Fail(Stage stage, int err) {
-    if (failedStage == Stage::None) {
-        failedStage = stage;
-        error = err;
-    }
-    Discard();
-}
-
-void AtomicFileWriter::Discard() {
-    StopFlushingBehind();
-    if (fd >= 0) {
-        _close(fd);
-        fd = -1;
-    }
-    if (!temporary.empty()) {
-        _wunlink(WidePath(temporary).c_str());
-        temporary.clear();
-    }
-}
-
-bool AtomicFileWriter::Write(const char* data, std::size_t size) {
-    if (fd < 0) return false;
-    while (size > 0) {
-        const unsigned chunk = static_cast<unsigned>(std::min<std::size_t>(size, 1u << 30));
-        const int n = _write(fd, data, chunk);
-        if (n < 0) {
-            Fail(Stage::Write, errno);
-            return false;
-        }
-        data += n;
-        size -= static_cast<std::size_t>(n);
-        NoteWritten(static_cast<std::size_t>(n));
-    }
-    return true;
+long AtomicFileWriter::WriteSome(int fd, const char* data, std::size_t size) {
+    // _write takes an unsigned count: at most 1 GiB per call.
+    const unsigned chunk = static_cast<unsigned>(std::min<std::size_t>(size, 1u << 30));
+    const int n = _write(fd, data, chunk);
+    return n < 0 ? -errno : n;
 }
 
 int AtomicFileWriter::FlushData(int fd) { return _commit(fd) == 0 ? 0 : errno; }

@@ -1,7 +1,45 @@
-// What AtomicFileWriter does alike on every system: flushing what has been
-// written on a thread of its own while the writing goes on, and putting the
-// rest on the disk before the file may replace the old one.
+// What AtomicFileWriter does alike on every system: giving up, writing,
+// flushing what has been written on a thread of its own while the writing
+// goes on, and putting the rest on the disk before the file may replace the
+// old one. The system's calls are in atomic_file_writer(_win).cpp.
 #include "records/atomic_file_writer.h"
+
+AtomicFileWriter::~AtomicFileWriter() { Discard(); }
+
+void AtomicFileWriter::Fail(Stage stage, int err) {
+    if (failedStage == Stage::None) {
+        failedStage = stage;
+        error = err;
+    }
+    Discard();
+}
+
+void AtomicFileWriter::Discard() {
+    StopFlushingBehind();
+    if (fd >= 0) {
+        (void)CloseFile(fd);
+        fd = -1;
+    }
+    if (!temporary.empty()) {
+        RemoveFile(temporary);
+        temporary.clear();
+    }
+}
+
+bool AtomicFileWriter::Write(const char* data, std::size_t size) {
+    if (fd < 0) return false;
+    while (size > 0) {
+        const long n = WriteSome(fd, data, size);
+        if (n < 0) {
+            Fail(Stage::Write, static_cast<int>(-n));
+            return false;
+        }
+        data += n;
+        size -= static_cast<std::size_t>(n);
+        NoteWritten(static_cast<std::size_t>(n));
+    }
+    return true;
+}
 
 void AtomicFileWriter::NoteWritten(std::size_t n) {
     std::lock_guard<std::mutex> lock(flushMutex);
