@@ -64,8 +64,7 @@ void BM_NightFlowSummedAfresh(benchmark::State& state) {
             if (clock < from || clock + average > to) continue;
             double sum = 0;
             std::size_t k = i;
-            for (; k < s.times.size() && s.times[k] < s.times[i] + average; ++k)
-                sum += s.flows[k];
+            for (; k < s.times.size() && s.times[k] < s.times[i] + average; ++k) sum += s.flows[k];
             lowest = std::min(lowest, sum / static_cast<double>(k - i));
         }
         benchmark::DoNotOptimize(lowest);

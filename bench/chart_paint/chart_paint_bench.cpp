@@ -95,7 +95,12 @@ void BM_SetData(benchmark::State& state) {
     for (auto _ : state) series.SetData(s.times, s.flows);
 }
 
-BENCHMARK(BM_PaintReduced)->Arg(10000)->Arg(100000)->Arg(1000000)->Arg(10000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintReduced)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Arg(10000000)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaintEverySegment)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaintEverySegment)->Arg(10000000)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SetData)->Arg(1000000)->Arg(10000000)->Unit(benchmark::kMillisecond);

@@ -28,11 +28,11 @@ int main(int argc, char** argv) {
         fprintf(out, "%d\n", serial);
         while (fscanf(in, "%d", &code) == 1 && code != 0) fprintf(out, "%d ", code);
         fprintf(out, "0 \n");
-        if (fscanf(in, "%d %d %f %d %d %d %d %d %d", &x, &y, &target, &interval, &pressure, &metric, &unit, &spare,
-                   &count) != 9)
+        if (fscanf(in, "%d %d %f %d %d %d %d %d %d", &x, &y, &target, &interval, &pressure, &metric, &unit,
+                   &spare, &count) != 9)
             return 2;
-        fprintf(out, "%d %d\n%f\n%d\n%d\n%d %d\n%d\n%d\n", x, y, target, interval, pressure, metric, unit, spare,
-                count);
+        fprintf(out, "%d %d\n%f\n%d\n%d\n%d %d\n%d\n%d\n", x, y, target, interval, pressure, metric, unit,
+                spare, count);
         for (int i = 0; i < count; ++i) {
             float t, f, p, v;
             if (fscanf(in, "%f %f %f %f", &t, &f, &p, &v) != 4) return 2;

@@ -66,15 +66,9 @@ void BareLoop(benchmark::State& state) {
     PerTransfer(state);
 }
 
-void BM_ReadMemory(benchmark::State& state) {
-    OurReadMemory(state, false);
-}
-void BM_ReadMemoryRecorded(benchmark::State& state) {
-    OurReadMemory(state, true);
-}
-void BM_BareControlLoop(benchmark::State& state) {
-    BareLoop(state);
-}
+void BM_ReadMemory(benchmark::State& state) { OurReadMemory(state, false); }
+void BM_ReadMemoryRecorded(benchmark::State& state) { OurReadMemory(state, true); }
+void BM_BareControlLoop(benchmark::State& state) { BareLoop(state); }
 } // namespace
 
 BENCHMARK(BM_BareControlLoop)->Unit(benchmark::kMicrosecond);

@@ -19,8 +19,7 @@ Storage LiveRecord(int samples) {
     record.SetCalibration(25, 17, 50, 'b');
     record.SetTitle(L"Uživo 3");
     record.ReserveSamples(samples);
-    for (int i = 0; i < samples; ++i)
-        record.AddRawSample(200 + (i * 7919) % 300, 300 + (i * 104729) % 200);
+    for (int i = 0; i < samples; ++i) record.AddRawSample(200 + (i * 7919) % 300, 300 + (i * 104729) % 200);
     return record;
 }
 
@@ -45,12 +44,10 @@ void BM_LiveTickAtAWeek(benchmark::State& state) {
 
 // The parts alone (appending alone would grow the record by millions).
 void BM_RefreshRecordListOnly(benchmark::State& state) {
-    for (auto _ : state)
-        gFrame->RefreshRecordList();
+    for (auto _ : state) gFrame->RefreshRecordList();
 }
 void BM_ShowRecordOnly(benchmark::State& state) {
-    for (auto _ : state)
-        gFrame->ShowRecord(0);
+    for (auto _ : state) gFrame->ShowRecord(0);
 }
 
 // The straightforward alternative for scale: copying the record per tick,

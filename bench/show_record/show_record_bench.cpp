@@ -71,8 +71,8 @@ void BM_ShowRecordAndPaint(benchmark::State& state) {
 void BM_ModeSwitchAndPaint(benchmark::State& state) {
     FlowMode(false);
     gFrame->ShowRecord(0);
-    const int cycle[] = {ID_PRESSURE_MODE, ID_VOLUME_MODE, ID_PRESSURE_MODE, ID_FLOW_MODE, ID_FLOW_MODE,
-                         ID_PRESSURE_MODE, ID_PRESSURE_MODE, ID_FLOW_MODE};
+    const int cycle[] = {ID_PRESSURE_MODE, ID_VOLUME_MODE,   ID_PRESSURE_MODE, ID_FLOW_MODE,
+                         ID_FLOW_MODE,     ID_PRESSURE_MODE, ID_PRESSURE_MODE, ID_FLOW_MODE};
     std::size_t step = 0;
     for (auto _ : state) {
         Press(cycle[step]);

@@ -63,7 +63,8 @@ const std::vector<Storage>& Records() {
         s.SetInformation("Vodovod, glavni ulaz");
         s.SetNotes("Prvi red\nDrugi red");
         std::mt19937 random(7);
-        for (int i = 0; i < kSamples; ++i) s.AddRawSample(static_cast<int>(random() % 2000), 100 + static_cast<int>(random() % 900));
+        for (int i = 0; i < kSamples; ++i)
+            s.AddRawSample(static_cast<int>(random() % 2000), 100 + static_cast<int>(random() % 900));
         return std::vector<Storage>{s};
     }();
     return records;
@@ -118,7 +119,8 @@ std::vector<Storage> PlainRead(const std::string& path) {
     };
     for (int i = 0; i < count; ++i) {
         const wxString title = text(), dateTime = text(), information = text();
-        int serial = 0, code = 0, x = 0, y = 0, interval = 0, pressure = 0, metric = 0, flowUnit = 0, spare = 0, m = 0;
+        int serial = 0, code = 0, x = 0, y = 0, interval = 0, pressure = 0, metric = 0, flowUnit = 0,
+            spare = 0, m = 0;
         float target = 0;
         std::fscanf(f, "%d\n", &serial);
         wxString notes;
@@ -140,7 +142,8 @@ std::vector<Storage> PlainRead(const std::string& path) {
         r.SetFlowTarget(target);
         r.SetPressureUnit(static_cast<std::uint8_t>(pressure));
         float t, fl, p, v;
-        for (int k = 0; k < m && std::fscanf(f, "%f %f %f %f\n", &t, &fl, &p, &v) == 4; ++k) r.AddSample(t, fl, p, v);
+        for (int k = 0; k < m && std::fscanf(f, "%f %f %f %f\n", &t, &fl, &p, &v) == 4; ++k)
+            r.AddSample(t, fl, p, v);
     }
     std::fclose(f);
     return records;
@@ -164,7 +167,8 @@ const std::string& OurPath() {
 
 void ReportPeak(benchmark::State& state, std::size_t before, std::size_t peak) {
     state.counters["peak_heap_MB"] = static_cast<double>(peak - before) / 1e6;
-    state.counters["peak_per_record_size"] = static_cast<double>(peak - before) / static_cast<double>(RecordBytes());
+    state.counters["peak_per_record_size"] =
+        static_cast<double>(peak - before) / static_cast<double>(RecordBytes());
 }
 
 void BM_WritePlain(benchmark::State& state) {
@@ -208,10 +212,26 @@ void BM_ReadOurs(benchmark::State& state) {
     ReportPeak(state, before, peak);
 }
 
-BENCHMARK(BM_WritePlain)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_WriteOurs)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_ReadPlain)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_ReadOurs)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_WritePlain)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_WriteOurs)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_ReadPlain)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_ReadOurs)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 } // namespace
 
@@ -220,7 +240,8 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     // Both writers must give the same bytes, and both readers the same samples.
     const auto& records = Records();
-    if (!PlainWrite(PlainPath(), records, 0) || !WriteWorkspace(wxString(OurPath()), records, DefaultAppSettings()).ok) {
+    if (!PlainWrite(PlainPath(), records, 0) ||
+        !WriteWorkspace(wxString(OurPath()), records, DefaultAppSettings()).ok) {
         std::fprintf(stderr, "cannot write the benchmark files in %s\n", Folder().c_str());
         return 1;
     }
@@ -228,12 +249,12 @@ int main(int argc, char** argv) {
     const bool identical = plain == ReadAll(OurPath());
     const std::vector<Storage> a = PlainRead(PlainPath());
     const WorkspaceReadResult b = ReadWorkspace(wxString(OurPath()));
-    const bool sameSamples = b.ok() && a.size() == 1 && b.records.size() == 1 &&
-                             a[0].GetTimes() == b.records[0].GetTimes() && a[0].GetFlows() == b.records[0].GetFlows() &&
-                             a[0].GetPressures() == b.records[0].GetPressures() &&
-                             a[0].GetVolumes() == b.records[0].GetVolumes();
-    std::printf("file: %.1f MB, %d samples; records' own size %.1f MB\n", static_cast<double>(plain.size()) / 1e6,
-                kSamples, static_cast<double>(RecordBytes()) / 1e6);
+    const bool sameSamples =
+        b.ok() && a.size() == 1 && b.records.size() == 1 && a[0].GetTimes() == b.records[0].GetTimes() &&
+        a[0].GetFlows() == b.records[0].GetFlows() && a[0].GetPressures() == b.records[0].GetPressures() &&
+        a[0].GetVolumes() == b.records[0].GetVolumes();
+    std::printf("file: %.1f MB, %d samples; records' own size %.1f MB\n",
+                static_cast<double>(plain.size()) / 1e6, kSamples, static_cast<double>(RecordBytes()) / 1e6);
     std::printf("byte-identical output: %s; identical samples read: %s\n", identical ? "yes" : "NO",
                 sameSamples ? "yes" : "NO");
     if (!identical || !sameSamples) return 1;

@@ -36,8 +36,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     FuzzedDataProvider in(data, size);
     wxString texts[6];
-    for (wxString& text : texts)
-        text = DecodeFileText(in.ConsumeRandomLengthString(200));
+    for (wxString& text : texts) text = DecodeFileText(in.ConsumeRandomLengthString(200));
     Storage record(texts[1], in.ConsumeIntegral<int>(), in.ConsumeIntegralInRange(0, 1), 0,
                    in.ConsumeIntegralInRange(0, 3), 1);
     record.SetTitle(texts[0]);
@@ -75,8 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int i = 0; i < samples; ++i) {
         const csv::Row& row = r[6 + static_cast<std::size_t>(i)];
         Expect(row.size() == 4);
-        for (const std::string& value : row)
-            Expect(!value.empty() && value.find('"') == std::string::npos);
+        for (const std::string& value : row) Expect(!value.empty() && value.find('"') == std::string::npos);
     }
     return 0;
 }

@@ -34,8 +34,7 @@ void Check(const std::vector<std::uint8_t>& memory, std::uint16_t firmware) {
     const MemoryDecodeResult r = DecodeMemoryImage(block, table, samples, firmware & 3);
     if (r.records.size() > n || r.records.size() + r.problems.size() < n) std::abort();
     std::size_t sampleBytes = 0;
-    for (const Storage& s : r.records)
-        sampleBytes += 3 * static_cast<std::size_t>(s.SampleCount());
+    for (const Storage& s : r.records) sampleBytes += 3 * static_cast<std::size_t>(s.SampleCount());
     if (sampleBytes > samples.size()) std::abort();
     if (r.Damaged() == DamagedTableText(r).empty()) std::abort();
 }

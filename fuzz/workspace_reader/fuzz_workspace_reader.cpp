@@ -34,7 +34,8 @@ void CheckConversion(std::string_view bytes, const WorkspaceReadResult& read) {
         file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     }
     std::remove(out.c_str());
-    const WorkspaceConvertResult converted = ConvertWorkspace(wxString::FromUTF8(in), wxString::FromUTF8(out));
+    const WorkspaceConvertResult converted =
+        ConvertWorkspace(wxString::FromUTF8(in), wxString::FromUTF8(out));
     if (converted.read.status != read.status) std::abort();
     if (read.ok()) {
         if (!converted.written.ok) std::abort();

@@ -270,6 +270,4 @@ void UmockdevMeter::Drain(int timeoutMs) {
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
 }
 
-std::string UmockdevMeter::DeviceNode() {
-    return impl->current ? impl->current->devPath : std::string();
-}
+std::string UmockdevMeter::DeviceNode() { return impl->current ? impl->current->devPath : std::string(); }

@@ -12,7 +12,7 @@
 // node answers read() with the descriptors and the usbdevfs ioctls
 // (CONNECTINFO, CONTROL) from the model.
 class UmockdevMeter {
-  public:
+public:
     // trace may be null; the meter must outlive this object.
     UmockdevMeter(SimulatedMeter& meter, std::FILE* trace);
     ~UmockdevMeter();
@@ -30,6 +30,6 @@ class UmockdevMeter {
 
     struct Impl;
 
-  private:
+private:
     std::unique_ptr<Impl> impl;
 };

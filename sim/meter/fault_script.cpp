@@ -30,8 +30,7 @@ std::optional<FaultScript> FaultScript::Parse(const std::string& text, std::stri
         if (const auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
         std::istringstream in(line);
         std::vector<std::string> words;
-        for (std::string w; in >> w;)
-            words.push_back(w);
+        for (std::string w; in >> w;) words.push_back(w);
         if (words.empty()) continue;
         FaultRule rule;
         std::size_t i = 0;

@@ -36,7 +36,7 @@ struct FaultRule {
 };
 
 class FaultScript {
-  public:
+public:
     // The rules, or none with "line N: ..." in *error.
     static std::optional<FaultScript> Parse(const std::string& text, std::string* error);
 
@@ -48,6 +48,6 @@ class FaultScript {
 
     bool Empty() const { return rules.empty(); }
 
-  private:
+private:
     std::vector<FaultRule> rules;
 };

@@ -5,8 +5,7 @@
 std::optional<MeterMemory> BuildImage(const ImagePlan& plan, std::string* error) {
     const std::uint32_t block = BlockLengthFor(plan.firmware);
     std::uint64_t bytes = 0;
-    for (const ImageEventPlan& e : plan.events)
-        bytes += 3ull * e.samples;
+    for (const ImageEventPlan& e : plan.events) bytes += 3ull * e.samples;
     const std::uint32_t top = TableStart(plan.events.size());
     const std::uint64_t room = top > block ? top - block : 0;
     if (plan.events.size() > 0xFFFF || bytes > room) {

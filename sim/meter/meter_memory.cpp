@@ -2,16 +2,10 @@
 
 #include <algorithm>
 
-std::uint32_t BlockLengthFor(std::uint16_t firmwareWord) {
-    return firmwareWord == 0x0403 ? 41 : 21;
-}
+std::uint32_t BlockLengthFor(std::uint16_t firmwareWord) { return firmwareWord == 0x0403 ? 41 : 21; }
 
-std::uint8_t ToBcd(int value) {
-    return static_cast<std::uint8_t>(((value / 10) % 10) << 4 | (value % 10));
-}
-int FromBcd(std::uint8_t bcd) {
-    return (bcd >> 4) * 10 + (bcd & 0x0F);
-}
+std::uint8_t ToBcd(int value) { return static_cast<std::uint8_t>(((value / 10) % 10) << 4 | (value % 10)); }
+int FromBcd(std::uint8_t bcd) { return (bcd >> 4) * 10 + (bcd & 0x0F); }
 
 std::uint16_t ReadWord(const MeterMemory& m, std::uint32_t at) {
     return static_cast<std::uint16_t>(m[at] | (m[at + 1] << 8));
@@ -52,9 +46,7 @@ MeterMemory ErasedMemory(const MeterSettings& s, std::uint16_t firmwareWord) {
     return m;
 }
 
-std::uint16_t EventCount(const MeterMemory& m) {
-    return ReadWord(m, kOffsetEventCount);
-}
+std::uint16_t EventCount(const MeterMemory& m) { return ReadWord(m, kOffsetEventCount); }
 
 TableEntry ReadTableEntry(const MeterMemory& m, std::uint32_t index) {
     const std::uint64_t at =

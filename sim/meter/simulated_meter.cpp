@@ -111,13 +111,9 @@ const MeterMemory& SimulatedMeter::Memory() {
     return memory;
 }
 
-std::int64_t SimulatedMeter::RtcSeconds() {
-    return rtcBaseSeconds + (clock.NowMs() - rtcBaseMs) / 1000;
-}
+std::int64_t SimulatedMeter::RtcSeconds() { return rtcBaseSeconds + (clock.NowMs() - rtcBaseMs) / 1000; }
 
-CivilTime SimulatedMeter::ClockNow() {
-    return CivilFromSeconds(RtcSeconds());
-}
+CivilTime SimulatedMeter::ClockNow() { return CivilFromSeconds(RtcSeconds()); }
 
 int SimulatedMeter::Control(const ControlSetup& setup, std::uint8_t* data) {
     ++transfers;

@@ -24,7 +24,7 @@ struct ControlSetup {
 // set, a running clock, live logging from a flow profile, a status reply that
 // follows the state, and scripted faults. Not thread-safe.
 class SimulatedMeter {
-  public:
+public:
     struct Options {
         std::uint16_t firmware = 0x0403;
         std::uint16_t battery = 200; // the status reading; the gauge shows three times it
@@ -60,7 +60,7 @@ class SimulatedMeter {
     std::uint64_t TransferCount() const { return transfers; }
     CivilTime ClockNow();
 
-  private:
+private:
     int Handle(const ControlSetup& setup, const std::uint8_t* out, std::uint8_t* in);
     int Standard(const ControlSetup& setup, std::uint8_t* in);
     int ReadMemoryChunk(const ControlSetup& setup, std::uint8_t* in);

@@ -25,7 +25,7 @@ struct BusEvent {
 };
 
 class Bus {
-  public:
+public:
     static Bus& Get();
 
     // Removes every device and busses record, clears the events.
@@ -48,7 +48,7 @@ class Bus {
         if (recording) events.push_back(e);
     }
 
-  private:
+private:
     Bus() = default;
     std::vector<BusEvent> events;
     bool recording = true;

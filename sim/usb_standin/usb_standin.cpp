@@ -45,9 +45,7 @@ Device* Find(int id) {
     return nullptr;
 }
 
-bool Present(Device& d) {
-    return d.meter == nullptr || d.meter->Plugged();
-}
+bool Present(Device& d) { return d.meter == nullptr || d.meter->Plugged(); }
 
 int CurrentDevnum(Device& d) {
     if (d.meter != nullptr && d.meter->PlugCount() != d.seenPlugCount) {
@@ -142,8 +140,7 @@ void usb_set_debug(int) {}
 
 int usb_find_busses(void) {
     std::vector<usb_bus*> busses;
-    for (usb_bus* bus = usb_busses; bus != nullptr; bus = bus->next)
-        busses.push_back(bus);
+    for (usb_bus* bus = usb_busses; bus != nullptr; bus = bus->next) busses.push_back(bus);
     int changes = 0;
     for (const Device& d : S().devices) {
         const auto n = static_cast<std::uint32_t>(d.bus);

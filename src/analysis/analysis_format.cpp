@@ -56,9 +56,7 @@ std::string JsonStatistics(const ValueStatistics& s) {
            ", \"mean\": " + JsonNumber(s.mean) + "}";
 }
 
-std::string Units(const wxString& unit) {
-    return unit.utf8_string();
-}
+std::string Units(const wxString& unit) { return unit.utf8_string(); }
 
 std::string TextStatistics(const char* name, const wxString& unit, const ValueStatistics& s) {
     std::string line = std::string(name) + " (" + Units(unit) + "): ";
@@ -196,8 +194,7 @@ std::string AnalysisCsv(const RecordAnalysis& a, AnalysisTable table) {
     }
     case AnalysisTable::Days:
         out = "date,volume (" + volume + ")\n";
-        for (const DayVolume& d : a.days)
-            out += IsoDate(d.day) + "," + AnalysisNumber(d.volume) + "\n";
+        for (const DayVolume& d : a.days) out += IsoDate(d.day) + "," + AnalysisNumber(d.volume) + "\n";
         break;
     case AnalysisTable::Nights:
         out = "date,coverage,mnf (" + flow + "),mnf_t,net (" + flow + ")\n";
@@ -238,8 +235,7 @@ std::string AnalysisText(const RecordAnalysis& a, const AnalysisOptions& o) {
     out += "Volume (" + volume + "): " + Fixed(a.volume, 2) + "\n";
     if (a.start) {
         out += "\nDaily volumes (" + volume + "):\n";
-        for (const DayVolume& d : a.days)
-            out += "  " + IsoDate(d.day) + "  " + Fixed(d.volume, 2) + "\n";
+        for (const DayVolume& d : a.days) out += "  " + IsoDate(d.day) + "  " + Fixed(d.volume, 2) + "\n";
         out += "\nNights " + NightWindowText(o.nightFromMinute, o.nightToMinute) + ", lowest " +
                std::to_string(o.averageMinutes) + "-minute mean, coverage at least " +
                AnalysisNumber(o.coveragePercent) + " %, night use " + AnalysisNumber(o.nightUse) + " " +

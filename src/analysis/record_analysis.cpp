@@ -20,9 +20,7 @@ struct SampleClock {
 
 // A day number that a sample's clock time can have: a time read from a
 // damaged file may be no number, or beyond any calendar.
-bool UsableDay(double day) {
-    return std::isfinite(day) && std::fabs(day) < 1e9;
-}
+bool UsableDay(double day) { return std::isfinite(day) && std::fabs(day) < 1e9; }
 
 int NightLengthMinutes(int from, int to) {
     return ((to - from) % kMinutesPerDay + kMinutesPerDay) % kMinutesPerDay;
@@ -60,8 +58,7 @@ void DailyVolumes(const SampleClock& clock, const std::vector<float>& volumes, R
         }
         const double dayStart = day * kSecondsPerDay, dayEnd = dayStart + kSecondsPerDay;
         std::size_t j = i + 1;
-        while (j < n && clock[j] < dayEnd && clock[j] >= dayStart)
-            ++j;
+        while (j < n && clock[j] < dayEnd && clock[j] >= dayStart) ++j;
         const double last = volumes[j - 1];
         result.days.push_back({static_cast<std::int64_t>(day), last - before});
         before = last;
@@ -84,8 +81,7 @@ void MinimumNightFlow(const SampleClock& clock, const std::vector<float>& times,
     for (std::size_t s = begin; s < end; ++s) {
         const double spanEnd = clock[s] + averageS;
         if (spanEnd > windowEnd) break;
-        while (j < end && clock[j] < spanEnd)
-            sum += flows[j++];
+        while (j < end && clock[j] < spanEnd) sum += flows[j++];
         const long double mean = sum / static_cast<long double>(j - s);
         if (!found || mean < best) {
             best = mean;
@@ -118,13 +114,11 @@ void Nights(const SampleClock& clock, const std::vector<float>& times, const std
         if (clock[i] >= windowEnd) {
             // Between two windows: on to the next one by comparison alone.
             const double next = windowStart + kSecondsPerDay;
-            while (i < n && clock[i] < next)
-                ++i;
+            while (i < n && clock[i] < next) ++i;
             continue;
         }
         std::size_t j = i + 1;
-        while (j < n && clock[j] < windowEnd && clock[j] >= windowStart)
-            ++j;
+        while (j < n && clock[j] < windowEnd && clock[j] >= windowStart) ++j;
         NightFlow night;
         night.day = static_cast<std::int64_t>(day);
         night.windowStart = windowStart - static_cast<double>(start);

@@ -12,9 +12,7 @@ wxString Fixed(double value, int decimals) {
 }
 } // namespace
 
-int TickDecimals(int tickExponent) {
-    return tickExponent >= 0 ? 0 : std::min(-tickExponent, 20);
-}
+int TickDecimals(int tickExponent) { return tickExponent >= 0 ? 0 : std::min(-tickExponent, 20); }
 
 wxString LeftAxisLabel(double value, int tickExponent) {
     return Fixed(value, tickExponent >= 1 ? 0 : std::max(1, TickDecimals(tickExponent)));
@@ -28,14 +26,8 @@ wxString LegendValueText(double value) {
     return value < 30 ? wxString::Format(" %.2f ", value) : wxString::Format(" %.0f ", value);
 }
 
-wxString PrimaryMeasuredText(double x, double y) {
-    return wxString::Format("%f %f", x, y);
-}
+wxString PrimaryMeasuredText(double x, double y) { return wxString::Format("%f %f", x, y); }
 
-wxString SecondaryMeasuredText(double y) {
-    return wxString::Format("%f ", y);
-}
+wxString SecondaryMeasuredText(double y) { return wxString::Format("%f ", y); }
 
-wxString FirstWord(const wxString& text) {
-    return text.BeforeFirst(' ');
-}
+wxString FirstWord(const wxString& text) { return text.BeforeFirst(' '); }

@@ -11,9 +11,7 @@ inline int Py(const CurvePixelMapping& m, double y) { return ToPixel((m.posY - y
 
 // A sample that is not a finite number has no place on the chart: the curve
 // breaks there (a gap) instead of jumping to the centre or an edge.
-inline bool Drawable(double x, double y) {
-    return std::isfinite(x) && std::isfinite(y);
-}
+inline bool Drawable(double x, double y) { return std::isfinite(x) && std::isfinite(y); }
 
 void DrawDot(wxDC& dc, int x, int y, bool widePen) {
     if (widePen)
@@ -60,13 +58,13 @@ void DrawStoredCurve(wxDC& dc, const SeriesStore& store, const CurvePixelMapping
     }
     // Columns a wide pen can reach into the chart from outside still count.
     const int margin = dc.GetPen().GetWidth() + 2;
-    const M4Result reduced =
-        ReduceToColumns(xs, ys, n, store.Index(), m, -chartWidth / 2 - margin, chartWidth - chartWidth / 2 + margin);
+    const M4Result reduced = ReduceToColumns(xs, ys, n, store.Index(), m, -chartWidth / 2 - margin,
+                                             chartWidth - chartWidth / 2 + margin);
     for (const PixelSegment& s : SegmentsOf(reduced)) dc.DrawLine(s.a.x, s.a.y, s.b.x, s.b.y);
 }
 
-void DrawIteratedCurve(wxDC& dc, const std::function<bool(double&, double&)>& next, const CurvePixelMapping& m,
-                       bool continuous) {
+void DrawIteratedCurve(wxDC& dc, const std::function<bool(double&, double&)>& next,
+                       const CurvePixelMapping& m, bool continuous) {
     const bool widePen = dc.GetPen().GetWidth() > 1;
     double x = 0, y = 0;
     bool first = true;

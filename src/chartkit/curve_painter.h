@@ -23,5 +23,5 @@ void DrawStoredCurve(wxDC& dc, const SeriesStore& store, const CurvePixelMapping
                      bool continuous);
 
 // The same for points delivered one by one (series without a store).
-void DrawIteratedCurve(wxDC& dc, const std::function<bool(double&, double&)>& next, const CurvePixelMapping& m,
-                       bool continuous);
+void DrawIteratedCurve(wxDC& dc, const std::function<bool(double&, double&)>& next,
+                       const CurvePixelMapping& m, bool continuous);

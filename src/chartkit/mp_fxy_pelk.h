@@ -8,7 +8,7 @@ class SeriesStore;
 // A curve on the secondary (right-hand) vertical axis: polyline (or
 // points), key line on the 35-pixel row, and the secondary measuring tool.
 class mpFXYPelk : public mpLayer {
-  public:
+public:
     explicit mpFXYPelk(const wxString& name = wxEmptyString, int flags = 0);
 
     virtual void Rewind() = 0;
@@ -26,7 +26,7 @@ class mpFXYPelk : public mpLayer {
     double GetMarkedX() const { return m_markedX; }
     double GetMarkedY() const { return m_markedY; }
 
-  protected:
+protected:
     virtual const SeriesStore* GetStore() const { return nullptr; }
     // After the points changed: the marker shows its sample's new value.
     void RereadMarkedSample();

@@ -7,7 +7,7 @@
 // that keeps its relative place when the chart is resized. Its rectangle is
 // in centre-origin pixels.
 class mpInfoLayer : public mpLayer {
-  public:
+public:
     mpInfoLayer();
     mpInfoLayer(const wxRect& rect, const wxBrush* brush = wxTRANSPARENT_BRUSH);
 
@@ -32,14 +32,14 @@ class mpInfoLayer : public mpLayer {
     // True once after the user dragged the box.
     bool TakeDragged();
 
-  protected:
+protected:
     // Draws the box; false when there was nothing to draw.
     virtual bool DrawBox(wxDC& dc, mpWindow& w);
     virtual void StorePosition(mpWindow& w);
 
     wxRect m_dim;
 
-  private:
+private:
     // The position is kept as the user gave it, with the chart size it was
     // given at, and scaled from there: repeated resizing never drifts.
     wxPoint m_userPosition;

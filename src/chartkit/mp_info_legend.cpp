@@ -14,9 +14,7 @@ mpInfoLegend::mpInfoLegend(const wxRect& rect, const wxBrush* brush) : mpInfoLay
     SetPosition(wxPoint(0, 0));
 }
 
-void mpInfoLegend::StorePosition(mpWindow& w) {
-    w.SetLegendPosition(wxRealPoint(m_dim.x, m_dim.y));
-}
+void mpInfoLegend::StorePosition(mpWindow& w) { w.SetLegendPosition(wxRealPoint(m_dim.x, m_dim.y)); }
 
 bool mpInfoLegend::DrawBox(wxDC& dc, mpWindow& w) {
     struct Row {

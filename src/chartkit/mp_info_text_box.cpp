@@ -21,9 +21,7 @@ void mpInfoTextBox::SetPosition(const wxPoint& p, const mpWindow& w) {
     mpInfoLayer::SetPosition(wxPoint(clamped.x, clamped.y));
 }
 
-void mpInfoTextBox::StorePosition(mpWindow& w) {
-    w.SetNoteBoxPosition(wxRealPoint(m_dim.x, m_dim.y));
-}
+void mpInfoTextBox::StorePosition(mpWindow& w) { w.SetNoteBoxPosition(wxRealPoint(m_dim.x, m_dim.y)); }
 
 bool mpInfoTextBox::DrawBox(wxDC& dc, mpWindow& w) {
     if (m_text.empty()) return false;

@@ -8,7 +8,7 @@
 // bounding box: it never changes what fitting shows. Off the chart, it costs
 // nothing; on it, one rectangle and one line per span in view.
 class mpNightShading : public mpLayer {
-  public:
+public:
     struct Span {
         double from = 0, to = 0; // x values (elapsed seconds)
         bool marked = false;     // a level to mark
@@ -26,7 +26,7 @@ class mpNightShading : public mpLayer {
     bool HasBBox() override { return false; }
     void Plot(wxDC& dc, mpWindow& w) override;
 
-  private:
+private:
     std::vector<Span> m_spans;
     bool m_marksShown = true;
 };

@@ -23,9 +23,7 @@ wxBEGIN_EVENT_TABLE(mpWindow, wxWindow) EVT_PAINT(mpWindow::OnPaint) EVT_SIZE(mp
     SetBackgroundStyle(wxBG_STYLE_PAINT); // we paint every pixel ourselves
 }
 
-mpWindow::mpWindow() {
-    SetBackgroundColour(*wxWHITE);
-}
+mpWindow::mpWindow() { SetBackgroundColour(*wxWHITE); }
 
 bool mpWindow::AddLayer(mpLayer* layer) {
     if (!layer) return false;

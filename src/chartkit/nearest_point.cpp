@@ -21,8 +21,8 @@ std::size_t NearestIndexSorted(const float* xs, std::size_t n, double value) {
     if (n == 0) return n;
     if (std::isnan(value)) return 0;
     // First point at or above value.
-    const float* right = std::lower_bound(xs, xs + n, value,
-                                          [](float x, double v) { return static_cast<double>(x) < v; });
+    const float* right =
+        std::lower_bound(xs, xs + n, value, [](float x, double v) { return static_cast<double>(x) < v; });
     const std::size_t r = static_cast<std::size_t>(right - xs);
     if (r == 0) return 0;
     // The last point below value, moved back to the first of its run of equal values.

@@ -43,9 +43,7 @@ wxRect PlotArea(const mpWindow& w) {
     return wxRect(left, top, std::max(0, right - left), std::max(0, bottom - top));
 }
 
-bool MarkableSample(double x, double y) {
-    return std::isfinite(x) && std::isfinite(y);
-}
+bool MarkableSample(double x, double y) { return std::isfinite(x) && std::isfinite(y); }
 
 void RaiseSeriesMeasured(mpWindow& w, mpLayer& series, const wxString& text, int which) {
     wxCommandEvent event(EVT_SERIES_MEASURED, wxID_ANY);

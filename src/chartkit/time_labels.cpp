@@ -21,8 +21,7 @@ struct SplitSeconds {
 };
 SplitSeconds Split(double seconds, int decimals) {
     long long unit = 1;
-    for (int i = 0; i < decimals; ++i)
-        unit *= 10;
+    for (int i = 0; i < decimals; ++i) unit *= 10;
     const double scaled = std::round(seconds * static_cast<double>(unit));
     if (!std::isfinite(scaled) || scaled > 9e15 || scaled < -9e15) return {};
     const long long total = static_cast<long long>(scaled);

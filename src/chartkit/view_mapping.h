@@ -23,7 +23,7 @@ inline double ValueAtPixelX(const ViewMapping& m, int p) { return p / m.scaleX +
 
 struct BoundingBox {
     double minX = 0, maxX = 0, minY = 0, maxY = 0; // primary series
-    double minY2 = 0, maxY2 = 0;                    // secondary series
+    double minY2 = 0, maxY2 = 0;                   // secondary series
 };
 
 // Fills the client area less 50 pixels left and right and the bottom margin

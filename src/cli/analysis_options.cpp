@@ -21,7 +21,8 @@ AnalysisOptionMatch ParseAnalysisOption(const std::string& name, const std::stri
             return bad("--night must be HH:MM-HH:MM, for example 02:00-04:00");
     } else if (name == "--average") {
         long minutes = 0;
-        if (!ParseWholeNumber(value, 1, 1440, minutes)) return bad("--average must be whole minutes from 1 to 1440");
+        if (!ParseWholeNumber(value, 1, 1440, minutes))
+            return bad("--average must be whole minutes from 1 to 1440");
         options.averageMinutes = static_cast<int>(minutes);
     } else if (name == "--coverage") {
         if (!Number(value, number) || number < 0 || number > 100)

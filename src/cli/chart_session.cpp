@@ -22,12 +22,12 @@ namespace {
 
 // Keeps what the GUI library logs out of message boxes.
 class QuietLog : public wxLog {
-  protected:
+protected:
     void DoLogRecord(wxLogLevel, const wxString&, const wxLogRecordInfo&) override {}
 };
 
 class DrawingApp : public wxApp {
-  public:
+public:
     explicit DrawingApp(bool onDisplay) : m_onDisplay(onDisplay) {}
     bool OnInit() override { return true; } // no command line of its own
 
@@ -40,7 +40,7 @@ class DrawingApp : public wxApp {
     void CleanUp() override { m_onDisplay ? wxApp::CleanUp() : wxAppBase::CleanUp(); }
 #endif
 
-  private:
+private:
     bool m_onDisplay;
 };
 
@@ -185,7 +185,8 @@ int ChartSource::Load(const ChartRequest& request) {
     return kCliOk;
 }
 
-ChartView::ChartView(const ChartRequest& request, const Storage& record) : m_chart(std::make_unique<mpWindow>()) {
+ChartView::ChartView(const ChartRequest& request, const Storage& record)
+    : m_chart(std::make_unique<mpWindow>()) {
     // The main window's chart, drawing only: no window, no display.
     m_chart->SetOffscreenSize(wxSize(request.width, request.height));
     m_composer = std::make_unique<ChartComposer>(*m_chart, m_layers, m_state);

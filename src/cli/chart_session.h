@@ -28,7 +28,7 @@ struct ChartRequest {
 // Limits of the picture: below them the axes have no room, above them the
 // bitmap would take hundreds of megabytes. The usage texts name them.
 constexpr long kChartMinWidth = 200, kChartMinHeight = 150, kChartMaxSide = 4096;
-#define PMX_CHART_OPTIONS_USAGE                                                                             \
+#define PMX_CHART_OPTIONS_USAGE                                                                              \
     "[--mode flow|volume|pressure] [--pressure] [--size WxH, 200x150 to 4096x4096] [--absolute-time]"
 
 enum class OptionMatch { Taken, NotMine, Bad };
@@ -56,12 +56,12 @@ int RunDrawing(ChartDrawing drawing, const std::function<int()>& prepare, const 
 // with the workspace's units in gAppSettings as opening it in the window
 // sets them. Needs no GUI.
 class ChartSource {
-  public:
+public:
     // Failures have been reported (CliFail) when Load returns non-zero.
     int Load(const ChartRequest& request);
     const Storage& Record() const { return m_records[m_index]; }
 
-  private:
+private:
     std::vector<Storage> m_records;
     std::size_t m_index = 0;
 };
@@ -70,7 +70,7 @@ class ChartSource {
 // the workspace, selecting the row and choosing the mode, on a chart that
 // only draws (no window); it draws at the request's size.
 class ChartView {
-  public:
+public:
     ChartView(const ChartRequest& request, const Storage& record);
     ~ChartView();
     ChartView(const ChartView&) = delete;
@@ -78,7 +78,7 @@ class ChartView {
 
     mpWindow& Chart() const { return *m_chart; }
 
-  private:
+private:
     std::unique_ptr<mpWindow> m_chart;
     ChartLayers m_layers;
     ChartState m_state;

@@ -72,8 +72,7 @@ int RunConfigure(const std::vector<std::string>& args) {
     std::map<std::string, std::string> given;
     for (std::size_t i = 0; i < args.size(); i += 2) {
         bool known = false;
-        for (const char* o : kOptions)
-            known = known || args[i] == o;
+        for (const char* o : kOptions) known = known || args[i] == o;
         if (!known || i + 1 >= args.size() || given.count(args[i])) return CliUsage(kConfigure);
         given[args[i]] = args[i + 1];
     }

@@ -5,15 +5,16 @@ namespace {
 
 int RunConvert(const std::vector<std::string>& args);
 
-const CliCommand kConvert{"convert", "IN.vqd OUT.vqd", "read a workspace of any version, write it as version 4",
-                          RunConvert};
+const CliCommand kConvert{"convert", "IN.vqd OUT.vqd",
+                          "read a workspace of any version, write it as version 4", RunConvert};
 
 int RunConvert(const std::vector<std::string>& args) {
     if (args.size() != 2) return CliUsage(kConvert);
     const WorkspaceConvertResult converted = ConvertWorkspace(wxString(args[0].c_str(), *wxConvFileName),
                                                               wxString(args[1].c_str(), *wxConvFileName));
     const WorkspaceReadResult& read = converted.read;
-    if (read.status == WorkspaceReadStatus::CannotOpen) return CliFail(read.message.utf8_string() + ": " + args[0]);
+    if (read.status == WorkspaceReadStatus::CannotOpen)
+        return CliFail(read.message.utf8_string() + ": " + args[0]);
     if (!read.ok()) return CliFail(read.message.utf8_string());
     if (!converted.written.ok) return CliFail(converted.written.message.utf8_string());
     return kCliOk;

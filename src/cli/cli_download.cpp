@@ -30,9 +30,7 @@ const CliCommand kDownload{
     "lists them; --erase erases the meter once OUT.vqd reads back the same",
     RunDownload};
 
-std::string Utf8(const wxString& text) {
-    return text.utf8_string();
-}
+std::string Utf8(const wxString& text) { return text.utf8_string(); }
 
 // The meter's own words for a failure, in the command line's terms.
 std::string MeterFailure(PelkUSB& usb, const std::string& what) {
@@ -68,8 +66,7 @@ std::string ProblemSummary(const MemoryDecodeResult& decoded) {
     }
     if (!decoded.records.empty()) items.push_back("the other events were downloaded");
     std::string text = head;
-    for (std::size_t i = 0; i < items.size(); ++i)
-        text += (i == 0 ? " " : "; ") + items[i];
+    for (std::size_t i = 0; i < items.size(); ++i) text += (i == 0 ? " " : "; ") + items[i];
     return text;
 }
 

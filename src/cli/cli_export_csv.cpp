@@ -8,24 +8,27 @@ namespace {
 
 int RunExportCsv(const std::vector<std::string>& args);
 
-const CliCommand kExportCsv{"export-csv", "WS.vqd ROW OUT.csv [--flow-unit 0|1|2|3]",
-                            "the record in list row ROW (1 is the top row) as \"Izvoz u Excel\" writes it after "
-                            "opening WS.vqd; \".csv\" is appended to OUT when its name lacks it",
-                            RunExportCsv};
+const CliCommand kExportCsv{
+    "export-csv", "WS.vqd ROW OUT.csv [--flow-unit 0|1|2|3]",
+    "the record in list row ROW (1 is the top row) as \"Izvoz u Excel\" writes it after "
+    "opening WS.vqd; \".csv\" is appended to OUT when its name lacks it",
+    RunExportCsv};
 
 int RunExportCsv(const std::vector<std::string>& args) {
     std::vector<std::string> positional;
     long flowUnit = -1;
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--flow-unit") {
-            if (i + 1 == args.size() || !ParseWholeNumber(args[i + 1], 0, 3, flowUnit)) return CliUsage(kExportCsv);
+            if (i + 1 == args.size() || !ParseWholeNumber(args[i + 1], 0, 3, flowUnit))
+                return CliUsage(kExportCsv);
             ++i;
         } else {
             positional.push_back(args[i]);
         }
     }
     long row = 0;
-    if (positional.size() != 3 || !ParseWholeNumber(positional[1], 1, 2147483647L, row)) return CliUsage(kExportCsv);
+    if (positional.size() != 3 || !ParseWholeNumber(positional[1], 1, 2147483647L, row))
+        return CliUsage(kExportCsv);
 
     const WorkspaceReadResult read = ReadWorkspace(wxString(positional[0].c_str(), *wxConvFileName));
     if (read.status == WorkspaceReadStatus::CannotOpen)
@@ -45,7 +48,8 @@ int RunExportCsv(const std::vector<std::string>& args) {
     const CsvWriteResult written = WriteCsv(out, read.records[static_cast<std::size_t>(row - 1)], settings);
     if (!written.ok) {
         // The message box text does not name the file; the other failures do.
-        if (written.message == CsvCannotOpenMessage()) return CliFail(written.message.utf8_string() + ": " + out.utf8_string());
+        if (written.message == CsvCannotOpenMessage())
+            return CliFail(written.message.utf8_string() + ": " + out.utf8_string());
         return CliFail(written.message.utf8_string());
     }
     return kCliOk;

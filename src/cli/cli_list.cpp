@@ -17,11 +17,13 @@ int RunList(const std::vector<std::string>& args) {
     if (args.size() != 1) return CliUsage(kList);
     const wxString path(args[0].c_str(), *wxConvFileName);
     const WorkspaceReadResult read = ReadWorkspace(path);
-    if (read.status == WorkspaceReadStatus::CannotOpen) return CliFail(read.message.utf8_string() + ": " + args[0]);
+    if (read.status == WorkspaceReadStatus::CannotOpen)
+        return CliFail(read.message.utf8_string() + ": " + args[0]);
     if (!read.ok()) return CliFail(read.message.utf8_string());
     for (const Storage& record : read.records) {
         const RecordRowTexts row = RecordRow(record);
-        const wxString line = row.title + "\t" + row.date + "\t" + row.time + "\t" + row.duration + "\t" + row.volume;
+        const wxString line =
+            row.title + "\t" + row.date + "\t" + row.time + "\t" + row.duration + "\t" + row.volume;
         std::printf("%s\n", line.utf8_string().c_str());
     }
     return std::fflush(stdout) == 0 ? kCliOk : CliFail("cannot write the list");

@@ -28,9 +28,7 @@ const CliCommand kRecord{"record", "OUT.vqd [--seconds N] [--flow-unit 0|1|2|3]"
 
 volatile std::sig_atomic_t gStopRequested = 0;
 
-void OnStopSignal(int) {
-    gStopRequested = 1;
-}
+void OnStopSignal(int) { gStopRequested = 1; }
 
 #ifdef _WIN32
 // Ctrl-C, Ctrl-Break and a closed console window end the recording the
@@ -54,7 +52,8 @@ void SleepUntil(std::chrono::steady_clock::time_point deadline) {
         const auto left = deadline - std::chrono::steady_clock::now();
         if (left <= std::chrono::nanoseconds::zero()) return;
         // No signal cuts a sleep short here: sleep in small steps.
-        std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(left, std::chrono::milliseconds(50)));
+        std::this_thread::sleep_for(
+            std::min<std::chrono::steady_clock::duration>(left, std::chrono::milliseconds(50)));
     }
 }
 #else
@@ -104,9 +103,7 @@ void PrintSamples(const Storage& record, int added) {
     std::fflush(stdout);
 }
 
-void Warn(const wxString& text) {
-    std::fprintf(stderr, "pmxflow-cli: %s\n", text.utf8_str().data());
-}
+void Warn(const wxString& text) { std::fprintf(stderr, "pmxflow-cli: %s\n", text.utf8_str().data()); }
 
 int RunRecord(const std::vector<std::string>& args) {
     std::string out;
@@ -114,7 +111,8 @@ int RunRecord(const std::vector<std::string>& args) {
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (a == "--seconds" && i + 1 < args.size()) {
-            if (!ParseWholeNumber(args[++i], 0, 10L * 366 * 86400, seconds) || seconds < 1) return CliUsage(kRecord);
+            if (!ParseWholeNumber(args[++i], 0, 10L * 366 * 86400, seconds) || seconds < 1)
+                return CliUsage(kRecord);
         } else if (a == "--flow-unit" && i + 1 < args.size()) {
             if (!ParseWholeNumber(args[++i], 0, 3, flowUnit)) return CliUsage(kRecord);
         } else if (out.empty() && !a.empty() && a[0] != '-') {

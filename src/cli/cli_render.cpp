@@ -16,8 +16,7 @@ namespace {
 int RunRender(const std::vector<std::string>& args);
 
 const CliCommand kRender{
-    "render",
-    "WS.vqd ROW OUT.png|.bmp|.svg|.pdf " PMX_CHART_OPTIONS_USAGE,
+    "render", "WS.vqd ROW OUT.png|.bmp|.svg|.pdf " PMX_CHART_OPTIONS_USAGE,
     "the chart of the record in list row ROW (1 is the top row) as the main window shows it "
     "after opening WS.vqd, selecting that row and choosing the mode (default flow, "
     "800x500); --pressure draws pressure over flow or volume. OUT's extension picks the "

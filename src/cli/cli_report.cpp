@@ -49,8 +49,8 @@ bool ParseArgs(const std::vector<std::string>& args, ReportRequest& request) {
     };
     if (!ParseChartArguments(args, request.chart, request.out, statisticsOption)) return false;
     ChartFormat format;
-    return ChartFormatForPath(wxString(request.out.c_str(), *wxConvFileName), format) && format == ChartFormat::Pdf &&
-           CheckAnalysisOptions(request.analysis).empty();
+    return ChartFormatForPath(wxString(request.out.c_str(), *wxConvFileName), format) &&
+           format == ChartFormat::Pdf && CheckAnalysisOptions(request.analysis).empty();
 }
 
 int RunReport(const std::vector<std::string>& args) {

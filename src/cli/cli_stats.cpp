@@ -62,7 +62,8 @@ int RunStats(const std::vector<std::string>& args) {
         }
     }
     long row = 0;
-    if (positional.size() != 2 || !ParseWholeNumber(positional[1], 1, 2147483647L, row)) return CliUsage(kStats);
+    if (positional.size() != 2 || !ParseWholeNumber(positional[1], 1, 2147483647L, row))
+        return CliUsage(kStats);
     if (tableGiven && format != "csv") return BadUsage("--table goes with --format csv");
     if (table == AnalysisTable::LowPressure && !options.lowPressure)
         return BadUsage("--table low-pressure needs --low-pressure");

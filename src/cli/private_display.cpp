@@ -69,11 +69,17 @@ bool PrivateDisplay::Launch(std::string& error) {
         char fd[] = "3";
         // Without GLX: the server then loads no OpenGL driver, which took
         // half of its start, and the charts draw into memory bitmaps anyway.
-        char* const argv[] = {
-            const_cast<char*>("Xvfb"),      const_cast<char*>("-displayfd"), fd,
-            const_cast<char*>("-screen"),   const_cast<char*>("0"),          const_cast<char*>("1024x768x24"),
-            const_cast<char*>("-nolisten"), const_cast<char*>("tcp"),        const_cast<char*>("-extension"),
-            const_cast<char*>("GLX"),       nullptr};
+        char* const argv[] = {const_cast<char*>("Xvfb"),
+                              const_cast<char*>("-displayfd"),
+                              fd,
+                              const_cast<char*>("-screen"),
+                              const_cast<char*>("0"),
+                              const_cast<char*>("1024x768x24"),
+                              const_cast<char*>("-nolisten"),
+                              const_cast<char*>("tcp"),
+                              const_cast<char*>("-extension"),
+                              const_cast<char*>("GLX"),
+                              nullptr};
         execvp("Xvfb", argv);
         _exit(kExecFailed);
     }

@@ -8,7 +8,7 @@
 // should this process die first, by the kernel (parent-death signal), so it
 // never outlives the command.
 class PrivateDisplay {
-  public:
+public:
     PrivateDisplay() = default;
     ~PrivateDisplay() { Stop(); }
     PrivateDisplay(const PrivateDisplay&) = delete;
@@ -32,7 +32,7 @@ class PrivateDisplay {
     // ":N", valid after a successful Start.
     const std::string& Name() const { return m_name; }
 
-  private:
+private:
     pid_t m_pid = -1;
     int m_readyFd = -1; // the server writes its display number here
     std::string m_name;

@@ -4,7 +4,8 @@
 #include "device/device_requests.h"
 #include "device/pelk_usb.h"
 
-const PelkUSB::TransferBuffer* PelkUSB::WholeReply(std::uint8_t request, std::uint16_t length, int timeoutMs) {
+const PelkUSB::TransferBuffer* PelkUSB::WholeReply(std::uint8_t request, std::uint16_t length,
+                                                   int timeoutMs) {
     if (ControlRead(request, 0, 0, length, timeoutMs) != kUsbDone || replyLength < length) return nullptr;
     return &transferBuffer;
 }

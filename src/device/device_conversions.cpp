@@ -2,13 +2,9 @@
 
 #include <cstdio>
 
-int SampleRateCodeToTenths(std::uint16_t code) {
-    return 1 + static_cast<int>((65535 - code) * 80 / 32768);
-}
+int SampleRateCodeToTenths(std::uint16_t code) { return 1 + static_cast<int>((65535 - code) * 80 / 32768); }
 
-int SampleRateCodeToMs(std::uint16_t code) {
-    return 1 + static_cast<int>((65535 - code) * 8000 / 32768);
-}
+int SampleRateCodeToMs(std::uint16_t code) { return 1 + static_cast<int>((65535 - code) * 8000 / 32768); }
 
 std::uint16_t SampleRateCodeFromTenths(int tenths) {
     // Truncation toward zero, then the low 16 bits of the negative count.
@@ -36,8 +32,7 @@ int BcdToBinary(std::uint8_t bcd) {
     char text[4];
     std::snprintf(text, sizeof text, "%x", bcd);
     int value = 0;
-    for (const char* p = text; *p >= '0' && *p <= '9'; ++p)
-        value = value * 10 + (*p - '0');
+    for (const char* p = text; *p >= '0' && *p <= '9'; ++p) value = value * 10 + (*p - '0');
     return value;
 }
 

@@ -21,7 +21,7 @@ enum UsbResult : int {
 // the default endpoint. The device is opened and closed around every
 // operation, so the meter may come and go at any time.
 class PelkUSB {
-  public:
+public:
     static constexpr std::size_t kTransferBufferSize = 223;
     using TransferBuffer = std::array<std::uint8_t, kTransferBufferSize>;
 
@@ -73,7 +73,7 @@ class PelkUSB {
     // Bytes the last ControlRead/ControlWrite moved (0 after a failure).
     std::size_t ReplyLength() const { return replyLength; }
 
-  private:
+private:
     int Transaction(std::uint8_t requestType, std::uint8_t request, std::uint16_t value, std::uint16_t index,
                     std::uint16_t length, int timeoutMs);
     bool Transfer(std::uint8_t requestType, std::uint8_t request, std::uint16_t value, std::uint16_t index,

@@ -8,9 +8,7 @@ void PutWord(std::vector<std::uint8_t>& b, std::size_t at, std::uint16_t v) {
     b[at] = static_cast<std::uint8_t>(v & 0xFF);
     b[at + 1] = static_cast<std::uint8_t>(v >> 8);
 }
-BcdDate Date(std::span<const std::uint8_t> b, std::size_t at) {
-    return {b[at], b[at + 1], b[at + 2]};
-}
+BcdDate Date(std::span<const std::uint8_t> b, std::size_t at) { return {b[at], b[at + 1], b[at + 2]}; }
 void PutDate(std::vector<std::uint8_t>& b, std::size_t at, const BcdDate& d) {
     b[at] = d.day;
     b[at + 1] = d.month;

@@ -28,9 +28,7 @@ std::string Hex(unsigned value, const char* format = "%x") {
     return text;
 }
 
-bool LeapYear(int y) {
-    return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
-}
+bool LeapYear(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
 
 int DaysInMonth(int year, int month) {
     static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -49,10 +47,8 @@ int StrictBcd(std::uint8_t bcd, int lowest, int highest) {
 // refused like any other bad entry.
 std::optional<std::uint16_t> ParseField(const std::string& text) {
     std::size_t i = 0, end = text.size();
-    while (i < end && std::isspace(static_cast<unsigned char>(text[i])))
-        ++i;
-    while (end > i && std::isspace(static_cast<unsigned char>(text[end - 1])))
-        --end;
+    while (i < end && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+    while (end > i && std::isspace(static_cast<unsigned char>(text[end - 1]))) --end;
     bool negative = false;
     if (i < end && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
     if (i == end) return std::nullopt;
@@ -74,29 +70,21 @@ std::uint16_t DelaySamples(int tenths, int seconds) {
         std::min(samples, static_cast<int>(std::numeric_limits<std::uint16_t>::max())));
 }
 
-SettingsMessage Warning(const char* text) {
-    return {SettingsMessageKind::Warning, text, kMessageTitle};
-}
+SettingsMessage Warning(const char* text) { return {SettingsMessageKind::Warning, text, kMessageTitle}; }
 SettingsMessage Refusal(const char* text, const std::string& title = kMessageTitle) {
     return {SettingsMessageKind::Refusal, text, title};
 }
-SettingsMessage Notice(const char* text) {
-    return {SettingsMessageKind::ErrorNotice, text, std::string()};
-}
+SettingsMessage Notice(const char* text) { return {SettingsMessageKind::ErrorNotice, text, std::string()}; }
 } // namespace
 
-std::string ClockSecondsText(const ClockBytes& clock) {
-    return Hex(clock[kClockSeconds] & 0x7F);
-}
+std::string ClockSecondsText(const ClockBytes& clock) { return Hex(clock[kClockSeconds] & 0x7F); }
 
 std::string ClockMinutesText(const ClockBytes& clock) {
     const unsigned minutes = clock[kClockMinutes] & 0x7F;
     return Hex(minutes, minutes < 0x10 ? "0%x" : "%x");
 }
 
-std::string ClockHoursText(const ClockBytes& clock) {
-    return Hex(clock[kClockHours] & 0x3F);
-}
+std::string ClockHoursText(const ClockBytes& clock) { return Hex(clock[kClockHours] & 0x3F); }
 
 std::optional<std::uint8_t> StepClockField(std::uint8_t displayed, int largest, bool up) {
     const int m = BcdToBinary(displayed);
@@ -197,12 +185,8 @@ void SettingsEdit::SetIntervalTenths(int tenths) {
     autoLoggingChanged = true;
 }
 
-int SettingsEdit::DelayOnSeconds() const {
-    return DelaySamplesToSeconds(intervalTenths, delayOnSamples);
-}
-int SettingsEdit::DelayOffSeconds() const {
-    return DelaySamplesToSeconds(intervalTenths, delayOffSamples);
-}
+int SettingsEdit::DelayOnSeconds() const { return DelaySamplesToSeconds(intervalTenths, delayOnSamples); }
+int SettingsEdit::DelayOffSeconds() const { return DelaySamplesToSeconds(intervalTenths, delayOffSamples); }
 
 MeterSettingsRead ReadMeterSettings(PelkUSB& usb, AppSettings& settings, bool readClock) {
     MeterSettingsRead read;
@@ -264,8 +248,7 @@ ConfigureOutcome ConfigureMeter(PelkUSB& usb, const SettingsBlock& block, const 
                                          request.flowOff.value_or(std::to_string(block.flowOffThreshold)),
                                          delayEntry(request.delayOff, block.delayOff)};
         AutoLoggingCheck check = CheckAutoLogging(entries, tenths);
-        for (const SettingsMessage& m : check.messages)
-            sink(m);
+        for (const SettingsMessage& m : check.messages) sink(m);
         if (!check.accepted) {
             out.refused = true;
             return out;
@@ -341,8 +324,7 @@ UploadOutcome UploadSettings(PelkUSB& usb, SettingsEdit& edit, bool autoLoggingO
     }
     if (!edit.autoLoggingChanged) return out;
     out.check = CheckAutoLogging(entries, edit.intervalTenths);
-    for (const SettingsMessage& m : out.check->messages)
-        sink(m);
+    for (const SettingsMessage& m : out.check->messages) sink(m);
     if (!out.check->accepted) return out; // the flag stays set: the next press tries again
     edit.flowOn = out.check->flowOn;
     edit.flowOff = out.check->flowOff;

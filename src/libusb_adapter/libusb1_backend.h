@@ -18,8 +18,8 @@ struct Libusb1Backend {
     int (*open)(libusb_device* device, libusb_device_handle** handle);
     void (*close)(libusb_device_handle* handle);
     int (*controlTransfer)(libusb_device_handle* handle, std::uint8_t requestType, std::uint8_t request,
-                           std::uint16_t value, std::uint16_t index, unsigned char* data, std::uint16_t length,
-                           unsigned int timeoutMs);
+                           std::uint16_t value, std::uint16_t index, unsigned char* data,
+                           std::uint16_t length, unsigned int timeoutMs);
 };
 
 const Libusb1Backend& RealLibusb1Backend();

@@ -85,7 +85,8 @@ struct Listing {
         libusb_device** list = nullptr;
         const ssize_t count = Backend().getDeviceList(context, &list);
         if (count < 0 || list == nullptr) return attached;
-        for (ssize_t i = 0; i < count && list[i] != nullptr; ++i) attached.push_back(Backend().refDevice(list[i]));
+        for (ssize_t i = 0; i < count && list[i] != nullptr; ++i)
+            attached.push_back(Backend().refDevice(list[i]));
         Backend().freeDeviceList(list, 1);
         return attached;
     }
@@ -130,18 +131,30 @@ void SetLibusb1Backend(const Libusb1Backend* backend) {
 
 int Usb01ResultFor(int libusb1Error) {
     switch (libusb1Error) {
-    case LIBUSB_ERROR_TIMEOUT: return -ETIMEDOUT;
-    case LIBUSB_ERROR_NO_DEVICE: return -ENODEV;
-    case LIBUSB_ERROR_PIPE: return -EPIPE;
-    case LIBUSB_ERROR_ACCESS: return -EACCES;
-    case LIBUSB_ERROR_BUSY: return -EBUSY;
-    case LIBUSB_ERROR_OVERFLOW: return -EOVERFLOW;
-    case LIBUSB_ERROR_INVALID_PARAM: return -EINVAL;
-    case LIBUSB_ERROR_NO_MEM: return -ENOMEM;
-    case LIBUSB_ERROR_NOT_FOUND: return -ENOENT;
-    case LIBUSB_ERROR_NOT_SUPPORTED: return -ENOSYS;
-    case LIBUSB_ERROR_INTERRUPTED: return -EINTR;
-    default: return -EIO;
+    case LIBUSB_ERROR_TIMEOUT:
+        return -ETIMEDOUT;
+    case LIBUSB_ERROR_NO_DEVICE:
+        return -ENODEV;
+    case LIBUSB_ERROR_PIPE:
+        return -EPIPE;
+    case LIBUSB_ERROR_ACCESS:
+        return -EACCES;
+    case LIBUSB_ERROR_BUSY:
+        return -EBUSY;
+    case LIBUSB_ERROR_OVERFLOW:
+        return -EOVERFLOW;
+    case LIBUSB_ERROR_INVALID_PARAM:
+        return -EINVAL;
+    case LIBUSB_ERROR_NO_MEM:
+        return -ENOMEM;
+    case LIBUSB_ERROR_NOT_FOUND:
+        return -ENOENT;
+    case LIBUSB_ERROR_NOT_SUPPORTED:
+        return -ENOSYS;
+    case LIBUSB_ERROR_INTERRUPTED:
+        return -EINTR;
+    default:
+        return -EIO;
     }
 }
 
@@ -209,7 +222,8 @@ int usb_find_devices(void) {
         record->descriptor.iSerialNumber = descriptor.iSerialNumber;
         record->descriptor.bNumConfigurations = descriptor.bNumConfigurations;
         record->devnum = backend.getDeviceAddress(device);
-        std::snprintf(record->filename, sizeof record->filename, "%03u", static_cast<unsigned>(record->devnum));
+        std::snprintf(record->filename, sizeof record->filename, "%03u",
+                      static_cast<unsigned>(record->devnum));
         record->dev = device; // keeps the reference taken when listed
         Append(listing.BusNumbered(backend.getBusNumber(device), true, nullptr), record.get());
         listing.devices.push_back(std::move(record));
@@ -218,7 +232,9 @@ int usb_find_devices(void) {
     return changes;
 }
 
-struct usb_bus* usb_get_busses(void) { return TheListing().Head(); }
+struct usb_bus* usb_get_busses(void) {
+    return TheListing().Head();
+}
 
 usb_dev_handle* usb_open(struct usb_device* dev) {
     if (dev == nullptr || dev->dev == nullptr) return nullptr;
@@ -242,7 +258,8 @@ int usb_control_msg(usb_dev_handle* dev, int requesttype, int request, int value
     const int moved = TheListing().Backend().controlTransfer(
         dev->handle, static_cast<std::uint8_t>(requesttype), static_cast<std::uint8_t>(request),
         static_cast<std::uint16_t>(value), static_cast<std::uint16_t>(index),
-        reinterpret_cast<unsigned char*>(bytes), static_cast<std::uint16_t>(size), static_cast<unsigned int>(timeout));
+        reinterpret_cast<unsigned char*>(bytes), static_cast<std::uint16_t>(size),
+        static_cast<unsigned int>(timeout));
     return moved >= 0 ? moved : Usb01ResultFor(moved);
 }
 

@@ -26,7 +26,7 @@ extern const wxString kLiveGarbledReplyText;   // a live reply was garbage and w
 // pmxflow-cli record drive the same object. The record itself is the
 // caller's (the window keeps it in its record list), passed to each tick.
 class LiveSession {
-  public:
+public:
     explicit LiveSession(PelkUSB& usb) : usb(usb) {}
 
     enum class StartStatus { Started, NoMeter, LoggingRefused };
@@ -80,7 +80,7 @@ class LiveSession {
     // The journal, to keep after the session; null when there is none.
     std::unique_ptr<LiveJournal> TakeJournal() { return std::move(journal); }
 
-  private:
+private:
     PelkUSB& usb;
     bool active = false;
     std::unique_ptr<LiveJournal> journal;

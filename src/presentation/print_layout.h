@@ -6,7 +6,7 @@
 // top and centred across it. A chart or area without size draws nothing
 // (scale 0).
 struct ChartPlacement {
-    double scale = 0.0; // chart pixels to logical units, both directions
+    double scale = 0.0;                  // chart pixels to logical units, both directions
     double centreX = 0.0, centreY = 0.0; // where the chart's centre goes
     double width = 0.0, height = 0.0;    // the chart's size on the page
     bool drawsChart = false;

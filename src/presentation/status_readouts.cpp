@@ -59,6 +59,4 @@ wxString LiveFlowText(float flow, int flowUnit) {
     return wxString::Format("%.2f", flow);
 }
 
-wxString LivePressureText(float pressure) {
-    return wxString::Format("%.1f", pressure);
-}
+wxString LivePressureText(float pressure) { return wxString::Format("%.1f", pressure); }

@@ -4,20 +4,29 @@
 
 wxString FlowUnitLabelText(int flowUnit) {
     switch (flowUnit) {
-    case 1: return "l/s ";
-    case 2: return L"M³/h ";
-    case 3: return "GPM ";
-    default: return "l/min";
+    case 1:
+        return "l/s ";
+    case 2:
+        return L"M³/h ";
+    case 3:
+        return "GPM ";
+    default:
+        return "l/min";
     }
 }
 
 wxString PressureUnitLabelText(int pressureUnit, const wxString& current) {
     switch (pressureUnit) {
-    case 98: return "Bar";
-    case 112: return "PSI";
-    case 8: return "MtrH";
-    case 16: return "KPa";
-    default: return current;
+    case 98:
+        return "Bar";
+    case 112:
+        return "PSI";
+    case 8:
+        return "MtrH";
+    case 16:
+        return "KPa";
+    default:
+        return current;
     }
 }
 

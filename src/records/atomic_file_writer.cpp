@@ -29,14 +29,14 @@ std::string TemporaryName(const std::string& dir, const std::string& base, unsig
     const std::string tail = "." + std::to_string(suffix % 1000000u) + ".tmp";
     const std::size_t room = static_cast<std::size_t>(limit) - 1 - tail.size();
     std::size_t keep = std::min(base.size(), room);
-    while (keep > 0 && keep < base.size() && (static_cast<unsigned char>(base[keep]) & 0xC0) == 0x80)
-        --keep;
+    while (keep > 0 && keep < base.size() && (static_cast<unsigned char>(base[keep]) & 0xC0) == 0x80) --keep;
     return dir + "/." + base.substr(0, keep) + tail;
 }
 
 unsigned NextSuffix() {
     static unsigned counter = 0;
-    return (static_cast<unsigned>(getpid()) << 12) ^ (counter++ * 2654435761u) ^ static_cast<unsigned>(time(nullptr));
+    return (static_cast<unsigned>(getpid()) << 12) ^ (counter++ * 2654435761u) ^
+           static_cast<unsigned>(time(nullptr));
 }
 
 } // namespace
@@ -70,7 +70,8 @@ AtomicFileWriter::AtomicFileWriter(const wxString& path) {
         return;
     }
 
-    const std::string base = target.substr(target.rfind('/') == std::string::npos ? 0 : target.rfind('/') + 1);
+    const std::string base =
+        target.substr(target.rfind('/') == std::string::npos ? 0 : target.rfind('/') + 1);
     const std::string dir = DirectoryOf(target);
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
         const std::string candidate = TemporaryName(dir, base, NextSuffix());

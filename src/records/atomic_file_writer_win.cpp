@@ -19,7 +19,8 @@ namespace {
 
 unsigned NextSuffix() {
     static unsigned counter = 0;
-    return (static_cast<unsigned>(_getpid()) << 12) ^ (counter++ * 2654435761u) ^ static_cast<unsigned>(time(nullptr));
+    return (static_cast<unsigned>(_getpid()) << 12) ^ (counter++ * 2654435761u) ^
+           static_cast<unsigned>(time(nullptr));
 }
 
 // "." + base + "." + up to six digits + ".tmp", base shortened (never inside

@@ -10,10 +10,18 @@
 CsvUnitTexts CsvUnits(const Storage& record, int flowUnitSelection) {
     CsvUnitTexts units;
     switch (record.GetPressureUnit()) {
-    case kPressureBar: units.pressure = "Bar"; break;
-    case kPressureMetresOfWater: units.pressure = "MtrH"; break;
-    case kPressureKiloPascal: units.pressure = "KPa"; break;
-    default: units.pressure = "PSI"; break;
+    case kPressureBar:
+        units.pressure = "Bar";
+        break;
+    case kPressureMetresOfWater:
+        units.pressure = "MtrH";
+        break;
+    case kPressureKiloPascal:
+        units.pressure = "KPa";
+        break;
+    default:
+        units.pressure = "PSI";
+        break;
     }
     if (record.GetMetricUnits() != 1) {
         units.flow = "G/min";
@@ -54,7 +62,8 @@ wxString CsvDefaultFileName(const Storage& record) {
 wxString CsvPathForSave(const wxString& chosenPath) { return PathWithExtension(chosenPath, ".csv"); }
 
 wxString CsvCannotOpenMessage() {
-    return wxString(L"Nije mogu\u0107e otvoriti Excel dokument: Mo\u017ee biti kori\u0161ten od strane druge aplikacije");
+    return wxString(
+        L"Nije mogu\u0107e otvoriti Excel dokument: Mo\u017ee biti kori\u0161ten od strane druge aplikacije");
 }
 
 wxString CsvField(const wxString& text) {
@@ -79,8 +88,8 @@ std::string CsvBytes(const wxString& path, const Storage& record, int flowUnitSe
     header << "Flow Measurement," << CsvField(record.GetFlowDescription()) << "," << units.flow << "\n";
     header << "Pressure Measurement," << CsvField(record.GetPressureDescription()) << "," << units.pressure
            << "\n";
-    header << "Vrijeme (s),Protok (" << units.flow << "),Volumen (" << units.volume << "),Tlak (" << units.pressure
-           << ")\n";
+    header << "Vrijeme (s),Protok (" << units.flow << "),Volumen (" << units.volume << "),Tlak ("
+           << units.pressure << ")\n";
     std::string out = FitsLatin1(header) ? ToLatin1(header) : "\xEF\xBB\xBF" + ToUtf8(header);
 
     const std::vector<float>& times = record.GetTimes();
@@ -115,7 +124,8 @@ CsvWriteResult WriteCsv(const wxString& path, const Storage& record, const AppSe
     if (file.FailedStage() == AtomicFileWriter::Stage::Replace) {
         result.message = CsvCannotOpenMessage();
     } else {
-        result.message = wxString(L"Nije mogu\u0107e zapisati Excel dokument ") + path + L": " + file.ErrorText() + L".";
+        result.message =
+            wxString(L"Nije mogu\u0107e zapisati Excel dokument ") + path + L": " + file.ErrorText() + L".";
     }
     return result;
 }

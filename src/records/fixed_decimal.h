@@ -9,9 +9,10 @@
 
 namespace fixed_decimal_detail {
 // "00" to "99".
-inline constexpr char kDigitPairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-                                      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-                                      "8081828384858687888990919293949596979899";
+inline constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
 inline char* Pair(char* p, std::uint32_t v) {
     __builtin_memcpy(p, kDigitPairs + 2 * v, 2);
     return p + 2;
@@ -106,7 +107,8 @@ private:
 const char* ScanFloatSlow(const char* begin, const char* end, ScannedFloat& number);
 
 namespace fixed_decimal_detail {
-inline constexpr std::uint64_t kPowersOfTen[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
+inline constexpr std::uint64_t kPowersOfTen[] = {1,      10,      100,      1000,     10000,
+                                                 100000, 1000000, 10000000, 100000000};
 
 // Appends the decimal digits at p to mantissa (which wraps when there are
 // more than 19; the caller counts them) and returns their end. Eight
@@ -130,7 +132,8 @@ inline const char* Digits(const char* p, const char* end, std::uint64_t& mantiss
         p += n;
         if (n < 8) return p;
     }
-    for (unsigned d; p < end && (d = static_cast<unsigned char>(*p) - '0') < 10; ++p) mantissa = mantissa * 10 + d;
+    for (unsigned d; p < end && (d = static_cast<unsigned char>(*p) - '0') < 10; ++p)
+        mantissa = mantissa * 10 + d;
     return p;
 }
 } // namespace fixed_decimal_detail

@@ -35,7 +35,8 @@ wxString SystemError(const std::string& what, int err) {
 // open nobody else can open it, so a second instance of the program never
 // takes a running recording for a left-over one.
 HANDLE OpenUnshared(const std::string& path, DWORD access, DWORD disposition) {
-    HANDLE h = CreateFileW(WidePath(path).c_str(), access, 0, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE h =
+        CreateFileW(WidePath(path).c_str(), access, 0, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) errno = ErrnoFromWindowsError(GetLastError());
     return h;
 }
@@ -98,12 +99,11 @@ std::vector<std::string> FileNamesIn(const std::string& dir) {
 // mkdir -p.
 bool MakeDirectories(const std::string& dir, int* err) {
     const std::wstring wide = WidePath(dir);
-    for (std::size_t at = wide.find_first_of(L"/\\", 1); ; at = wide.find_first_of(L"/\\", at + 1)) {
+    for (std::size_t at = wide.find_first_of(L"/\\", 1);; at = wide.find_first_of(L"/\\", at + 1)) {
         const std::wstring partial = wide.substr(0, at);
         // "C:" and "\\server\\share" are no folders to create.
-        if (!partial.empty() && partial.back() != L':' &&
-            !CreateDirectoryW(partial.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS &&
-            GetLastError() != ERROR_ACCESS_DENIED) {
+        if (!partial.empty() && partial.back() != L':' && !CreateDirectoryW(partial.c_str(), nullptr) &&
+            GetLastError() != ERROR_ALREADY_EXISTS && GetLastError() != ERROR_ACCESS_DENIED) {
             *err = ErrnoFromWindowsError(GetLastError());
             return false;
         }

@@ -37,7 +37,7 @@ struct JournalSample {
 };
 
 class LiveJournal {
-  public:
+public:
     // Creates a new journal for record (its header: texts, units,
     // calibration) in dir, creating dir when needed. Null with *error set on
     // failure.
@@ -62,7 +62,7 @@ class LiveJournal {
     int SyncCount() const { return syncs; }
     const wxString& ErrorText() const { return errorText; }
 
-  private:
+private:
     LiveJournal(std::string path, int fd, std::chrono::milliseconds syncInterval);
     bool WriteAll(const std::string& bytes);
 

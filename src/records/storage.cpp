@@ -18,11 +18,16 @@ void Storage::SetCalibration(std::uint8_t offset, std::uint8_t gainWhole, std::u
 
 float Storage::ConvertFlow(float litresPerMinute, int unit) {
     switch (unit) {
-    case kFlowLitresPerMinute: return litresPerMinute;
-    case kFlowLitresPerSecond: return litresPerMinute / 60;
-    case kFlowCubicMetresPerHour: return static_cast<float>(litresPerMinute * 0.06);
-    case kFlowGallonsPerMinute: return static_cast<float>(litresPerMinute * 0.264172);
-    default: return 0;
+    case kFlowLitresPerMinute:
+        return litresPerMinute;
+    case kFlowLitresPerSecond:
+        return litresPerMinute / 60;
+    case kFlowCubicMetresPerHour:
+        return static_cast<float>(litresPerMinute * 0.06);
+    case kFlowGallonsPerMinute:
+        return static_cast<float>(litresPerMinute * 0.264172);
+    default:
+        return 0;
     }
 }
 
@@ -34,10 +39,14 @@ float Storage::ConvertPressure(int pressureRaw) const {
     if (gain == 0.0f) return 0;
     double psi = d / gain;
     switch (pressureUnit) {
-    case kPressureBar: return static_cast<float>(psi / 14.504);
-    case kPressureMetresOfWater: return static_cast<float>(psi / 1.42197);
-    case kPressureKiloPascal: return static_cast<float>(psi / 0.145038);
-    default: return static_cast<float>(psi);
+    case kPressureBar:
+        return static_cast<float>(psi / 14.504);
+    case kPressureMetresOfWater:
+        return static_cast<float>(psi / 1.42197);
+    case kPressureKiloPascal:
+        return static_cast<float>(psi / 0.145038);
+    default:
+        return static_cast<float>(psi);
     }
 }
 
@@ -50,13 +59,15 @@ void Storage::AddRawSample(int flowRaw, int pressureRaw) {
     case kFlowLitresPerMinute:
     case kFlowLitresPerSecond:
     case kFlowGallonsPerMinute:
-        volumeTotal = static_cast<float>(volumeTotal + flowRaw * static_cast<double>(sampleIntervalMs) / 60000.0);
+        volumeTotal =
+            static_cast<float>(volumeTotal + flowRaw * static_cast<double>(sampleIntervalMs) / 60000.0);
         break;
     case kFlowCubicMetresPerHour:
         volumeTotal =
             static_cast<float>(volumeTotal + flowRaw * static_cast<double>(sampleIntervalMs) / 60000000.0);
         break;
-    default: break;
+    default:
+        break;
     }
     volumes.push_back(volumeTotal);
     KeepRawCopiesWhole();
@@ -79,9 +90,15 @@ void Storage::AddSample(float time, float flow, float pressure, float volume) {
     switch (flowUnit) {
     case kFlowLitresPerMinute:
     case kFlowLitresPerSecond:
-    case kFlowGallonsPerMinute: volumes.push_back(volume); break;
-    case kFlowCubicMetresPerHour: volumes.push_back(volume / 1000); break;
-    default: volumes.push_back(0); break;
+    case kFlowGallonsPerMinute:
+        volumes.push_back(volume);
+        break;
+    case kFlowCubicMetresPerHour:
+        volumes.push_back(volume / 1000);
+        break;
+    default:
+        volumes.push_back(0);
+        break;
     }
     KeepRawCopiesWhole();
 }
@@ -95,23 +112,19 @@ void Storage::AddSamples(const Sample* samples, std::size_t n) {
     case kFlowLitresPerMinute:
     case kFlowLitresPerSecond:
     case kFlowGallonsPerMinute:
-        for (std::size_t i = 0; i < n; ++i)
-            volumes.push_back(samples[i].volume);
+        for (std::size_t i = 0; i < n; ++i) volumes.push_back(samples[i].volume);
         break;
     case kFlowCubicMetresPerHour:
-        for (std::size_t i = 0; i < n; ++i)
-            volumes.push_back(samples[i].volume / 1000);
+        for (std::size_t i = 0; i < n; ++i) volumes.push_back(samples[i].volume / 1000);
         break;
     default:
         volumes.insert(volumes.end(), n, 0.0f);
         break;
     }
     if (flowUnit == kFlowLitresPerMinute) {
-        for (std::size_t i = 0; i < n; ++i)
-            flows.push_back(samples[i].flow);
+        for (std::size_t i = 0; i < n; ++i) flows.push_back(samples[i].flow);
     } else {
-        for (std::size_t i = 0; i < n; ++i)
-            flows.push_back(ConvertFlow(samples[i].flow, flowUnit));
+        for (std::size_t i = 0; i < n; ++i) flows.push_back(ConvertFlow(samples[i].flow, flowUnit));
     }
 }
 

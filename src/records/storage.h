@@ -66,7 +66,10 @@ public:
     void SetNotes(const wxString& s) { notes = s; }
     int GetNotesX() const { return notesX; }
     int GetNotesY() const { return notesY; }
-    void SetNotesPosition(int x, int y) { notesX = x; notesY = y; }
+    void SetNotesPosition(int x, int y) {
+        notesX = x;
+        notesY = y;
+    }
     std::uint8_t GetPressureOffset() const { return pressureOffset; }
     std::uint8_t GetPressureGainWhole() const { return pressureGainWhole; }
     std::uint8_t GetPressureGainHundredths() const { return pressureGainHundredths; }

@@ -175,11 +175,16 @@ const wchar_t kCannotOpen[] = L"Cannot open File for Reading";
 
 int VersionOf(long long mark) {
     switch (mark) {
-    case 410000: return 1;
-    case 430000: return 2;
-    case 460000: return 3;
-    case kWorkspaceVersionMark: return 4;
-    default: return 0;
+    case 410000:
+        return 1;
+    case 430000:
+        return 2;
+    case 460000:
+        return 3;
+    case kWorkspaceVersionMark:
+        return 4;
+    default:
+        return 0;
     }
 }
 
@@ -305,7 +310,8 @@ WorkspaceReadResult ParseWorkspace(WorkspaceScanner& in, const wxString& name, W
         Storage record(wxString(), 0, 0, 0, kFlowLitresPerMinute, 0);
         WorkspaceUnits units;
         long long count = 0;
-        const bool headerRead = ReadRecordHeader(in, result.version, static_cast<int>(i + 1), record, units, count);
+        const bool headerRead =
+            ReadRecordHeader(in, result.version, static_cast<int>(i + 1), record, units, count);
         if (headerRead) result.units = units;
         if (!headerRead || !sink.Take(std::move(record), units, count, i + 1 == declared, in)) {
             if (in.Failed()) return CannotOpen();

@@ -127,7 +127,8 @@ WorkspaceWriteResult WriteWorkspace(const wxString& path, const std::vector<Stor
     WorkspaceWriteResult result;
     AtomicFileWriter file(path);
     if (file.IsOpen() &&
-        FormatWorkspace(records, settings.flowUnit, [&](const std::string& piece) { return file.Write(piece); }) &&
+        FormatWorkspace(records, settings.flowUnit,
+                        [&](const std::string& piece) { return file.Write(piece); }) &&
         file.Commit()) {
         result.ok = true;
         return result;

@@ -29,9 +29,7 @@ template <class... Args> std::string Format(const char* format, Args... args) {
     return text;
 }
 
-std::string Utf8(const wxString& text) {
-    return text.utf8_string();
-}
+std::string Utf8(const wxString& text) { return text.utf8_string(); }
 
 std::string DayText(std::int64_t days) {
     int y = 0, m = 0, d = 0;
@@ -47,10 +45,11 @@ ReportTable Summary(const RecordAnalysis& a) {
     ReportTable table;
     table.title = t::kSummary;
     table.columns = {t::kQuantity, t::kValue};
-    const std::string flow = Utf8(a.units.flow), pressure = Utf8(a.units.pressure), volume = Utf8(a.units.volume);
+    const std::string flow = Utf8(a.units.flow), pressure = Utf8(a.units.pressure),
+                      volume = Utf8(a.units.volume);
     table.rows.push_back({t::kSamples, std::to_string(a.samples)});
-    table.rows.push_back({t::kInterval, Fixed(a.intervalS, a.intervalS == std::floor(a.intervalS) ? 0 : 1) + " " +
-                                            t::kSeconds});
+    table.rows.push_back({t::kInterval, Fixed(a.intervalS, a.intervalS == std::floor(a.intervalS) ? 0 : 1) +
+                                            " " + t::kSeconds});
     table.rows.push_back({t::kDuration, ElapsedText(a.durationS)});
     const auto statistics = [&table](const char* minName, const char* maxName, const char* meanName,
                                      const ValueStatistics& s, const std::string& unit) {
@@ -72,8 +71,7 @@ ReportTable Days(const RecordAnalysis& a) {
     ReportTable table;
     table.title = t::kDays;
     table.columns = {t::kDate, std::string(t::kDayVolume) + " (" + Utf8(a.units.volume) + ")"};
-    for (const DayVolume& d : a.days)
-        table.rows.push_back({DayText(d.day), Fixed(d.volume, 2)});
+    for (const DayVolume& d : a.days) table.rows.push_back({DayText(d.day), Fixed(d.volume, 2)});
     table.note = a.start ? t::kNone : t::kNoClock;
     return table;
 }
@@ -82,15 +80,16 @@ ReportTable Nights(const RecordAnalysis& a, const AnalysisOptions& o) {
     ReportTable table;
     table.title = t::kNights;
     const std::string flow = Utf8(a.units.flow);
-    table.caption = Format(t::kNightsLine, NightWindowText(o.nightFromMinute, o.nightToMinute).c_str(),
-                           o.averageMinutes, AnalysisNumber(o.coveragePercent).c_str(),
-                           AnalysisNumber(o.nightUse).c_str(), flow.c_str());
+    table.caption =
+        Format(t::kNightsLine, NightWindowText(o.nightFromMinute, o.nightToMinute).c_str(), o.averageMinutes,
+               AnalysisNumber(o.coveragePercent).c_str(), AnalysisNumber(o.nightUse).c_str(), flow.c_str());
     table.columns = {t::kNightOf, t::kCoverage, std::string(t::kMnf) + " (" + flow + ")", t::kMnfAt,
                      std::string(t::kNet) + " (" + flow + ")"};
     for (const NightFlow& n : a.nights) {
         const std::string coverage = Fixed(100 * n.coverage, 0) + " %";
         if (n.defined)
-            table.rows.push_back({DayText(n.day), coverage, Fixed(n.mnf, 3), ElapsedText(n.mnfT), Fixed(n.net, 3)});
+            table.rows.push_back(
+                {DayText(n.day), coverage, Fixed(n.mnf, 3), ElapsedText(n.mnfT), Fixed(n.net, 3)});
         else
             table.rows.push_back({DayText(n.day), coverage, t::kUndefined, "-", "-"});
     }
@@ -118,7 +117,8 @@ ReportTable Steps(const RecordAnalysis& a, const AnalysisOptions& o) {
     ReportTable table;
     table.title = t::kSteps;
     const std::string pressure = Utf8(a.units.pressure);
-    table.columns = {t::kTime, std::string(t::kFrom) + " (" + pressure + ")", std::string(t::kTo) + " (" + pressure + ")"};
+    table.columns = {t::kTime, std::string(t::kFrom) + " (" + pressure + ")",
+                     std::string(t::kTo) + " (" + pressure + ")"};
     if (!a.stepsComputed || !o.pressureStep) {
         table.note = t::kNoStep;
         return table;
@@ -135,15 +135,16 @@ constexpr int kTitleLines = 2, kGapLines = 1;
 
 } // namespace
 
-FieldReport BuildFieldReport(const Storage& record, const AnalysisOptions& options, const ReportSource& source) {
+FieldReport BuildFieldReport(const Storage& record, const AnalysisOptions& options,
+                             const ReportSource& source) {
     const RecordAnalysis a = AnalyseRecord(record, options);
     FieldReport report;
     report.title = t::kTitle;
     report.facts.push_back({t::kRecord, Utf8(record.GetTitle())});
     report.facts.push_back({t::kDateTime, Utf8(record.GetDateTimeText())});
     report.facts.push_back({t::kSerial, std::to_string(record.GetSerialNumber())});
-    report.facts.push_back({t::kUnits, Format(t::kUnitsLine, Utf8(a.units.flow).c_str(), Utf8(a.units.volume).c_str(),
-                                              Utf8(a.units.pressure).c_str())});
+    report.facts.push_back({t::kUnits, Format(t::kUnitsLine, Utf8(a.units.flow).c_str(),
+                                              Utf8(a.units.volume).c_str(), Utf8(a.units.pressure).c_str())});
     report.facts.push_back({t::kWorkspace, source.workspaceName});
     report.tables = {Summary(a), Days(a), Nights(a, options), LowPressure(a, options), Steps(a, options)};
     report.footer = Format(t::kFooter, PMX_VERSION, source.madeAt.c_str());

@@ -31,7 +31,8 @@ struct ReportSource {
 };
 
 // The report of one record; the options must pass CheckAnalysisOptions.
-FieldReport BuildFieldReport(const Storage& record, const AnalysisOptions& options, const ReportSource& source);
+FieldReport BuildFieldReport(const Storage& record, const AnalysisOptions& options,
+                             const ReportSource& source);
 
 // "15.12.2026. 11:20" of the local time now.
 std::string ReportTimeNow();

@@ -43,8 +43,9 @@ inline constexpr const char* kMnf = "MNF";
 inline constexpr const char* kMnfAt = "MNF u";
 inline constexpr const char* kNet = "Neto";
 inline constexpr const char* kUndefined = "nije određen";
-inline constexpr const char* kNightsLine = "Noćni prozor %s, pomični prosjek %d min, najmanja pokrivenost %s %%, "
-                                           "zakonita noćna potrošnja %s %s.";
+inline constexpr const char* kNightsLine =
+    "Noćni prozor %s, pomični prosjek %d min, najmanja pokrivenost %s %%, "
+    "zakonita noćna potrošnja %s %s.";
 
 inline constexpr const char* kLowPressure = "Tlak ispod razine";
 inline constexpr const char* kLowPressureLine = "Razina %s %s.";
@@ -67,7 +68,8 @@ inline constexpr const char* kContinued = "(nastavak)";
 
 // The window's commands.
 inline constexpr const char* kMenuReport = "Izvješće s terena (PDF)…";
-inline constexpr const char* kMenuReportHelp = "Sprema izvješće s grafikonom i statistikom odabranog zapisa kao PDF";
+inline constexpr const char* kMenuReportHelp =
+    "Sprema izvješće s grafikonom i statistikom odabranog zapisa kao PDF";
 inline constexpr const char* kMenuReportPreview = "Pregled izvješća s terena";
 inline constexpr const char* kMenuReportPreviewHelp = "Pregled i ispis izvješća s terena";
 inline constexpr const char* kSaveReport = "Spremiti izvješće kao…";

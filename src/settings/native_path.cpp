@@ -9,20 +9,27 @@ int ErrnoFromWindowsError(unsigned long error) {
     switch (error) {
     case ERROR_FILE_NOT_FOUND:
     case ERROR_PATH_NOT_FOUND:
-    case ERROR_INVALID_NAME: return ENOENT;
-    case ERROR_ACCESS_DENIED: return EACCES;
-    case ERROR_WRITE_PROTECT: return EROFS;
+    case ERROR_INVALID_NAME:
+        return ENOENT;
+    case ERROR_ACCESS_DENIED:
+        return EACCES;
+    case ERROR_WRITE_PROTECT:
+        return EROFS;
     case ERROR_SHARING_VIOLATION:
-    case ERROR_LOCK_VIOLATION: return EBUSY;
+    case ERROR_LOCK_VIOLATION:
+        return EBUSY;
     case ERROR_DISK_FULL:
-    case ERROR_HANDLE_DISK_FULL: return ENOSPC;
-    case ERROR_FILENAME_EXCED_RANGE: return ENAMETOOLONG;
+    case ERROR_HANDLE_DISK_FULL:
+        return ENOSPC;
+    case ERROR_FILENAME_EXCED_RANGE:
+        return ENAMETOOLONG;
     case ERROR_ALREADY_EXISTS:
-    case ERROR_FILE_EXISTS: return EEXIST;
-    default: return EIO;
+    case ERROR_FILE_EXISTS:
+        return EEXIST;
+    default:
+        return EIO;
     }
 }
-
 
 std::string NativePath(const wxString& path) { return std::string(path.utf8_str().data()); }
 
@@ -47,7 +54,9 @@ std::string NativePath(const wxString& path) {
 
 wxString FromNativePath(const std::string& path) { return wxString(path); }
 
-std::FILE* OpenNativeFile(const std::string& path, const char* mode) { return std::fopen(path.c_str(), mode); }
+std::FILE* OpenNativeFile(const std::string& path, const char* mode) {
+    return std::fopen(path.c_str(), mode);
+}
 
 bool RemoveNativeFile(const std::string& path) { return std::remove(path.c_str()) == 0; }
 

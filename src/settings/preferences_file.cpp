@@ -48,8 +48,8 @@ bool WritePreferences(const std::string& path, const AppSettings& s) {
     if (!file) return false;
     int written = std::fprintf(file, "%d\n%d\n%d\n%d\n%d\n%d\n%d\n", static_cast<int>(s.metricUnits),
                                static_cast<int>(s.pressureUnit), static_cast<int>(s.firmwareVersion),
-                               s.showTipsAtStartup ? 1 : 0, static_cast<int>(s.flowUnit), s.rinquetModel ? 1 : 0,
-                               s.absoluteTime ? 1 : 0);
+                               s.showTipsAtStartup ? 1 : 0, static_cast<int>(s.flowUnit),
+                               s.rinquetModel ? 1 : 0, s.absoluteTime ? 1 : 0);
     bool ok = written > 0;
     if (std::fclose(file) != 0) ok = false;
     return ok;

@@ -13,10 +13,13 @@ namespace {
 std::vector<mpLayer*> SeriesOfCommand(ChartLayers& layers, int id) {
     switch (id) {
     case ID_COLOUR_FLOW:
-    case ID_WIDTH_FLOW: return {layers.flowSeries.get()};
+    case ID_WIDTH_FLOW:
+        return {layers.flowSeries.get()};
     case ID_COLOUR_VOLUME:
-    case ID_WIDTH_VOLUME: return {layers.volumeSeries.get()};
-    default: return {layers.pressureSeries.get(), layers.pressureSeries2.get()};
+    case ID_WIDTH_VOLUME:
+        return {layers.volumeSeries.get()};
+    default:
+        return {layers.pressureSeries.get(), layers.pressureSeries2.get()};
     }
 }
 
@@ -45,7 +48,9 @@ void MainFrame::OnLineWidth(wxCommandEvent& event) {
         series->SetPen(pen);
     }
     // The next use of the thick-lines toggle applies this width to every curve.
-    if (chartState.thickLines) chartState.thinWidth = width;
-    else chartState.thickWidth = width;
+    if (chartState.thickLines)
+        chartState.thinWidth = width;
+    else
+        chartState.thickWidth = width;
     chart->UpdateAll();
 }

@@ -66,4 +66,4 @@ wxBEGIN_EVENT_TABLE(MainFrame, wxFrame)
     EVT_MENU(ID_ABSOLUTE_TIME, MainFrame::OnAbsoluteTime)
     EVT_BUTTON(ID_FLOW_TARGET, MainFrame::OnFlowTarget)
 wxEND_EVENT_TABLE()
-// clang-format on
+    // clang-format on

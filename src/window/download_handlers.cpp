@@ -71,6 +71,4 @@ void MainFrame::DownloadEvents() {
     ConfirmAndEraseAfterDownload(download);
 }
 
-void MainFrame::OnDownload(wxCommandEvent&) {
-    DownloadEvents();
-}
+void MainFrame::OnDownload(wxCommandEvent&) { DownloadEvents(); }

@@ -14,9 +14,7 @@
 #include "window/widgets/pelk_button.h"
 #include "device/usb_failure_text.h"
 
-void MainFrame::ReportUsbFailure() {
-    wxLogError("%s", UsbFailureText(usb.ReadErrorCode()));
-}
+void MainFrame::ReportUsbFailure() { wxLogError("%s", UsbFailureText(usb.ReadErrorCode())); }
 
 bool MainFrame::ConfirmAndEraseMemory() {
     wxMessageDialog question(nullptr, kEraseQuestionText, kEraseQuestionCaption, wxOK | wxCANCEL);

@@ -91,13 +91,10 @@ void MainFrame::StopLiveRecording() {
     if (live != nullptr && shownRecordIndex == 0) ShowRecord(0);
 }
 
-void MainFrame::OnLiveStop(wxCommandEvent&) {
-    StopLiveRecording();
-}
+void MainFrame::OnLiveStop(wxCommandEvent&) { StopLiveRecording(); }
 
 void MainFrame::ReleaseKeptJournals() {
-    for (std::unique_ptr<LiveJournal>& journal : keptJournals)
-        journal->Remove();
+    for (std::unique_ptr<LiveJournal>& journal : keptJournals) journal->Remove();
     keptJournals.clear();
 }
 

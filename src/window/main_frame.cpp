@@ -116,8 +116,8 @@ void MainFrame::OnExit(wxCommandEvent&) { Close(true); }
 
 void MainFrame::OnClose(wxCloseEvent& event) {
     if (!workSaved && !records.empty()) {
-        wxMessageDialog question(nullptr, L"Želite li spremiti podatke prilikom zatvaranja?", "Prije zatvaranja",
-                                 wxYES_NO | wxICON_INFORMATION);
+        wxMessageDialog question(nullptr, L"Želite li spremiti podatke prilikom zatvaranja?",
+                                 "Prije zatvaranja", wxYES_NO | wxICON_INFORMATION);
         if (question.ShowModal() == wxID_YES) {
             // The window stays open so that the user can save.
             if (event.CanVeto()) event.Veto();
@@ -129,11 +129,20 @@ void MainFrame::OnClose(wxCloseEvent& event) {
 
 void MainFrame::OnFlowUnit(wxCommandEvent& event) {
     switch (event.GetId()) {
-    case ID_FLOW_UNITS_LPM: gAppSettings.flowUnit = 0; break;
-    case ID_FLOW_UNITS_LPS: gAppSettings.flowUnit = 1; break;
-    case ID_FLOW_UNITS_M3H: gAppSettings.flowUnit = 2; break;
-    case ID_FLOW_UNITS_GPM: gAppSettings.flowUnit = 3; break;
-    default: return;
+    case ID_FLOW_UNITS_LPM:
+        gAppSettings.flowUnit = 0;
+        break;
+    case ID_FLOW_UNITS_LPS:
+        gAppSettings.flowUnit = 1;
+        break;
+    case ID_FLOW_UNITS_M3H:
+        gAppSettings.flowUnit = 2;
+        break;
+    case ID_FLOW_UNITS_GPM:
+        gAppSettings.flowUnit = 3;
+        break;
+    default:
+        return;
     }
     RefreshFlowUnitChecks();
     wxMessageBox("Restart Application to effect flow units change", "Message", wxOK | wxCENTRE);
@@ -151,4 +160,6 @@ void MainFrame::OnShowTips(wxCommandEvent&) {
     tips->Show();
 }
 
-void MainFrame::OnShowTipsChanged(wxCommandEvent& event) { gAppSettings.showTipsAtStartup = event.GetId() == 1; }
+void MainFrame::OnShowTipsChanged(wxCommandEvent& event) {
+    gAppSettings.showTipsAtStartup = event.GetId() == 1;
+}

@@ -8,13 +8,9 @@
 #include "chartkit/mp_window.h"
 #include "window/command_ids.h"
 
-void MainFrame::OnZoomIn(wxCommandEvent&) {
-    chart->ZoomIn();
-}
+void MainFrame::OnZoomIn(wxCommandEvent&) { chart->ZoomIn(); }
 
-void MainFrame::OnZoomOut(wxCommandEvent&) {
-    chart->ZoomOut();
-}
+void MainFrame::OnZoomOut(wxCommandEvent&) { chart->ZoomOut(); }
 
 void MainFrame::OnAbsoluteTime(wxCommandEvent&) {
     gAppSettings.absoluteTime = !gAppSettings.absoluteTime;

@@ -80,12 +80,12 @@ wxMenuItem* AppendWithPicture(wxMenu* menu, int id, const wxString& label, const
 
 void MainFrame::BuildMenuBar() {
     auto* fileMenu = new wxMenu;
-    AppendWithPicture(fileMenu, ID_OPEN_WORKSPACE, "Otvorite radni prostor", "Otvara spremljeni radni prostor",
-                      "menu_open");
+    AppendWithPicture(fileMenu, ID_OPEN_WORKSPACE, "Otvorite radni prostor",
+                      "Otvara spremljeni radni prostor", "menu_open");
     AppendWithPicture(fileMenu, ID_SAVE_WORKSPACE, "Spremi radni prostor", "Sprema trenutni radni prostor",
                       "menu_save");
-    AppendWithPicture(fileMenu, ID_SAVE_WORKSPACE_AS, "Spremite radni prostor kao", "Sprema trenutni radni prostor",
-                      "menu_save");
+    AppendWithPicture(fileMenu, ID_SAVE_WORKSPACE_AS, "Spremite radni prostor kao",
+                      "Sprema trenutni radni prostor", "menu_save");
     fileMenu->AppendSeparator();
     AppendWithPicture(fileMenu, ID_PRINT, "Ispis grafikona", "Ispisuje trenutni dijagram", "menu_print");
     AppendWithPicture(fileMenu, ID_PRINT_PREVIEW, "Ispis s pregledom", "Pregled i ispis trenutnog dijagrama",
@@ -136,23 +136,24 @@ void MainFrame::BuildMenuBar() {
 }
 
 void MainFrame::BuildControls() {
-    panel = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxBORDER_NONE, "panel");
+    panel = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxBORDER_NONE,
+                        "panel");
     panel->SetBackgroundColour(WindowBackground());
 
     const wxSize top(55, 60), tool(70, 50), meter(50, 50), wideMeter(70, 50);
     const auto P = DisabledLook::Pressed;
     // Top row.
-    openButton = MakePictureButton(panel, ID_OPEN_BUTTON, "open", "Otvoriti", "Otvoriti prethodno spremljeni rad",
+    openButton = MakePictureButton(panel, ID_OPEN_BUTTON, "open", "Otvoriti",
+                                   "Otvoriti prethodno spremljeni rad", top, true, DisabledLook::None);
+    saveButton = MakePictureButton(panel, ID_SAVE_WORKSPACE, "save", "Spremiti", "Spremiti trenutne podatke",
                                    top, true, DisabledLook::None);
-    saveButton = MakePictureButton(panel, ID_SAVE_WORKSPACE, "save", "Spremiti", "Spremiti trenutne podatke", top,
-                                   true, DisabledLook::None);
     printButton = MakePictureButton(panel, ID_PRINT_PREVIEW_BUTTON, "print", "Ispis dijagrama",
                                     "Ispisati trenutni dijagram", top, true, DisabledLook::None);
     pictureButton = MakePictureButton(panel, ID_SAVE_PICTURE, "camera", "Snimiti",
                                       "Spremiti trenutni dijagram kao sliku", top, true, DisabledLook::None);
     versionButton = new wxPelkButton(panel, ID_VERSION_BUTTON, pmx::Picture("version", wxSize(100, 70)),
-                                     wxString::Format("PMX verzija %.1f", 4.8), wxDefaultPosition, wxSize(100, 70),
-                                     wxBORDER_NONE, wxDefaultValidator, "button");
+                                     wxString::Format("PMX verzija %.1f", 4.8), wxDefaultPosition,
+                                     wxSize(100, 70), wxBORDER_NONE, wxDefaultValidator, "button");
     flowModeButton = MakePictureButton(panel, ID_FLOW_MODE, "flow", "Dijagram protoka",
                                        "Prikazati ili sakriti podatke o protoku", top, true, P);
     volumeModeButton = MakePictureButton(panel, ID_VOLUME_MODE, "volume", "Dijagram volumena",
@@ -164,23 +165,26 @@ void MainFrame::BuildControls() {
                                      L"Povećati prikaz trenutnog dijagrama", tool, true, P);
     zoomOutButton = MakePictureButton(panel, ID_ZOOM_OUT, "zoom_out", "Umanjiti prikaz",
                                       "Umanjiti prikaz trenutnog dijagrama", tool, true, P);
-    measurePrimaryButton = MakePictureButton(panel, ID_MEASURE_PRIMARY, "measure_f", "Mjeriti F",
-                                             L"Odabrati za mjerenje točke protoka na dijagramu", tool, true, P);
+    measurePrimaryButton =
+        MakePictureButton(panel, ID_MEASURE_PRIMARY, "measure_f", "Mjeriti F",
+                          L"Odabrati za mjerenje točke protoka na dijagramu", tool, true, P);
     measureSecondaryButton =
         MakePictureButton(panel, ID_MEASURE_SECONDARY, "measure_p", "Mjeriti P",
                           L"Odabrati za mjerenje točke tlaka na dijagramu", tool, true, DisabledLook::Normal);
-    gridButton = MakePictureButton(panel, ID_GRID, "grid", L"Koordinatna mreža", L"Prikazati mrežu na dijagramu",
-                                   tool, true, P);
+    gridButton = MakePictureButton(panel, ID_GRID, "grid", L"Koordinatna mreža",
+                                   L"Prikazati mrežu na dijagramu", tool, true, P);
     thickLinesButton = MakePictureButton(panel, ID_THICK_LINES, "samples", "Uzorci",
                                          L"Prikazati ili sakriti točke s podacima", tool, true, P);
-    filterButton = MakePictureButton(panel, ID_FILTER, "filter", "Filter",
-                                     "Primijeniti filtar usrednjavanja na dijagram s podacima", tool, true, P);
+    filterButton =
+        MakePictureButton(panel, ID_FILTER, "filter", "Filter",
+                          "Primijeniti filtar usrednjavanja na dijagram s podacima", tool, true, P);
     // Chart.
     chart = new mpWindow(panel, wxID_ANY, wxDefaultPosition, wxSize(600, 300), wxBORDER_SUNKEN);
     SetUpChart();
     // Meter row.
     liveStartButton = MakeMeterButton(panel, ID_LIVE_START, "record", L"Snimati podatke uživo", meter);
-    liveStopButton = MakeMeterButton(panel, ID_LIVE_STOP, "stop", L"Zaustaviti primanje podataka uživo", meter);
+    liveStopButton =
+        MakeMeterButton(panel, ID_LIVE_STOP, "stop", L"Zaustaviti primanje podataka uživo", meter);
     deviceSettingsButton =
         MakeMeterButton(panel, ID_DEVICE_SETTINGS, "settings", L"Promijeniti postavke uređaja", wideMeter);
     eraseButton = MakeMeterButton(panel, ID_ERASE_MEMORY, "erase", L"Očistiti memoriju uređaja", meter);
@@ -197,7 +201,8 @@ void MainFrame::BuildControls() {
     pressureLcd->SetValue("0.0");
     flowUnitLabel = new wxStaticText(panel, wxID_ANY, FlowUnitLabelText(gAppSettings.flowUnit));
     pressureUnitLabel = new wxStaticText(panel, wxID_ANY, "PSI");
-    pressureUnitLabel->SetLabel(PressureUnitLabelText(gAppSettings.pressureUnit, pressureUnitLabel->GetLabel()));
+    pressureUnitLabel->SetLabel(
+        PressureUnitLabelText(gAppSettings.pressureUnit, pressureUnitLabel->GetLabel()));
     const wxFont unitFont(11, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_BOLD);
     flowUnitLabel->SetFont(unitFont);
     pressureUnitLabel->SetFont(unitFont);
@@ -337,8 +342,7 @@ void MainFrame::OpenAtComfortableSize() {
     // The record list shows its columns whole when the space allows; it gets
     // a third of the width.
     int columns = 0;
-    for (int col = 0; col < recordList->GetColumnCount(); ++col)
-        columns += recordList->GetColumnWidth(col);
+    for (int col = 0; col < recordList->GetColumnCount(); ++col) columns += recordList->GetColumnWidth(col);
     wanted.x = std::max(wanted.x, 3 * (columns + FromDIP(40)));
     const int display = wxDisplay::GetFromWindow(this);
     const wxRect area =

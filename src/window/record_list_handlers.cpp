@@ -137,8 +137,10 @@ void MainFrame::OnDelete(wxCommandEvent&) {
     if (index < 0) return;
     records.erase(records.begin() + index);
     // The chart keeps its picture, but the shown record may be gone or moved.
-    if (shownRecordIndex == index) shownRecordIndex = -1;
-    else if (shownRecordIndex > index) --shownRecordIndex;
+    if (shownRecordIndex == index)
+        shownRecordIndex = -1;
+    else if (shownRecordIndex > index)
+        --shownRecordIndex;
     RefreshRecordList();
     workSaved = false;
     const int above = index > 0 ? index - 1 : 0;

@@ -22,9 +22,7 @@ namespace {
 
 namespace t = report_texts;
 
-wxString Text(const char* utf8) {
-    return wxString::FromUTF8(utf8);
-}
+wxString Text(const char* utf8) { return wxString::FromUTF8(utf8); }
 
 ReportSource SourceOf(const wxString& workspacePath) {
     const std::string name = workspacePath.empty() ? std::string(t::kUnsavedWorkspace)
@@ -35,7 +33,8 @@ ReportSource SourceOf(const wxString& workspacePath) {
 // The options last set in the statistics dialog, in the units shown.
 AnalysisOptions WindowAnalysisOptions(const AnalysisOptions& statisticsOptions) {
     AnalysisOptions options = statisticsOptions;
-    if (!CheckAnalysisOptions(options).empty()) options = AnalysisOptions{}; // never analyse on unusable options
+    if (!CheckAnalysisOptions(options).empty())
+        options = AnalysisOptions{}; // never analyse on unusable options
     options.flowUnitSelection = gAppSettings.flowUnit;
     return options;
 }
@@ -50,8 +49,9 @@ void MainFrame::OnFieldReport(wxCommandEvent&) {
     // The report is drawn before the dialog covers the chart, as the picture is.
     std::string bytes;
     wxString reason;
-    const bool drawn = RenderFieldReport(records[static_cast<std::size_t>(shownRecordIndex)], *chart,
-                                         WindowAnalysisOptions(statisticsOptions), SourceOf(workspacePath), bytes, reason);
+    const bool drawn =
+        RenderFieldReport(records[static_cast<std::size_t>(shownRecordIndex)], *chart,
+                          WindowAnalysisOptions(statisticsOptions), SourceOf(workspacePath), bytes, reason);
 
     wxFileDialog dialog(this, Text(t::kSaveReport), wxEmptyString, wxEmptyString, Text(t::kReportFiles),
                         wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
@@ -71,20 +71,23 @@ void MainFrame::OnFieldReportPreview(wxCommandEvent&) {
         return;
     }
     auto pages = std::make_shared<ReportPages>(
-        BuildFieldReport(records[static_cast<std::size_t>(shownRecordIndex)], WindowAnalysisOptions(statisticsOptions),
-                         SourceOf(workspacePath)),
+        BuildFieldReport(records[static_cast<std::size_t>(shownRecordIndex)],
+                         WindowAnalysisOptions(statisticsOptions), SourceOf(workspacePath)),
         *chart);
     const wxPageSetupDialogData pageSetup = PageSetupSettings(PrintSettings());
     wxPrintDialogData printDialogData(pageSetup.GetPrintData());
-    auto* preview = new wxPrintPreview(new ReportPrintout(pages, Text(t::kTitle), pageSetup),
-                                       new ReportPrintout(pages, Text(t::kTitle), pageSetup), &printDialogData);
+    auto* preview =
+        new wxPrintPreview(new ReportPrintout(pages, Text(t::kTitle), pageSetup),
+                           new ReportPrintout(pages, Text(t::kTitle), pageSetup), &printDialogData);
     if (!preview->IsOk()) {
         delete preview;
-        wxMessageBox(L"Dogodio se problem prilikom pregledavanja.\nMožda vaš trenutni pisač nije ispravno postavljen?",
-                     "Pregledavanje", wxOK);
+        wxMessageBox(
+            L"Dogodio se problem prilikom pregledavanja.\nMožda vaš trenutni pisač nije ispravno postavljen?",
+            "Pregledavanje", wxOK);
         return;
     }
-    auto* frame = new wxPreviewFrame(preview, this, Text(t::kPreviewTitle), wxPoint(100, 100), wxSize(600, 650));
+    auto* frame =
+        new wxPreviewFrame(preview, this, Text(t::kPreviewTitle), wxPoint(100, 100), wxSize(600, 650));
     frame->Initialize();
     frame->Show();
 }

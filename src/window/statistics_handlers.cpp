@@ -27,9 +27,7 @@ void MainFrame::OnStatistics(wxCommandEvent&) {
     if (chartState.nights) SetNightShading(true);
 }
 
-void MainFrame::OnNightShading(wxCommandEvent& event) {
-    SetNightShading(event.IsChecked());
-}
+void MainFrame::OnNightShading(wxCommandEvent& event) { SetNightShading(event.IsChecked()); }
 
 void MainFrame::SetNightShading(bool shown, const RecordAnalysis* analysis) {
     const bool changed = shown != chartState.nights;

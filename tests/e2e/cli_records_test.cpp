@@ -15,8 +15,10 @@ namespace fs = std::filesystem;
 namespace {
 
 const char kVersion0[] = "3\nA\n1000\n98\n1\n0\n1\n1.5 2 3 4\nB\n500\n112\n0\n5\n0\nC\n250\n8\n0\n0\n0\n";
-const char kVersion3[] = "460000\n2\n\xc4\x8c" "akovec\n5/06/2011 9:07:03\nInfo, s zarezom\n77\n1000\n16\n1 2\n0\n2\n"
-                         "1 36 0.5 0.01\n2 18 0.25 0.015\nDrugi\n1/01/2012 10:00:00\n\n0\n60000\n98\n1 2\n0\n0\n";
+const char kVersion3[] =
+    "460000\n2\n\xc4\x8c"
+    "akovec\n5/06/2011 9:07:03\nInfo, s zarezom\n77\n1000\n16\n1 2\n0\n2\n"
+    "1 36 0.5 0.01\n2 18 0.25 0.015\nDrugi\n1/01/2012 10:00:00\n\n0\n60000\n98\n1 2\n0\n0\n";
 
 struct Outcome {
     int status;
@@ -66,7 +68,8 @@ TEST_F(CliRecords, ListShowsTheFiveColumns) {
     EXPECT_EQ(v0.status, 0) << v0.err;
     EXPECT_EQ(v0.out, "A\t\t\t00:01\t4.00\nB\t\t\t00:00\t0.00\nC\t\t\t00:00\t0.00\n");
     const Outcome v3 = Cli("list v3.vqd");
-    EXPECT_EQ(v3.out, "\xc4\x8c" "akovec\t5/06/2011\t9:07:03\t00:02\t0.01\nDrugi\t1/01/2012\t10:00:00\t00:00\t0.00\n");
+    EXPECT_EQ(v3.out, "\xc4\x8c"
+                      "akovec\t5/06/2011\t9:07:03\t00:02\t0.01\nDrugi\t1/01/2012\t10:00:00\t00:00\t0.00\n");
 }
 
 TEST_F(CliRecords, ExportCsvUsesTheFlowUnitOpeningLeaves) {
@@ -96,7 +99,8 @@ TEST_F(CliRecords, ConvertWritesVersion4) {
     const std::string out = Get("out.vqd");
     const WorkspaceReadResult in = ReadWorkspaceBytes(kVersion3, "v3.vqd");
     EXPECT_EQ(out, WorkspaceBytes(in.records, 2));
-    EXPECT_EQ(out.substr(0, 27), "480000\n2\n\xc4\x8c" "akovec\n5/06/2011");
+    EXPECT_EQ(out.substr(0, 27), "480000\n2\n\xc4\x8c"
+                                 "akovec\n5/06/2011");
     EXPECT_EQ(Cli("list out.vqd").out, Cli("list v3.vqd").out);
 }
 
@@ -107,11 +111,12 @@ TEST_F(CliRecords, FailuresGiveOneLineAndNoOutputFile) {
         int status;
         const char* output;
     };
-    for (const Case c : {Case{"convert missing.vqd o.vqd", 2, "o.vqd"}, Case{"convert cut.vqd o.vqd", 2, "o.vqd"},
-                         Case{"export-csv cut.vqd 1 o.csv", 2, "o.csv"}, Case{"export-csv v0.vqd 4 o.csv", 2, "o.csv"},
-                         Case{"export-csv v0.vqd 1 no/such/o.csv", 2, "no"}, Case{"list cut.vqd", 2, ""},
-                         Case{"export-csv v0.vqd x o.csv", 1, "o.csv"}, Case{"export-csv v0.vqd 0 o.csv", 1, "o.csv"},
-                         Case{"export-csv v0.vqd 1 o.csv --flow-unit 4", 1, "o.csv"}, Case{"convert v0.vqd", 1, ""}}) {
+    for (const Case c :
+         {Case{"convert missing.vqd o.vqd", 2, "o.vqd"}, Case{"convert cut.vqd o.vqd", 2, "o.vqd"},
+          Case{"export-csv cut.vqd 1 o.csv", 2, "o.csv"}, Case{"export-csv v0.vqd 4 o.csv", 2, "o.csv"},
+          Case{"export-csv v0.vqd 1 no/such/o.csv", 2, "no"}, Case{"list cut.vqd", 2, ""},
+          Case{"export-csv v0.vqd x o.csv", 1, "o.csv"}, Case{"export-csv v0.vqd 0 o.csv", 1, "o.csv"},
+          Case{"export-csv v0.vqd 1 o.csv --flow-unit 4", 1, "o.csv"}, Case{"convert v0.vqd", 1, ""}}) {
         const Outcome r = Cli(c.args);
         EXPECT_EQ(r.status, c.status) << c.args;
         if (c.status == 2) {

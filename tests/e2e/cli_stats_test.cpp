@@ -35,13 +35,12 @@ std::vector<Storage> Records() {
     }
     Storage undated("", 1000, 1, 0, 0, 2);
     undated.SetPressureUnit('b');
-    for (int i = 1; i <= 4; ++i)
-        undated.AddSample(static_cast<float>(i), 2.0f * i, 3.0f, 0.1f * i);
+    for (int i = 1; i <= 4; ++i) undated.AddSample(static_cast<float>(i), 2.0f * i, 3.0f, 0.1f * i);
     return {night, undated};
 }
 
 class CliStats : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         dir =
             fs::temp_directory_path() /

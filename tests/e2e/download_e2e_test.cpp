@@ -5,12 +5,10 @@ using namespace e2e;
 
 namespace {
 
-bool Exists(const std::string& path) {
-    return access(path.c_str(), F_OK) == 0;
-}
+bool Exists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
 
 class DownloadCli : public MeterSim {
-  protected:
+protected:
     // The demo image with entry 0 (newest of three) ending at `end`.
     std::string DamagedImage(std::uint32_t end) {
         const std::string path = Image({"--demo"});

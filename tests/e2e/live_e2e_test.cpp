@@ -43,7 +43,7 @@ int CountLines(const std::string& text) {
 }
 
 class LiveE2E : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         dir = ::testing::TempDir() + "pmx-live-e2e-" + std::to_string(getpid()) + "-" +
               ::testing::UnitTest::GetInstance()->current_test_info()->name();
@@ -68,10 +68,8 @@ class LiveE2E : public ::testing::Test {
             if (std::strncmp(*e, "HOME=", 5) != 0 && std::strncmp(*e, "XDG_DATA_HOME=", 14) != 0)
                 env.push_back(*e);
         std::vector<char*> argv, envp;
-        for (const std::string& a : args)
-            argv.push_back(const_cast<char*>(a.c_str()));
-        for (const std::string& e : env)
-            envp.push_back(const_cast<char*>(e.c_str()));
+        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        for (const std::string& e : env) envp.push_back(const_cast<char*>(e.c_str()));
         argv.push_back(nullptr);
         envp.push_back(nullptr);
         pid_t pid = -1;
@@ -127,8 +125,7 @@ TEST_F(LiveE2E, RecordWritesTheWorkspaceAndStopsTheMeter) {
     EXPECT_EQ(r.GetTitle().utf8_string(), "Uživo 1");
     EXPECT_EQ(r.SampleCount(), printed);
     const std::vector<float> sent = MeterFlows(printed);
-    for (int i = 0; i < printed; ++i)
-        EXPECT_FLOAT_EQ(r.GetFlows()[i], sent[i]) << i;
+    for (int i = 0; i < printed; ++i) EXPECT_FLOAT_EQ(r.GetFlows()[i], sent[i]) << i;
 
     // The last thing the meter heard was the stop and the drain.
     const std::string t = ReadFile(trace);
@@ -235,8 +232,7 @@ TEST_F(LiveE2E, KilledWindowRecordingIsRestoredOnTheNextStart) {
     EXPECT_EQ(r.GetTitle().utf8_string(), "Uživo 1");
     ASSERT_EQ(r.SampleCount(), kept);
     const std::vector<float> sent = MeterFlows(kept);
-    for (int i = 0; i < kept; ++i)
-        EXPECT_FLOAT_EQ(r.GetFlows()[i], sent[i]) << i;
+    for (int i = 0; i < kept; ++i) EXPECT_FLOAT_EQ(r.GetFlows()[i], sent[i]) << i;
     EXPECT_FALSE(std::filesystem::exists(left[0])) << "saved, so the journal is gone";
 }
 

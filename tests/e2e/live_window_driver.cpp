@@ -22,7 +22,7 @@ wxString gMode, gOut;
 
 // Yes to the restore question; every other dialog is a failure.
 class AnswerYes : public wxModalDialogHook {
-  protected:
+protected:
     int Enter(wxDialog* dialog) override {
         if (dynamic_cast<wxMessageDialog*>(dialog)) return wxID_YES;
         std::fprintf(stderr, "unexpected dialog %s\n", dialog->GetTitle().utf8_str().data());
@@ -32,7 +32,7 @@ class AnswerYes : public wxModalDialogHook {
 };
 
 class DriverApp : public wxApp {
-  public:
+public:
     bool OnInit() override {
         hook.Register();
         MainFrame* frame = CreateMainWindow();
@@ -62,7 +62,7 @@ class DriverApp : public wxApp {
         return 0;
     }
 
-  private:
+private:
     AnswerYes hook;
 };
 

@@ -46,13 +46,12 @@ inline std::string VendorTransfers(const std::string& trace) {
 
 inline int CountLines(const std::string& text, const std::string& line) {
     int n = 0;
-    for (std::size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1))
-        ++n;
+    for (std::size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1)) ++n;
     return n;
 }
 
 class MeterSim : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         dir = ::testing::TempDir() + "pmx-e2e-" + std::to_string(getpid()) + "-" +
               ::testing::UnitTest::GetInstance()->current_test_info()->name();
@@ -68,8 +67,7 @@ class MeterSim : public ::testing::Test {
         posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         std::vector<char*> argv;
-        for (const std::string& a : args)
-            argv.push_back(const_cast<char*>(a.c_str()));
+        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
         Result r;
         pid_t pid = 0;

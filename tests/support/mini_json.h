@@ -42,7 +42,7 @@ struct Value {
 };
 
 class Reader {
-  public:
+public:
     explicit Reader(const std::string& text) : s(text) {}
     Value Read() {
         Value v = ReadValue();
@@ -51,13 +51,12 @@ class Reader {
         return v;
     }
 
-  private:
+private:
     [[noreturn]] void Fail(const std::string& what) {
         throw std::runtime_error("JSON: " + what + " at " + std::to_string(pos));
     }
     void Space() {
-        while (pos < s.size() && (s[pos] == ' ' || s[pos] == '\n' || s[pos] == '\t' || s[pos] == '\r'))
-            ++pos;
+        while (pos < s.size() && (s[pos] == ' ' || s[pos] == '\n' || s[pos] == '\t' || s[pos] == '\r')) ++pos;
     }
     bool Take(char c) {
         Space();
@@ -149,8 +148,7 @@ class Reader {
             ++pos;
             v.kind = Value::Kind::Array;
             if (Take(']')) return v;
-            do
-                v.items.push_back(ReadValue());
+            do v.items.push_back(ReadValue());
             while (Take(','));
             Expect(']');
         } else if (c == '"') {
@@ -177,8 +175,6 @@ class Reader {
     std::size_t pos = 0;
 };
 
-inline Value Parse(const std::string& text) {
-    return Reader(text).Read();
-}
+inline Value Parse(const std::string& text) { return Reader(text).Read(); }
 
 } // namespace mini_json

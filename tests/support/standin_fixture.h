@@ -10,7 +10,7 @@
 
 // Meters on the stand-in's busses, a test clock, and the bus trace.
 class StandInTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { standin::Bus::Get().Reset(); }
     void TearDown() override { standin::Bus::Get().Reset(); }
 
@@ -18,8 +18,7 @@ class StandInTest : public ::testing::Test {
     // chunk's content tells where it came from.
     SimulatedMeter& AddMeter(int bus, std::uint16_t firmware = 0x0403) {
         MeterMemory memory(kMeterMemorySize);
-        for (std::size_t i = 0; i < memory.size(); ++i)
-            memory[i] = Pattern(i);
+        for (std::size_t i = 0; i < memory.size(); ++i) memory[i] = Pattern(i);
         SimulatedMeter::Options options;
         options.firmware = firmware;
         meters.push_back(std::make_unique<SimulatedMeter>(clock, std::move(memory), options));

@@ -8,15 +8,16 @@
 ChartScene::ChartScene(wxWindow* parent) : window(new mpWindow(parent, wxID_ANY)) {
     const wxFont bold(9, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_BOLD);
     const wxFont big(12, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_BOLD);
-    for (mpLayer* layer : std::initializer_list<mpLayer*>{&timeAxis, &flowAxis, &pressureAxis, &flow, &target,
-                                                          &pressure})
+    for (mpLayer* layer :
+         std::initializer_list<mpLayer*>{&timeAxis, &flowAxis, &pressureAxis, &flow, &target, &pressure})
         layer->SetFont(bold);
     legend.SetFont(big);
     notes.SetFont(big);
     flow.SetPen(wxPen(wxColour(0, 0, 255), 2, wxPENSTYLE_SOLID));
     pressure.SetPen(wxPen(wxColour(255, 0, 0), 2, wxPENSTYLE_SOLID));
     target.SetPen(wxPen(*wxGREEN, 3, wxPENSTYLE_LONG_DASH));
-    for (mpLayer* series : std::initializer_list<mpLayer*>{&flow, &target, &pressure}) series->SetContinuity(true);
+    for (mpLayer* series : std::initializer_list<mpLayer*>{&flow, &target, &pressure})
+        series->SetContinuity(true);
     flow.SetValueLabel("Protok");
     flow.SetValueUnit("l/min");
     flow.SetSecondValueLabel("Volumen");
@@ -54,8 +55,9 @@ void ChartScene::SetSampleData(double intervalSeconds) {
     flow.SetSubtitle(wxString::FromUTF8("Hidrant H-17, DN 80"));
     flow.SetFooter("Aquivector Serial No. 10457");
     pressure.SetData(times, pressures);
-    target.SetData({times.front(), times.back(), times.back()},
-                   {static_cast<float>(flowTarget), static_cast<float>(flowTarget), static_cast<float>(flowTarget)}, 0);
+    target.SetData(
+        {times.front(), times.back(), times.back()},
+        {static_cast<float>(flowTarget), static_cast<float>(flowTarget), static_cast<float>(flowTarget)}, 0);
     notes.SetText(wxString::FromUTF8("Mjerenje nakon zamjene ventila\nTlak stabilan"));
 }
 

@@ -29,13 +29,13 @@ const int kLabelBand = 14;
 struct Entry {
     std::string name;
     wxSize size;
-    wxString label;  // drawn over the bottom edge as the program's picture button does
+    wxString label; // drawn over the bottom edge as the program's picture button does
 };
 
 struct Base {
     const char* name;
     int w, h;
-    const wchar_t* label;  // nullptr: the program draws no label over it
+    const wchar_t* label; // nullptr: the program draws no label over it
 };
 
 const Base kTopRow[] = {
@@ -45,9 +45,12 @@ const Base kTopRow[] = {
     {"pressure", 55, 60, L"Dijagram tlaka"},
 };
 const Base kTools[] = {
-    {"zoom_in", 70, 50, L"Uve\u0107ati prikaz"}, {"zoom_out", 70, 50, L"Umanjiti prikaz"},
-    {"measure_f", 70, 50, L"Mjeriti F"},         {"measure_p", 70, 50, L"Mjeriti P"},
-    {"grid", 70, 50, L"Koordinatna mre\u017ea"},  {"samples", 70, 50, L"Uzorci"},
+    {"zoom_in", 70, 50, L"Uve\u0107ati prikaz"},
+    {"zoom_out", 70, 50, L"Umanjiti prikaz"},
+    {"measure_f", 70, 50, L"Mjeriti F"},
+    {"measure_p", 70, 50, L"Mjeriti P"},
+    {"grid", 70, 50, L"Koordinatna mre\u017ea"},
+    {"samples", 70, 50, L"Uzorci"},
     {"filter", 70, 50, L"Filter"},
 };
 const Base kMeter[] = {
@@ -61,9 +64,9 @@ struct Single {
     int w, h;
 };
 const Single kSingles[] = {
-    {"version", 100, 70}, {"menu_open", 16, 15},         {"menu_save", 16, 15},
-    {"menu_print", 16, 15}, {"tip_hover_help", 70, 70},  {"usb_connected", 280, 70},
-    {"usb_not_connected", 280, 70}, {"app_icon", 48, 48}, {"splash", 640, 540},
+    {"version", 100, 70},           {"menu_open", 16, 15},      {"menu_save", 16, 15},
+    {"menu_print", 16, 15},         {"tip_hover_help", 70, 70}, {"usb_connected", 280, 70},
+    {"usb_not_connected", 280, 70}, {"app_icon", 48, 48},       {"splash", 640, 540},
 };
 
 // Every picture name the program asks for.
@@ -175,12 +178,11 @@ int App::OnRun() {
     wxInitAllImageHandlers();
     int problems = 0;
     // A failed check must be reported, never wait on an assert dialog.
-    wxSetAssertHandler([](const wxString& file, int line, const wxString&, const wxString& cond,
-                          const wxString& msg) {
-        std::printf("ASSERT   %s:%d %s %s\n", static_cast<const char*>(file.utf8_str()), line,
-                    static_cast<const char*>(cond.utf8_str()),
-                    static_cast<const char*>(msg.utf8_str()));
-    });
+    wxSetAssertHandler(
+        [](const wxString& file, int line, const wxString&, const wxString& cond, const wxString& msg) {
+            std::printf("ASSERT   %s:%d %s %s\n", static_cast<const char*>(file.utf8_str()), line,
+                        static_cast<const char*>(cond.utf8_str()), static_cast<const char*>(msg.utf8_str()));
+        });
 
     std::set<std::string> expected = ExpectedNames();
     for (const std::string& name : expected)
@@ -196,7 +198,7 @@ int App::OnRun() {
 
     auto render = [&](const std::string& name, const wxSize& size) {
         wxBitmap bmp = pmx::Picture(name, size);
-        if (!pmx::FindPictureSvg(name)) return bmp;  // already reported as missing
+        if (!pmx::FindPictureSvg(name)) return bmp; // already reported as missing
         if (!bmp.IsOk() || bmp.GetSize() != size || !RendersSomething(bmp)) {
             std::printf("EMPTY    %s at %dx%d\n", name.c_str(), size.x, size.y);
             ++problems;
@@ -253,10 +255,10 @@ int App::OnRun() {
     for (const char* t : {"open_normal", "camera_normal"})
         sheet.Cell(render(t, wxSize(50, 50)), wxSize(50, 50), wxString(t) + " 50");
     sheet.Gap(20);
-    for (int s : {16, 32, 48}) sheet.Cell(render("app_icon", wxSize(s, s)), wxSize(s, s),
-                                          wxString::Format("app_icon %d", s));
-    for (int s : {16, 32, 48}) sheet.Cell(pmx::Picture("app_icon", wxSize(s, s)), wxSize(s, s),
-                                          "white", wxString(), *wxWHITE);
+    for (int s : {16, 32, 48})
+        sheet.Cell(render("app_icon", wxSize(s, s)), wxSize(s, s), wxString::Format("app_icon %d", s));
+    for (int s : {16, 32, 48})
+        sheet.Cell(pmx::Picture("app_icon", wxSize(s, s)), wxSize(s, s), "white", wxString(), *wxWHITE);
 
     sheet.Section("Device settings dialog (280 x 70)");
     for (const char* u : {"usb_connected", "usb_not_connected"})
@@ -272,12 +274,12 @@ int App::OnRun() {
         std::printf("cannot write %s\n", static_cast<const char*>(argv[1].utf8_str()));
         return 1;
     }
-    std::printf("%zu pictures, %d problem(s); sheet %dx%d written to %s\n", pmx::kPictureCount,
-                problems, kSheetWidth, height, static_cast<const char*>(argv[1].utf8_str()));
+    std::printf("%zu pictures, %d problem(s); sheet %dx%d written to %s\n", pmx::kPictureCount, problems,
+                kSheetWidth, height, static_cast<const char*>(argv[1].utf8_str()));
     return problems ? 2 : 0;
 }
 
-}  // namespace
+} // namespace
 
 wxIMPLEMENT_APP_NO_MAIN(App);
 

@@ -29,10 +29,11 @@ ChartComposer::ChartComposer(mpWindow& chart, ChartLayers& layers, ChartState& s
     layers.volumeAxis = std::make_unique<mpScaleY>("Volumen", 2, true, false);
     layers.pressureAxisRight = std::make_unique<mpScaleYPelk>("Tlak", 5, true);
     layers.pressureAxisLeft = std::make_unique<mpScaleY>("Tlak", 2, true, false);
-    for (mpLayer* axis : {static_cast<mpLayer*>(layers.timeAxis.get()), static_cast<mpLayer*>(layers.flowAxis.get()),
-                          static_cast<mpLayer*>(layers.volumeAxis.get()),
-                          static_cast<mpLayer*>(layers.pressureAxisRight.get()),
-                          static_cast<mpLayer*>(layers.pressureAxisLeft.get())})
+    for (mpLayer* axis :
+         {static_cast<mpLayer*>(layers.timeAxis.get()), static_cast<mpLayer*>(layers.flowAxis.get()),
+          static_cast<mpLayer*>(layers.volumeAxis.get()),
+          static_cast<mpLayer*>(layers.pressureAxisRight.get()),
+          static_cast<mpLayer*>(layers.pressureAxisLeft.get())})
         SetUpAxis(*axis);
 
     layers.flowSeries = std::make_unique<mpFXYVector>();
@@ -75,7 +76,8 @@ void ChartComposer::Rebuild() {
     const ChartState& state = m_state;
     for (int slot = 0; slot <= 9; ++slot) m_chart.DelLayer(slot);
     // Behind everything else; only while it is on, so that off it costs nothing.
-    if (state.nights && (state.flowMode || state.volumeMode || state.pressure)) m_chart.AddLayer(layers.nights.get());
+    if (state.nights && (state.flowMode || state.volumeMode || state.pressure))
+        m_chart.AddLayer(layers.nights.get());
     layers.nights->SetMarksShown(state.flowMode);
     const bool ticks = !state.grid;
     layers.timeAxis->SetTicks(ticks);
@@ -169,12 +171,13 @@ void ChartComposer::PutRecord(const Storage& record, int flowUnitSelection) {
 
     const wxString title = record.GetTitle() + " " + record.GetDateTimeText();
     // A record without a serial number must not show the previous one's.
-    const wxString footer =
-        record.GetSerialNumber() != 0 ? wxString::Format("Aquivector Serial No. %d", record.GetSerialNumber()) : "";
-    for (mpLayer* series : {static_cast<mpLayer*>(layers.flowSeries.get()),
-                            static_cast<mpLayer*>(layers.volumeSeries.get()),
-                            static_cast<mpLayer*>(layers.pressureSeries.get()),
-                            static_cast<mpLayer*>(layers.pressureSeries2.get())}) {
+    const wxString footer = record.GetSerialNumber() != 0
+                                ? wxString::Format("Aquivector Serial No. %d", record.GetSerialNumber())
+                                : "";
+    for (mpLayer* series :
+         {static_cast<mpLayer*>(layers.flowSeries.get()), static_cast<mpLayer*>(layers.volumeSeries.get()),
+          static_cast<mpLayer*>(layers.pressureSeries.get()),
+          static_cast<mpLayer*>(layers.pressureSeries2.get())}) {
         series->SetName(title);
         series->SetSubtitle(record.GetInformation());
         series->SetFooter(footer);

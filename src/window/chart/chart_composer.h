@@ -14,7 +14,7 @@ class Storage;
 
 // The unit texts of the labels beside the chart (the window shows them).
 struct ChartUnitTexts {
-    wxString flowUnitText;     // of the mode shown: flow, or volume in volume mode
+    wxString flowUnitText;      // of the mode shown: flow, or volume in volume mode
     bool pressureKnown = false; // false: the pressure texts stay as they were
     wxString pressureUnitText;
 };

@@ -110,7 +110,8 @@ void MainFrame::OnPressureMode(wxCommandEvent&) {
 int MainFrame::ShownRecordForUnits() const {
     // The chart's labels must name the units of the data it shows; the
     // settings are those of the last record read, which may differ.
-    return shownRecordIndex >= 0 && shownRecordIndex < static_cast<int>(records.size()) ? shownRecordIndex : -1;
+    return shownRecordIndex >= 0 && shownRecordIndex < static_cast<int>(records.size()) ? shownRecordIndex
+                                                                                        : -1;
 }
 
 void MainFrame::ShowModeButtons() {
@@ -147,10 +148,10 @@ void MainFrame::OnGrid(wxCommandEvent&) {
 void MainFrame::OnThickLines(wxCommandEvent&) {
     chartState.thickLines = !chartState.thickLines;
     const int width = chartState.thickLines ? chartState.thickWidth : chartState.thinWidth;
-    for (mpLayer* series : {static_cast<mpLayer*>(layers.flowSeries.get()),
-                            static_cast<mpLayer*>(layers.volumeSeries.get()),
-                            static_cast<mpLayer*>(layers.pressureSeries.get()),
-                            static_cast<mpLayer*>(layers.pressureSeries2.get())}) {
+    for (mpLayer* series :
+         {static_cast<mpLayer*>(layers.flowSeries.get()), static_cast<mpLayer*>(layers.volumeSeries.get()),
+          static_cast<mpLayer*>(layers.pressureSeries.get()),
+          static_cast<mpLayer*>(layers.pressureSeries2.get())}) {
         wxPen pen = series->GetPen();
         pen.SetWidth(width);
         series->SetPen(pen);

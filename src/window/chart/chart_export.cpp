@@ -35,18 +35,16 @@
 
 namespace {
 
-wxString ErrnoText(int err) {
-    return wxString::FromUTF8(std::strerror(err));
-}
+wxString ErrnoText(int err) { return wxString::FromUTF8(std::strerror(err)); }
 
 // Keeps the toolkit's own error messages (an image handler that fails logs
 // one) out of the user's way: the caller reports the failure in one line.
 class QuietLog {
-  public:
+public:
     QuietLog() : m_previous(wxLog::EnableLogging(false)) {}
     ~QuietLog() { wxLog::EnableLogging(m_previous); }
 
-  private:
+private:
     bool m_previous;
 };
 
@@ -92,7 +90,8 @@ Surface DrawSurface(mpWindow& chart, const wxSize& size) {
 
 // Cairo keeps a pixel of such an image as one native-endian word 0xXXRRGGBB.
 wxImage SurfaceImage(cairo_surface_t* surface) {
-    const int width = cairo_image_surface_get_width(surface), height = cairo_image_surface_get_height(surface);
+    const int width = cairo_image_surface_get_width(surface),
+              height = cairo_image_surface_get_height(surface);
     wxImage image;
     if (!image.Create(width, height, false)) return image;
     const unsigned char* row = cairo_image_surface_get_data(surface);
@@ -158,7 +157,7 @@ bool EncodeSurfacePng(cairo_surface_t* surface, std::string& bytes) {
 // A file in the temporary folder that lives as long as this object: the SVG
 // device context writes to a named file only.
 class TemporaryFile {
-  public:
+public:
 #ifdef _WIN32
     TemporaryFile() {
         const wxString name = wxFileName::CreateTempFileName("pmx-chart");
@@ -206,7 +205,7 @@ class TemporaryFile {
         return !in.bad();
     }
 
-  private:
+private:
     std::string m_path;
     int m_error = 0;
 };
@@ -286,7 +285,8 @@ bool DrawPdfPages(double pageWidthPt, double pageHeightPt, const wxSize& pagePix
         reason = "the Cairo graphics renderer is not available";
         return false;
     }
-    cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(AppendToString, &bytes, pageWidthPt, pageHeightPt);
+    cairo_surface_t* surface =
+        cairo_pdf_surface_create_for_stream(AppendToString, &bytes, pageWidthPt, pageHeightPt);
     cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, "pmxflow");
     if (title && *title) cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, title);
     cairo_t* cr = cairo_create(surface);
@@ -332,12 +332,13 @@ bool RenderPdf(mpWindow&, const wxSize&, std::string&, wxString& reason) {
 bool RenderPdf(mpWindow& chart, const wxSize& size, std::string& bytes, wxString& reason) {
     // One page the size of the chart at 96 pixels per inch (a PDF point is 1/72 inch).
     constexpr double kPointsPerPixel = 72.0 / 96.0;
-    return DrawPdfPages(size.x * kPointsPerPixel, size.y * kPointsPerPixel, size, "",
-                        [&chart, &size](wxDC& dc, int) {
-                            chart.RenderTo(dc, size);
-                            return false;
-                        },
-                        bytes, reason);
+    return DrawPdfPages(
+        size.x * kPointsPerPixel, size.y * kPointsPerPixel, size, "",
+        [&chart, &size](wxDC& dc, int) {
+            chart.RenderTo(dc, size);
+            return false;
+        },
+        bytes, reason);
 }
 #endif
 

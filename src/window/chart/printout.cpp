@@ -12,9 +12,7 @@ bool MyPrintout::OnBeginDocument(int startPage, int endPage) {
     return wxPrintout::OnBeginDocument(startPage, endPage);
 }
 
-bool MyPrintout::HasPage(int page) {
-    return page == 1 || page == 2;
-}
+bool MyPrintout::HasPage(int page) { return page == 1 || page == 2; }
 
 void MyPrintout::GetPageInfo(int* minPage, int* maxPage, int* pageFrom, int* pageTo) {
     *minPage = *maxPage = *pageFrom = *pageTo = 1;

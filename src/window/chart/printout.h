@@ -10,7 +10,7 @@ class mpWindow;
 // One page: the program's heading at the top left of the margins and the
 // chart window's layers below it, as wide as the margins allow.
 class MyPrintout : public wxPrintout {
-  public:
+public:
     MyPrintout(mpWindow* chart, const wxString& title, const wxPageSetupDialogData& pageSetup);
 
     bool OnBeginDocument(int startPage, int endPage) override;
@@ -20,7 +20,7 @@ class MyPrintout : public wxPrintout {
 
     static const wxString kHeading;
 
-  private:
+private:
     mpWindow* m_chart;
     wxPageSetupDialogData m_pageSetup;
 };

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-
 #include "chartkit/mp_window.h"
 #include "presentation/print_layout.h"
 #include "report/report_texts.h"
@@ -17,9 +16,7 @@ constexpr int kTitleLines = 2;
 // The chart takes at most this share of the first page's height.
 constexpr double kChartShare = 0.45;
 
-wxString Text(const std::string& utf8) {
-    return wxString::FromUTF8(utf8.c_str());
-}
+wxString Text(const std::string& utf8) { return wxString::FromUTF8(utf8.c_str()); }
 
 wxFont ReportFont(int points, bool bold = false) {
     wxFontInfo info(points);
@@ -41,11 +38,9 @@ std::vector<int> ColumnWidths(wxDC& dc, const ReportTable& table, int width) {
         for (std::size_t c = 0; c < row.size() && c < widths.size(); ++c)
             widths[c] = std::max(widths[c], dc.GetTextExtent(Text(row[c])).x + padding);
     int total = 0;
-    for (int w : widths)
-        total += w;
+    for (int w : widths) total += w;
     if (total > width && total > 0)
-        for (int& w : widths)
-            w = w * width / total;
+        for (int& w : widths) w = w * width / total;
     return widths;
 }
 
@@ -92,14 +87,16 @@ void ReportPages::Layout(wxDC& dc, const wxRect& area) {
     m_footer = std::max(4, dc.GetTextExtent("Ag").y * 2);
     const int bottom = area.GetBottom() + 1 - m_footer;
     const int firstTop = DrawFirstPageTop(dc, area, false);
-    m_pages = PaginateReport(m_report, std::max(0, (bottom - firstTop) / m_line), std::max(1, (bottom - area.y) / m_line));
+    m_pages = PaginateReport(m_report, std::max(0, (bottom - firstTop) / m_line),
+                             std::max(1, (bottom - area.y) / m_line));
 }
 
 void ReportPages::DrawSlice(wxDC& dc, const TableSlice& slice, const wxRect& area, int& y) {
     const ReportTable& table = m_report.tables[slice.table];
     dc.SetTextForeground(*wxBLACK);
     dc.SetFont(ReportFont(11, true));
-    const wxString title = Text(table.title) + (slice.continued ? wxString(" ") + Text(report_texts::kContinued) : "");
+    const wxString title =
+        Text(table.title) + (slice.continued ? wxString(" ") + Text(report_texts::kContinued) : "");
     const int titleHeight = dc.GetTextExtent(title).y;
     dc.DrawText(title, area.x, y + kTitleLines * m_line - titleHeight - m_line / 4);
     y += kTitleLines * m_line;
@@ -152,8 +149,7 @@ void ReportPages::DrawFooter(wxDC& dc, int page, const wxRect& area) {
 void ReportPages::DrawPage(wxDC& dc, int page, const wxRect& area) {
     if (page < 1 || page > PageCount()) return;
     int y = page == 1 ? DrawFirstPageTop(dc, area, true) : area.y;
-    for (const TableSlice& slice : m_pages[static_cast<std::size_t>(page - 1)])
-        DrawSlice(dc, slice, area, y);
+    for (const TableSlice& slice : m_pages[static_cast<std::size_t>(page - 1)]) DrawSlice(dc, slice, area, y);
     DrawFooter(dc, page, area);
 }
 
@@ -170,13 +166,14 @@ bool RenderReportPdf(ReportPages& pages, std::string& bytes, wxString& reason) {
     const wxSize pagePixels(wxRound(210 / 25.4 * 96), wxRound(297 / 25.4 * 96));
     const wxRect area(wxRound(margin), wxRound(margin), wxRound(pagePixels.x - 2 * margin),
                       wxRound(pagePixels.y - 2 * margin));
-    return DrawPdfPages(kWidthPt, kHeightPt, pagePixels, pages.Report().title.c_str(),
-                        [&pages, &area](wxDC& dc, int page) {
-                            if (page == 1) pages.Layout(dc, area);
-                            pages.DrawPage(dc, page, area);
-                            return page < pages.PageCount();
-                        },
-                        bytes, reason);
+    return DrawPdfPages(
+        kWidthPt, kHeightPt, pagePixels, pages.Report().title.c_str(),
+        [&pages, &area](wxDC& dc, int page) {
+            if (page == 1) pages.Layout(dc, area);
+            pages.DrawPage(dc, page, area);
+            return page < pages.PageCount();
+        },
+        bytes, reason);
 }
 #endif
 
@@ -197,9 +194,7 @@ void ReportPrintout::OnPreparePrinting() {
     m_pages->Layout(*dc, GetLogicalPageMarginsRect(m_pageSetup));
 }
 
-bool ReportPrintout::HasPage(int page) {
-    return page >= 1 && page <= std::max(1, m_pages->PageCount());
-}
+bool ReportPrintout::HasPage(int page) { return page >= 1 && page <= std::max(1, m_pages->PageCount()); }
 
 void ReportPrintout::GetPageInfo(int* minPage, int* maxPage, int* pageFrom, int* pageTo) {
     *minPage = *pageFrom = 1;

@@ -15,7 +15,7 @@ class mpWindow;
 // is one screen pixel at its size on the screen (printer, preview, PDF):
 // the heading, the chart as the window draws it, the tables, a footer.
 class ReportPages {
-  public:
+public:
     ReportPages(FieldReport report, mpWindow& chart);
 
     // Measures the texts on dc and divides the tables among the pages of
@@ -27,7 +27,7 @@ class ReportPages {
 
     const FieldReport& Report() const { return m_report; }
 
-  private:
+private:
     int DrawFirstPageTop(wxDC& dc, const wxRect& area, bool draw);
     void DrawSlice(wxDC& dc, const TableSlice& slice, const wxRect& area, int& y);
     void DrawFooter(wxDC& dc, int page, const wxRect& area);
@@ -48,7 +48,7 @@ bool RenderFieldReport(const Storage& record, mpWindow& chart, const AnalysisOpt
 
 // The same pages through the print framework (print and preview).
 class ReportPrintout : public wxPrintout {
-  public:
+public:
     ReportPrintout(std::shared_ptr<ReportPages> pages, const wxString& title,
                    const wxPageSetupDialogData& pageSetup);
 
@@ -57,7 +57,7 @@ class ReportPrintout : public wxPrintout {
     bool OnPrintPage(int page) override;
     void GetPageInfo(int* minPage, int* maxPage, int* pageFrom, int* pageTo) override;
 
-  private:
+private:
     std::shared_ptr<ReportPages> m_pages;
     wxPageSetupDialogData m_pageSetup;
 };

@@ -27,9 +27,7 @@ const wxSize kPictureSize(280, 70);
 // set back after every press, so they never stop at an end.
 constexpr int kSpinRange = 10000;
 
-wxString Utf8(const std::string& text) {
-    return wxString::FromUTF8(text.c_str());
-}
+wxString Utf8(const std::string& text) { return wxString::FromUTF8(text.c_str()); }
 
 wxTextCtrl* ReadOut(wxWindow* parent, int width) {
     return new wxTextCtrl(parent, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(width, -1),
@@ -43,9 +41,7 @@ wxSpinButton* Spin(wxWindow* parent, int id) {
     return spin;
 }
 
-wxDateTime Today() {
-    return wxDateTime::Today();
-}
+wxDateTime Today() { return wxDateTime::Today(); }
 } // namespace
 
 wxBEGIN_EVENT_TABLE(SettingsDialog, wxDialog) EVT_SPIN_UP(ID_HOUR_SPIN, SettingsDialog::OnTimeSpin)
@@ -295,8 +291,7 @@ void SettingsDialog::SetInterval(int tenths) {
 
 void SettingsDialog::EnableThresholdTexts() {
     const bool on = autoLoggingBox->GetValue();
-    for (wxTextCtrl* t : {flowOnText, delayOnText, flowOffText, delayOffText})
-        t->Enable(on);
+    for (wxTextCtrl* t : {flowOnText, delayOnText, flowOffText, delayOffText}) t->Enable(on);
 }
 
 void SettingsDialog::StepTime(int index, int largest, bool up) {
@@ -333,9 +328,7 @@ void SettingsDialog::OnDateChanged(wxDateEvent& event) {
     edit.dateChanged = true;
 }
 
-void SettingsDialog::OnIntervalSlider(wxScrollEvent&) {
-    SetInterval(intervalSlider->GetValue());
-}
+void SettingsDialog::OnIntervalSlider(wxScrollEvent&) { SetInterval(intervalSlider->GetValue()); }
 
 void SettingsDialog::OnIntervalSpin(wxSpinEvent& event) {
     SetInterval(StepIntervalTenths(edit.intervalTenths, event.GetEventType() == wxEVT_SPIN_UP));
@@ -357,9 +350,7 @@ void SettingsDialog::OnAutoLogging(wxCommandEvent&) {
     edit.autoLoggingChanged = true;
 }
 
-void SettingsDialog::OnThresholdText(wxCommandEvent&) {
-    edit.autoLoggingChanged = true;
-}
+void SettingsDialog::OnThresholdText(wxCommandEvent&) { edit.autoLoggingChanged = true; }
 
 void SettingsDialog::OnUpload(wxCommandEvent&) {
     const AutoLoggingEntries entries{

@@ -22,7 +22,7 @@ class wxTextCtrl;
 // automatic-logging settings when it opens, and sends them on "Preuzimanje".
 // Modal, on the stack of its caller; it owns its own PelkUSB.
 class SettingsDialog : public wxDialog {
-  public:
+public:
     // The dialog's own command ids.
     enum ControlId : int {
         ID_INTERVAL_SLIDER = 3,
@@ -71,7 +71,7 @@ class SettingsDialog : public wxDialog {
     wxStaticText* calibrationInfoText = nullptr;
     wxStaticBoxSizer* pressureGroup = nullptr;
 
-  private:
+private:
     void BuildControls();
     void ReadMeter();
     void ShowNotConnected();

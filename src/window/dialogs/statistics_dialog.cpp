@@ -21,18 +21,14 @@ namespace {
 
 enum { ID_RECALCULATE = wxID_HIGHEST + 610, ID_SAVE_TABLE, ID_NIGHTS_BOX };
 
-wxString Utf8(const std::string& s) {
-    return wxString::FromUTF8(s);
-}
+wxString Utf8(const std::string& s) { return wxString::FromUTF8(s); }
 
 wxString Fixed(double value, int decimals) {
     if (!std::isfinite(value)) return "-";
     return wxString::Format("%.*f", decimals, value);
 }
 
-wxString Elapsed(double seconds) {
-    return Utf8(ElapsedText(seconds));
-}
+wxString Elapsed(double seconds) { return Utf8(ElapsedText(seconds)); }
 
 // The clock time of an elapsed time: nights are read by the clock.
 wxString ClockTime(std::int64_t start, double elapsed) {
@@ -40,9 +36,7 @@ wxString ClockTime(std::int64_t start, double elapsed) {
     return Utf8(IsoDateTime(start + static_cast<std::int64_t>(std::floor(elapsed)))).Mid(11);
 }
 
-wxString Number(double value) {
-    return Utf8(AnalysisNumber(value));
-}
+wxString Number(double value) { return Utf8(AnalysisNumber(value)); }
 
 wxListCtrl* NewTable(wxWindow* parent, std::initializer_list<wxString> columns) {
     auto* table = new wxListCtrl(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
@@ -60,9 +54,7 @@ void AddRow(wxListCtrl* table, std::initializer_list<wxString> cells) {
         if (column++ > 0) table->SetItem(row, column - 1, cell);
 }
 
-wxString WithUnit(const wchar_t* text, const wxString& unit) {
-    return wxString(text) + " (" + unit + ")";
-}
+wxString WithUnit(const wchar_t* text, const wxString& unit) { return wxString(text) + " (" + unit + ")"; }
 
 void SetColumnTitle(wxListCtrl* table, int column, const wxString& title) {
     wxListItem item;
@@ -202,8 +194,7 @@ bool StatisticsDialog::Recalculate() {
 void StatisticsDialog::FillTables() {
     const RecordAnalysis& a = m_analysis;
     const wxString flowUnit = a.units.flow, volumeUnit = a.units.volume, pressureUnit = a.units.pressure;
-    for (wxListCtrl* table : m_tables)
-        table->DeleteAllItems();
+    for (wxListCtrl* table : m_tables) table->DeleteAllItems();
 
     wxListCtrl* summary = m_tables[kSummaryPage];
     AddRow(summary, {kStatsRowStart, a.start ? Utf8(IsoDateTime(*a.start)).Left(10) + " " +
@@ -231,8 +222,7 @@ void StatisticsDialog::FillTables() {
     SetColumnTitle(m_tables[kLowPressurePage], 2, WithUnit(kStatsColumnLowest, pressureUnit));
     SetColumnTitle(m_tables[kStepsPage], 1, WithUnit(kStatsColumnStepFrom, pressureUnit));
     SetColumnTitle(m_tables[kStepsPage], 2, WithUnit(kStatsColumnStepTo, pressureUnit));
-    for (const DayVolume& d : a.days)
-        AddRow(m_tables[kDaysPage], {Utf8(IsoDate(d.day)), Fixed(d.volume, 2)});
+    for (const DayVolume& d : a.days) AddRow(m_tables[kDaysPage], {Utf8(IsoDate(d.day)), Fixed(d.volume, 2)});
     for (const NightFlow& n : a.nights) {
         AddRow(m_tables[kNightsPage], {Utf8(IsoDate(n.day)), Fixed(n.coverage * 100.0, 1),
                                        n.defined ? Fixed(n.mnf, 3) : wxString(kStatsUndefined),
@@ -253,13 +243,9 @@ void StatisticsDialog::FillTables() {
     Layout();
 }
 
-bool StatisticsDialog::NightsShown() const {
-    return m_nightsBox->GetValue();
-}
+bool StatisticsDialog::NightsShown() const { return m_nightsBox->GetValue(); }
 
-wxString StatisticsDialog::GetNoteText() const {
-    return m_note->GetLabel();
-}
+wxString StatisticsDialog::GetNoteText() const { return m_note->GetLabel(); }
 
 bool StatisticsDialog::SaveShownTable(const wxString& path) {
     static const AnalysisTable kTables[kPageCount] = {AnalysisTable::Summary, AnalysisTable::Days,
@@ -308,9 +294,7 @@ void StatisticsDialog::OnRowActivated(wxListEvent& event) {
         if (event.GetEventObject() == m_tables[p]) ActivateRow(p, event.GetIndex());
 }
 
-void StatisticsDialog::OnRecalculate(wxCommandEvent&) {
-    Recalculate();
-}
+void StatisticsDialog::OnRecalculate(wxCommandEvent&) { Recalculate(); }
 
 void StatisticsDialog::OnNightsBox(wxCommandEvent&) {
     if (onNightsShown) onNightsShown(NightsShown(), m_analysis);

@@ -18,7 +18,7 @@ class wxTextCtrl;
 // as pmxflow-cli stats, with the options as fields. The record must outlive
 // the dialog.
 class StatisticsDialog : public wxDialog {
-  public:
+public:
     enum Page { kSummaryPage, kDaysPage, kNightsPage, kLowPressurePage, kStepsPage, kPageCount };
 
     StatisticsDialog(wxWindow* parent, const Storage& record, const AnalysisOptions& options,
@@ -57,7 +57,7 @@ class StatisticsDialog : public wxDialog {
     // The span of time a row stands for; false for rows without one.
     bool RowSpan(int page, long row, double& from, double& to) const;
 
-  private:
+private:
     void FillFields();
     // The fields into o; the problem with them, or empty.
     wxString ReadFields(AnalysisOptions& o) const;

@@ -18,21 +18,21 @@ namespace {
 enum { ID_NEXT_TIP = 0, ID_SHOW_AT_STARTUP = 1 };
 }
 
-wxBEGIN_EVENT_TABLE(TipsDialog, wxDialog)
-    EVT_PAINT(TipsDialog::OnPaint)
-    EVT_BUTTON(ID_NEXT_TIP, TipsDialog::OnNextTip)
-    EVT_CHECKBOX(ID_SHOW_AT_STARTUP, TipsDialog::OnCheck)
-wxEND_EVENT_TABLE()
+wxBEGIN_EVENT_TABLE(TipsDialog, wxDialog) EVT_PAINT(TipsDialog::OnPaint)
+    EVT_BUTTON(ID_NEXT_TIP, TipsDialog::OnNextTip) EVT_CHECKBOX(ID_SHOW_AT_STARTUP, TipsDialog::OnCheck)
+        wxEND_EVENT_TABLE()
 
-std::vector<wxString> TipTexts() {
+            std::vector<wxString> TipTexts() {
     return {
         L"Očitava i sprema mjerenja uživo sa Aquivectora dok je spojen putem USB-a",
         L"Promijeniti postavke na Aquivectoru za kontrolu podataka koji se snimaju",
         L"Preuzima sva spremljena zbivanja Protoka i Tlaka sa Aquivectora putem USB-a",
-        L"Izbrisati sve spremljene podatke s Aquivectora. Ovaj postupak briše memoriju, USB treba biti spojen",
+        L"Izbrisati sve spremljene podatke s Aquivectora. Ovaj postupak briše memoriju, USB treba biti "
+        L"spojen",
         L"Otvoriti prethodno spremljen rad kako bi se provjerili podaci i napravile dodatne preinake",
         L"Pomaknite pokazivač preko ikone i bilješka s pomoći će se automatski pojaviti",
-        L"Sprema sliku trenutnog dijagrama. Spremljena slika može biti importirana u MS Word ili Excel izvješće",
+        L"Sprema sliku trenutnog dijagrama. Spremljena slika može biti importirana u MS Word ili Excel "
+        L"izvješće",
     };
 }
 
@@ -54,9 +54,10 @@ TipsDialog::TipsDialog(wxWindow* parent, bool showAtStartup)
     std::srand(static_cast<unsigned>(std::time(nullptr)));
     m_current = static_cast<unsigned>(std::rand()) % m_tips.size();
 
-    auto* ok = new wxButton(this, wxID_OK, "OK", wxDefaultPosition, wxSize(100, 30), 0, wxDefaultValidator, "button");
-    m_check = new wxCheckBox(this, ID_SHOW_AT_STARTUP, L"Pokaži savjete prilikom pokretanja", wxDefaultPosition,
-                             wxDefaultSize, 0, wxDefaultValidator, "check");
+    auto* ok = new wxButton(this, wxID_OK, "OK", wxDefaultPosition, wxSize(100, 30), 0, wxDefaultValidator,
+                            "button");
+    m_check = new wxCheckBox(this, ID_SHOW_AT_STARTUP, L"Pokaži savjete prilikom pokretanja",
+                             wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator, "check");
     m_check->SetValue(showAtStartup);
     auto* next = new wxButton(this, ID_NEXT_TIP, L"Idući savjet", wxDefaultPosition, wxSize(100, 30), 0,
                               wxDefaultValidator, "button");
@@ -65,7 +66,8 @@ TipsDialog::TipsDialog(wxWindow* parent, bool showAtStartup)
     box->Add(m_check, 0, wxLEFT, 10);
     box->Add(next, 0, wxLEFT, 40);
     box->Add(ok, 0, wxLEFT, 10);
-    for (wxWindow* w : {static_cast<wxWindow*>(m_check), static_cast<wxWindow*>(next), static_cast<wxWindow*>(ok)})
+    for (wxWindow* w :
+         {static_cast<wxWindow*>(m_check), static_cast<wxWindow*>(next), static_cast<wxWindow*>(ok)})
         w->Raise();
     auto* column = new wxBoxSizer(wxVERTICAL);
     column->Add(box, 0, wxTOP, 100);

@@ -92,13 +92,13 @@ void LcdDisplay::Render(wxDC& dc, const wxSize& size) const {
         const double w = digitWidth, h = digitHeight, half = h / 2;
         // Segment rectangles a..g.
         const wxRect2DDouble seg[7] = {
-            {x0 + thick, y0, w - 2 * thick, thick},                      // a
-            {x0 + w - thick, y0 + thick, thick, half - 1.5 * thick},     // b
+            {x0 + thick, y0, w - 2 * thick, thick},                             // a
+            {x0 + w - thick, y0 + thick, thick, half - 1.5 * thick},            // b
             {x0 + w - thick, y0 + half + thick / 2, thick, half - 1.5 * thick}, // c
-            {x0 + thick, y0 + h - thick, w - 2 * thick, thick},          // d
-            {x0, y0 + half + thick / 2, thick, half - 1.5 * thick},      // e
-            {x0, y0 + thick, thick, half - 1.5 * thick},                 // f
-            {x0 + thick, y0 + half - thick / 2, w - 2 * thick, thick},   // g
+            {x0 + thick, y0 + h - thick, w - 2 * thick, thick},                 // d
+            {x0, y0 + half + thick / 2, thick, half - 1.5 * thick},             // e
+            {x0, y0 + thick, thick, half - 1.5 * thick},                        // f
+            {x0 + thick, y0 + half - thick / 2, w - 2 * thick, thick},          // g
         };
         for (int s = 0; s < 7; ++s) {
             dc.SetBrush(wxBrush((on >> s) & 1 ? kSegmentOn : kSegmentOff));

@@ -6,7 +6,7 @@
 // or red, and a background colour hid the bar altogether. The bar is drawn
 // in the foreground colour over the background colour.
 class LevelGauge : public wxWindow {
-  public:
+public:
     LevelGauge(wxWindow* parent, wxWindowID id, int range, const wxPoint& pos = wxDefaultPosition,
                const wxSize& size = wxDefaultSize);
 
@@ -22,7 +22,7 @@ class LevelGauge : public wxWindow {
     // Width of the bar in a gauge width pixels wide.
     static int BarWidth(int value, int range, int width);
 
-  private:
+private:
     void OnPaint(wxPaintEvent& event);
 
     int m_range = 100;

@@ -126,8 +126,7 @@ void wxPelkButton::Render(wxDC& dc) {
     if (!m_pelkLabel.empty()) {
         lines =
             LabelLines(m_pelkLabel, size.x, [&dc](const wxString& text) { return dc.GetTextExtent(text).x; });
-        for (const wxString& line : lines)
-            labelHeight += dc.GetTextExtent(line).y;
+        for (const wxString& line : lines) labelHeight += dc.GetTextExtent(line).y;
     }
     const bool focused = FindFocus() == this;
     const wxBitmap& chosen = ChooseBitmap(m_pressed, m_hover, focused, IsEnabled());

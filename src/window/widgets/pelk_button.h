@@ -17,10 +17,22 @@ public:
                  const wxString& name = "button");
 
     void SetBitmapLabel(const wxBitmap& bitmap);
-    void SetBitmapPressed(const wxBitmap& bitmap) { m_pressedBitmap = bitmap; Refresh(); }
-    void SetBitmapCurrent(const wxBitmap& bitmap) { m_hoverBitmap = bitmap; Refresh(); }
-    void SetBitmapFocus(const wxBitmap& bitmap) { m_focusBitmap = bitmap; Refresh(); }
-    void SetBitmapDisabled(const wxBitmap& bitmap) { m_disabledBitmap = bitmap; Refresh(); }
+    void SetBitmapPressed(const wxBitmap& bitmap) {
+        m_pressedBitmap = bitmap;
+        Refresh();
+    }
+    void SetBitmapCurrent(const wxBitmap& bitmap) {
+        m_hoverBitmap = bitmap;
+        Refresh();
+    }
+    void SetBitmapFocus(const wxBitmap& bitmap) {
+        m_focusBitmap = bitmap;
+        Refresh();
+    }
+    void SetBitmapDisabled(const wxBitmap& bitmap) {
+        m_disabledBitmap = bitmap;
+        Refresh();
+    }
     const wxBitmap& GetBitmapLabel() const { return m_normalBitmap; }
     const wxBitmap& GetBitmapPressed() const { return m_pressedBitmap; }
     const wxBitmap& GetBitmapCurrent() const { return m_hoverBitmap; }

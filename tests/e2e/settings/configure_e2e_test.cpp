@@ -8,7 +8,7 @@ using e2e::ReadFile;
 using e2e::VendorTransfers;
 
 class Configure : public MeterSimTest {
-  protected:
+protected:
     // configure ARGS, then info, on one simulated meter.
     e2e::Result ConfigureThenInfo(const std::vector<std::string>& simOptions, const std::string& args) {
         const std::string script =

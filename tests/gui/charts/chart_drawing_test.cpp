@@ -41,7 +41,8 @@ TEST_F(ChartDrawingTest, KeyLinesOnTheirRows) {
     hiddenKey.SetPen(wxPen(kMagenta, 3));
     hiddenKey.SetContinuity(true);
     hiddenKey.SetAuxiliary(true);
-    for (mpLayer* l : std::initializer_list<mpLayer*>{&flow, &target, &hiddenKey, &pressure}) window->AddLayer(l);
+    for (mpLayer* l : std::initializer_list<mpLayer*>{&flow, &target, &hiddenKey, &pressure})
+        window->AddLayer(l);
     const wxImage img = Render(); // empty series still draw their key lines
     EXPECT_GE(KeyPixels(img, 22, IsBlue), 20);
     EXPECT_GE(KeyPixels(img, 35, IsRed), 20);
@@ -86,7 +87,9 @@ TEST_F(ChartDrawingTest, MarkerSquareAndCrossHair) {
 std::vector<int> GridRows(const wxImage& img, int column) {
     std::vector<int> rows;
     for (int y = 30 - img.GetHeight() / 2 + 1; y < img.GetHeight() / 2 - 50; ++y)
-        if (ChartFixture::Count(img, column - 3, y, column + 3, y, [](const wxColour& c) { return !(c.Red() == 255 && c.Green() == 255 && c.Blue() == 255); }) > 0)
+        if (ChartFixture::Count(img, column - 3, y, column + 3, y, [](const wxColour& c) {
+                return !(c.Red() == 255 && c.Green() == 255 && c.Blue() == 255);
+            }) > 0)
             rows.push_back(y);
     return rows;
 }
@@ -217,7 +220,7 @@ TEST_F(ChartDrawingTest, DrawsOntoAScaledDeviceContextAsWhenPrinting) {
     const wxImage img = page.ConvertToImage();
     auto at = [&](int x, int y) { return wxColour(img.GetRed(x, y), img.GetGreen(x, y), img.GetBlue(x, y)); };
     EXPECT_TRUE(IsBlue(at(2 * 65, 2 * 22 - 1)));
-    EXPECT_TRUE(IsWhite(at(5, 5)));                       // the whole page area is background
+    EXPECT_TRUE(IsWhite(at(5, 5))); // the whole page area is background
     EXPECT_TRUE(IsWhite(at(2 * size.x - 5, 2 * size.y - 5)));
 }
 
@@ -229,9 +232,9 @@ TEST_F(ChartDrawingTest, DualAxisSceneShowsBothCurvesTheTargetLegendAndNotes) {
     auto count = [&](const std::function<bool(const wxColour&)>& pred) {
         return Count(img, -halfW, -halfH, halfW - 1, halfH - 1, pred);
     };
-    EXPECT_GT(count(IsBlue), 1500);  // flow curve
-    EXPECT_GT(count(IsRed), 1500);   // pressure curve
-    EXPECT_GT(count(IsGreen), 800);  // target line
+    EXPECT_GT(count(IsBlue), 1500); // flow curve
+    EXPECT_GT(count(IsRed), 1500);  // pressure curve
+    EXPECT_GT(count(IsGreen), 800); // target line
     // The secondary series ends where the data end: 50 pixels in from the
     // right edge, left of the right axis labels.
     const ViewMapping& v = scene.window->GetView();

@@ -46,7 +46,8 @@ public:
         return !IsWhite(c) && std::abs(c.Red() - c.Green()) < 20 && std::abs(c.Green() - c.Blue()) < 20;
     }
     // Number of pixels in a rectangle (centre origin, inclusive) that satisfy pred.
-    static int Count(const wxImage& img, int x0, int y0, int x1, int y1, const std::function<bool(const wxColour&)>& pred) {
+    static int Count(const wxImage& img, int x0, int y0, int x1, int y1,
+                     const std::function<bool(const wxColour&)>& pred) {
         int n = 0;
         for (int y = y0; y <= y1; ++y)
             for (int x = x0; x <= x1; ++x)

@@ -11,9 +11,7 @@
 
 namespace {
 
-bool NotWhite(const wxColour& c) {
-    return !ChartFixture::IsWhite(c);
-}
+bool NotWhite(const wxColour& c) { return !ChartFixture::IsWhite(c); }
 
 // Bounding box (centre origin) of the pixels where pred holds for (a, b).
 wxRect Where(const wxImage& a, const wxImage& b,
@@ -26,7 +24,7 @@ wxRect Where(const wxImage& a, const wxImage& b,
 }
 
 class ChartNumbersTest : public ChartFixture {
-  protected:
+protected:
     void SetUp() override {
         ChartFixture::SetUp();
         const wxFont font(9, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_BOLD);

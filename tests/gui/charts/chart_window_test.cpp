@@ -358,8 +358,7 @@ TEST_F(ChartWindowTest, CurvesStayInsideThePlotArea) {
     window->AddLayer(&pressure);
     window->SetMarginBottom(45);
     window->Fit();
-    for (int i = 0; i < 8; ++i)
-        window->ZoomIn();
+    for (int i = 0; i < 8; ++i) window->ZoomIn();
     window->SetView(PanView(window->GetView(), 0, 0, -100, -60));
     // Thick pens make any overdraw show.
     flow.SetPen(wxPen(*wxBLUE, 6));
@@ -526,8 +525,7 @@ TEST_F(ChartWindowTest, SidewaysWheelKeysAndCursor) {
 TEST_F(ChartWindowTest, ScrollBarsMoveTheView) {
     window->AddLayer(&flow);
     window->Fit();
-    for (int i = 0; i < 5; ++i)
-        window->ZoomIn(); // data wider and taller than the chart
+    for (int i = 0; i < 5; ++i) window->ZoomIn(); // data wider and taller than the chart
     const BoundingBox box = window->GetBoundingBox();
     const double sx = window->GetScaleX(), sy = window->GetScaleY();
     ASSERT_GT((box.maxX - box.minX) * sx, size.x + 100);
@@ -617,12 +615,10 @@ private:
     void OnNotes(wxCommandEvent&) { ++notes; }
     wxDECLARE_EVENT_TABLE();
 };
-wxBEGIN_EVENT_TABLE(TableFrame, wxFrame)
-    EVT_SERIES_MEASURED(wxID_ANY, TableFrame::OnMeasured)
-    EVT_TEXTBOX_PLOTTED(wxID_ANY, TableFrame::OnNotes)
-wxEND_EVENT_TABLE()
+wxBEGIN_EVENT_TABLE(TableFrame, wxFrame) EVT_SERIES_MEASURED(wxID_ANY, TableFrame::OnMeasured)
+    EVT_TEXTBOX_PLOTTED(wxID_ANY, TableFrame::OnNotes) wxEND_EVENT_TABLE()
 
-TEST_F(ChartWindowTest, StaticEventTableEntriesReceiveBothEvents) {
+        TEST_F(ChartWindowTest, StaticEventTableEntriesReceiveBothEvents) {
     auto* tableFrame = new TableFrame;
     auto* chart = new mpWindow(tableFrame, wxID_ANY);
     chart->SetOffscreenSize(size);

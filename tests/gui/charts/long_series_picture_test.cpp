@@ -52,7 +52,8 @@ protected:
         const int n = a.GetWidth() * a.GetHeight();
         int differing = 0;
         for (int i = 0; i < n; ++i)
-            if (p[3 * i] != q[3 * i] || p[3 * i + 1] != q[3 * i + 1] || p[3 * i + 2] != q[3 * i + 2]) ++differing;
+            if (p[3 * i] != q[3 * i] || p[3 * i + 1] != q[3 * i + 1] || p[3 * i + 2] != q[3 * i + 2])
+                ++differing;
         return static_cast<double>(differing) / n;
     }
 
@@ -73,7 +74,8 @@ TEST_F(LongSeriesTest, MillionNoisySamplesLookAsWhenEverySegmentIsDrawn) {
         double zoom;
         double shift; // of posX, in samples
     };
-    for (const View& v : {View{"whole record", 1, 0}, View{"zoomed in", 30, 123457}, View{"panned", 1.4641, -300000}}) {
+    for (const View& v :
+         {View{"whole record", 1, 0}, View{"zoomed in", 30, 123457}, View{"panned", 1.4641, -300000}}) {
         window->DelLayer(0);
         window->AddLayer(&fast);
         window->Fit();
@@ -93,7 +95,7 @@ TEST_F(LongSeriesTest, EverySpikeStaysVisible) {
     Samples s = Noisy(1000000, 2);
     std::vector<std::size_t> spikes{1234, 250001, 499999, 777777, 999998};
     for (std::size_t i : spikes) s.values[i] = 55; // single samples, far above the noise
-    s.values[600000] = -20;                           // and one far below
+    s.values[600000] = -20;                        // and one far below
     fast.SetData(s.times, s.values);
     window->AddLayer(&fast);
     window->Fit();

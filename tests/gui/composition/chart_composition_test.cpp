@@ -36,9 +36,9 @@ TEST_F(CompositionTest, SelectingARowShowsTheRecordInItsOwnUnits) {
     EXPECT_EQ(l.pressureSeries->GetData().Ys(), shown.GetPressures());
     EXPECT_EQ(l.pressureSeries2->GetData().Ys(), shown.GetPressures());
     EXPECT_TRUE(l.pressureSeries2->GetData().Zs().empty());
-    for (mpLayer* series : {static_cast<mpLayer*>(l.flowSeries.get()), static_cast<mpLayer*>(l.volumeSeries.get()),
-                            static_cast<mpLayer*>(l.pressureSeries.get()),
-                            static_cast<mpLayer*>(l.pressureSeries2.get())}) {
+    for (mpLayer* series :
+         {static_cast<mpLayer*>(l.flowSeries.get()), static_cast<mpLayer*>(l.volumeSeries.get()),
+          static_cast<mpLayer*>(l.pressureSeries.get()), static_cast<mpLayer*>(l.pressureSeries2.get())}) {
         EXPECT_EQ(series->GetName(), "Podrum 5/03/2010 14:31:00");
         EXPECT_EQ(series->GetSubtitle(), "Glavni vod");
         EXPECT_EQ(series->GetFooter(), "Aquivector Serial No. 77");
@@ -135,17 +135,46 @@ TEST_F(CompositionTest, ModeButtonsRebuildTheLayersOfTheMode) {
     const Step steps[] = {
         {nullptr, {time, flowAxis, flow, target, legend, note}, true, false, false, "Mjeriti F"},
         {&MainFrame::pressureModeButton,
-         {time, flowAxis, flow, target, rightAxis, pressure2, legend, note}, true, false, true, "Mjeriti F"},
+         {time, flowAxis, flow, target, rightAxis, pressure2, legend, note},
+         true,
+         false,
+         true,
+         "Mjeriti F"},
         {&MainFrame::volumeModeButton,
-         {time, volumeAxis, volume, rightAxis, pressure2, legend, note}, false, true, true, "Izmjeriti volumena"},
-        {&MainFrame::volumeModeButton, // stays on
-         {time, volumeAxis, volume, rightAxis, pressure2, legend, note}, false, true, true, "Izmjeriti volumena"},
-        {&MainFrame::pressureModeButton, {time, volumeAxis, volume, legend, note}, false, true, false,
+         {time, volumeAxis, volume, rightAxis, pressure2, legend, note},
+         false,
+         true,
+         true,
          "Izmjeriti volumena"},
-        {&MainFrame::flowModeButton, {time, flowAxis, flow, target, legend, note}, true, false, false, "Mjeriti F"},
+        {&MainFrame::volumeModeButton, // stays on
+         {time, volumeAxis, volume, rightAxis, pressure2, legend, note},
+         false,
+         true,
+         true,
+         "Izmjeriti volumena"},
         {&MainFrame::pressureModeButton,
-         {time, flowAxis, flow, target, rightAxis, pressure2, legend, note}, true, false, true, "Mjeriti F"},
-        {&MainFrame::flowModeButton, {time, leftPressureAxis, pressure, legend, note}, false, false, true,
+         {time, volumeAxis, volume, legend, note},
+         false,
+         true,
+         false,
+         "Izmjeriti volumena"},
+        {&MainFrame::flowModeButton,
+         {time, flowAxis, flow, target, legend, note},
+         true,
+         false,
+         false,
+         "Mjeriti F"},
+        {&MainFrame::pressureModeButton,
+         {time, flowAxis, flow, target, rightAxis, pressure2, legend, note},
+         true,
+         false,
+         true,
+         "Mjeriti F"},
+        {&MainFrame::flowModeButton,
+         {time, leftPressureAxis, pressure, legend, note},
+         false,
+         false,
+         true,
          "Mjeriti F"},
         {&MainFrame::pressureModeButton, {}, false, false, false, "Mjeriti F"},
     };
@@ -209,8 +238,9 @@ TEST_F(CompositionTest, GridThickLinesAndMeasuringTools) {
     EXPECT_TRUE(l.flowAxis->GetTicks());
 
     Press(frame->thickLinesButton);
-    for (mpLayer* s : {static_cast<mpLayer*>(l.flowSeries.get()), static_cast<mpLayer*>(l.volumeSeries.get()),
-                       static_cast<mpLayer*>(l.pressureSeries.get()), static_cast<mpLayer*>(l.pressureSeries2.get())})
+    for (mpLayer* s :
+         {static_cast<mpLayer*>(l.flowSeries.get()), static_cast<mpLayer*>(l.volumeSeries.get()),
+          static_cast<mpLayer*>(l.pressureSeries.get()), static_cast<mpLayer*>(l.pressureSeries2.get())})
         EXPECT_EQ(s->GetPen().GetWidth(), 6);
     EXPECT_EQ(l.targetLine->GetPen().GetWidth(), 3);
     Press(frame->thickLinesButton);

@@ -22,7 +22,7 @@ Storage Spike() {
 }
 
 class ChartNumbersTest : public CompositionTest {
-  protected:
+protected:
     // Pointer motion over the chart at a client column.
     void MovePointer(int x) {
         wxMouseEvent motion(wxEVT_MOTION);
@@ -111,8 +111,7 @@ TEST_F(ChartNumbersTest, TheStatusBarReadOutFollowsTheAxisTheModeAndTheView) {
 
     // Zoomed in around the centre, the same pointer column stands on another sample.
     const int column = ColumnOf(5);
-    for (int i = 0; i < 6; ++i)
-        Press(frame->zoomInButton);
+    for (int i = 0; i < 6; ++i) Press(frame->zoomInButton);
     const std::size_t nearest = frame->layers.flowSeries->GetData().NearestIndex(
         ValueAtPixelX(frame->chart->GetView(), column - kSize.x / 2));
     ASSERT_NE(nearest, 4u);

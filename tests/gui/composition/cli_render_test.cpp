@@ -22,7 +22,7 @@
 namespace {
 
 class RenderTest : public CompositionTest {
-  protected:
+protected:
     void SetUp() override {
         CompositionTest::SetUp();
         Storage garden = Ramp("Vrt", 40, 1, 98);
@@ -34,7 +34,6 @@ class RenderTest : public CompositionTest {
         Storage cellar = Ramp("Podrum", 12, 1, 112);
         std::ofstream(dir / "ws.vqd", std::ios::binary) << WorkspaceBytes({garden, cellar}, 0);
     }
-
 
     // The chart of this window after opening the workspace, selecting row and
     // pressing the buttons, at size.
@@ -62,8 +61,7 @@ std::string FileText(const std::filesystem::path& path) {
 
 std::size_t Count(const std::string& text, const std::string& what) {
     std::size_t n = 0;
-    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
-        ++n;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
     return n;
 }
 
@@ -84,8 +82,7 @@ std::vector<int> OrphanedServers() {
             found.push_back(std::atoi(entry->d_name));
     }
     closedir(proc);
-    for (int pid : found)
-        waitpid(pid, nullptr, WNOHANG); // reap what can be reaped
+    for (int pid : found) waitpid(pid, nullptr, WNOHANG); // reap what can be reaped
     return found;
 }
 
@@ -113,7 +110,7 @@ TEST_F(RenderTest, EachModeIsDrawnAsTheMainWindowDrawsIt) {
         SCOPED_TRACE(c.options);
         std::filesystem::remove(dir / "out.png");
         const CliOutcome run = Cli("render " + Quoted("ws.vqd") + " " + std::to_string(c.row + 1) + " " +
-                                Quoted("out.png") + " --size 640x360 " + c.options);
+                                   Quoted("out.png") + " --size 640x360 " + c.options);
         ASSERT_EQ(run.status, 0) << run.err;
         EXPECT_EQ(run.err, "");
         wxImage rendered;
@@ -249,7 +246,8 @@ TEST_F(RenderTest, VectorDrawingsRasteriseToThePngsChart) {
         const std::string size = std::to_string(c.width) + "x" + std::to_string(c.height);
         SCOPED_TRACE(std::string(c.options) + " " + size);
         for (const char* name : {"v.png", "v.svg", "v.pdf"}) {
-            const CliOutcome run = Cli("render " + ws + " 1 " + Quoted(name) + " --size " + size + " " + c.options);
+            const CliOutcome run =
+                Cli("render " + ws + " 1 " + Quoted(name) + " --size " + size + " " + c.options);
             ASSERT_EQ(run.status, 0) << run.err;
         }
         wxImage png;
@@ -316,8 +314,9 @@ TEST_F(RenderTest, WithoutADisplayOnlySvgStartsAPrivateOneAndNoneIsLeftRunning) 
     const std::string gui = (std::filesystem::path(PMX_CLI).parent_path() / "pmxflow-cli-gui").string();
     for (const char* out : {"c.svg", "c.png"}) {
         SCOPED_TRACE(out);
-        const std::string foreign = "env -u DISPLAY PMX_PRIVATE_DISPLAY_HANDOVER=" + std::to_string(getpid()) +
-                                    ":3 '" + gui + "' render " + ws + " 1 " + Quoted(out);
+        const std::string foreign =
+            "env -u DISPLAY PMX_PRIVATE_DISPLAY_HANDOVER=" + std::to_string(getpid()) + ":3 '" + gui +
+            "' render " + ws + " 1 " + Quoted(out);
         EXPECT_EQ(std::system(foreign.c_str()), 0);
         EXPECT_GT(std::filesystem::file_size(dir / out), 1000u);
         EXPECT_EQ(OrphanedServers(), std::vector<int>());

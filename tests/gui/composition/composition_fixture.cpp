@@ -95,8 +95,8 @@ wxImage CompositionTest::Paint() {
 }
 
 CliOutcome CompositionTest::Cli(const std::string& args, const char* environment) const {
-    const std::string command = std::string(environment) + " '" PMX_CLI "' " + args + " 2>'" +
-                                (dir / "stderr.txt").string() + "'";
+    const std::string command =
+        std::string(environment) + " '" PMX_CLI "' " + args + " 2>'" + (dir / "stderr.txt").string() + "'";
     const int raw = std::system(command.c_str());
     std::ifstream in(dir / "stderr.txt");
     std::stringstream err;

@@ -76,14 +76,16 @@ TEST_F(CompositionTest, TheFilterRoundTripsThroughTheButtonAndTheDialog) {
     EXPECT_EQ(frame->layers.flowSeries->GetData().Ys(), Filtered(raw, 2).GetFlows()) << "shown again";
 
     // A new width re-filters from the raw samples.
-    wxTEST_DIALOG(Menu(ID_FILTER_SETTINGS), SliderTo(3, FilterDialog::kOkId, "7 point Moving average Filter"));
+    wxTEST_DIALOG(Menu(ID_FILTER_SETTINGS),
+                  SliderTo(3, FilterDialog::kOkId, "7 point Moving average Filter"));
     EXPECT_EQ(frame->chartState.filterHalfWidth, 3);
     EXPECT_TRUE(frame->chartState.filterOn);
     EXPECT_EQ(frame->records[0].GetFlows(), Filtered(raw, 3).GetFlows());
     EXPECT_EQ(frame->layers.pressureSeries->GetData().Ys(), Filtered(raw, 3).GetPressures());
 
     // "&zatvori" changes nothing.
-    wxTEST_DIALOG(Menu(ID_FILTER_SETTINGS), SliderTo(1, FilterDialog::kCloseId, "3 point Moving average Filter"));
+    wxTEST_DIALOG(Menu(ID_FILTER_SETTINGS),
+                  SliderTo(1, FilterDialog::kCloseId, "3 point Moving average Filter"));
     EXPECT_EQ(frame->chartState.filterHalfWidth, 3);
     EXPECT_EQ(frame->records[0].GetFlows(), Filtered(raw, 3).GetFlows());
 
@@ -96,7 +98,8 @@ TEST_F(CompositionTest, TheFilterRoundTripsThroughTheButtonAndTheDialog) {
     EXPECT_EQ(frame->layers.flowSeries->GetData().Ys(), original);
 
     // A new width while off leaves the record unfiltered.
-    wxTEST_DIALOG(Menu(ID_FILTER_SETTINGS), SliderTo(4, FilterDialog::kOkId, "9 point Moving average Filter"));
+    wxTEST_DIALOG(Menu(ID_FILTER_SETTINGS),
+                  SliderTo(4, FilterDialog::kOkId, "9 point Moving average Filter"));
     EXPECT_FALSE(frame->chartState.filterOn);
     EXPECT_FALSE(frame->records[0].IsFiltered());
     EXPECT_EQ(frame->records[0].GetFlows(), original);
@@ -131,8 +134,8 @@ TEST_F(CompositionTest, AColourGoesToTheCurveWithAFivePixelPen) {
                       Pick(dlg, chosen);
                       return wxID_OK;
                   }));
-    for (mpLayer* series : {static_cast<mpLayer*>(l.pressureSeries.get()),
-                            static_cast<mpLayer*>(l.pressureSeries2.get())}) {
+    for (mpLayer* series :
+         {static_cast<mpLayer*>(l.pressureSeries.get()), static_cast<mpLayer*>(l.pressureSeries2.get())}) {
         EXPECT_EQ(series->GetPen().GetColour(), chosen);
         EXPECT_EQ(series->GetPen().GetWidth(), 5);
         EXPECT_EQ(series->GetPen().GetStyle(), wxPENSTYLE_SOLID);

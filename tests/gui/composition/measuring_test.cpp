@@ -153,7 +153,8 @@ TEST_F(CompositionTest, TheFlowTargetAppearsWithItsKeyAndNote) {
     picture = Paint();
     EXPECT_GE(GreenInRow(picture, keyRow, keyLeft, keyRight), 15) << "the key line on the 10-pixel row";
     // The target line lies half a unit below the top of the fitted range.
-    const int targetRow = static_cast<int>((frame->chart->GetPosY() - 120) * frame->chart->GetScaleY()) + kSize.y / 2;
+    const int targetRow =
+        static_cast<int>((frame->chart->GetPosY() - 120) * frame->chart->GetScaleY()) + kSize.y / 2;
     int green = 0;
     for (int dy = -2; dy <= 2; ++dy) green += GreenInRow(picture, targetRow + dy, 100, kSize.x - 100);
     EXPECT_GT(green, 200) << "the dashed line across the chart";
@@ -193,13 +194,11 @@ TEST_F(CompositionTest, MeasuringTimesBeyondEveryIntegerIsDefined) {
     Storage record = Ramp("daleko", 0);
     const float huge = 3e38f, nan = std::numeric_limits<float>::quiet_NaN(),
                 inf = std::numeric_limits<float>::infinity();
-    for (const float t : {1.0f, huge, nan, inf, -inf, 2.0f})
-        record.AddSample(t, 10, 1.5f, 100);
+    for (const float t : {1.0f, huge, nan, inf, -inf, 2.0f}) record.AddSample(t, 10, 1.5f, 100);
     OpenRecords({record});
     SelectOnly(0);
     Press(frame->measurePrimaryButton);
-    for (int x : {kSize.x / 4, kSize.x / 2, 3 * kSize.x / 4})
-        ClickAndPaint(x, kSize.y / 2);
+    for (int x : {kSize.x / 4, kSize.x / 2, 3 * kSize.x / 4}) ClickAndPaint(x, kSize.y / 2);
     Press(frame->pressureModeButton);
     Press(frame->measureSecondaryButton);
     ClickAndPaint(kSize.x / 2, kSize.y / 2);
@@ -212,8 +211,9 @@ TEST_F(CompositionTest, MeasuringTimesBeyondEveryIntegerIsDefined) {
         const char* text;
         const char* clock;
     };
-    for (const Case c : {Case{"90061.9 1", "01:01:01"}, Case{"nan 1", "01:01:01"}, Case{"inf 1", "01:01:01"},
-                         Case{"-inf 1", "01:01:01"}, Case{"1e300 1", "01:01:01"}, Case{"-3e38 1", "01:01:01"}}) {
+    for (const Case c :
+         {Case{"90061.9 1", "01:01:01"}, Case{"nan 1", "01:01:01"}, Case{"inf 1", "01:01:01"},
+          Case{"-inf 1", "01:01:01"}, Case{"1e300 1", "01:01:01"}, Case{"-3e38 1", "01:01:01"}}) {
         wxCommandEvent measured(EVT_SERIES_MEASURED, wxID_ANY);
         measured.SetInt(1);
         measured.SetString(c.text);

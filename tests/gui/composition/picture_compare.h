@@ -78,9 +78,7 @@ inline bool Run(const std::string& command) {
     return raw != -1 && WIFEXITED(raw) && WEXITSTATUS(raw) == 0;
 }
 
-inline std::string Quote(const std::filesystem::path& p) {
-    return "'" + p.string() + "'";
-}
+inline std::string Quote(const std::filesystem::path& p) { return "'" + p.string() + "'"; }
 
 // An SVG drawn by librsvg at width x height on white.
 inline wxImage RasteriseSvg(const std::filesystem::path& svg, int width, int height) {
@@ -108,8 +106,7 @@ inline std::string CommandOutput(const std::string& command) {
     if (FILE* out = popen(command.c_str(), "r")) {
         char buffer[4096];
         std::size_t got = 0;
-        while ((got = std::fread(buffer, 1, sizeof buffer, out)) > 0)
-            text.append(buffer, got);
+        while ((got = std::fread(buffer, 1, sizeof buffer, out)) > 0) text.append(buffer, got);
         pclose(out);
     }
     return text;
@@ -158,15 +155,18 @@ inline void ExpectSameChart(const wxImage& reference, const wxImage& drawn) {
         }
         // An info box drawn over a line a pixel higher or lower may hide a
         // few bands of it.
-        EXPECT_GE(covered, wanted * 8 / 10) << covered << " of " << wanted << " bands of " << kBand << " columns";
+        EXPECT_GE(covered, wanted * 8 / 10)
+            << covered << " of " << wanted << " bands of " << kBand << " columns";
     }
     constexpr int kCells = 4;
     const int cw = reference.GetWidth() / kCells, ch = reference.GetHeight() / kCells;
     for (int cy = 0; cy < kCells; ++cy)
         for (int cx = 0; cx < kCells; ++cx) {
-            const long want = Stats(reference, Ink::Dark, cx * cw, cy * ch, (cx + 1) * cw, (cy + 1) * ch).count;
+            const long want =
+                Stats(reference, Ink::Dark, cx * cw, cy * ch, (cx + 1) * cw, (cy + 1) * ch).count;
             const long got = Stats(drawn, Ink::Dark, cx * cw, cy * ch, (cx + 1) * cw, (cy + 1) * ch).count;
-            EXPECT_NEAR(static_cast<double>(got), static_cast<double>(want), 0.5 * static_cast<double>(want) + 30)
+            EXPECT_NEAR(static_cast<double>(got), static_cast<double>(want),
+                        0.5 * static_cast<double>(want) + 30)
                 << "dark ink in cell " << cx << "," << cy;
         }
 }

@@ -53,7 +53,7 @@ bool SamePicture(const wxImage& a, const wxImage& b) {
 }
 
 class PrintingTest : public CompositionTest {
-  protected:
+protected:
     void ShowRamp() {
         OpenRecords({Ramp("Vrt", 40)});
         SelectOnly(0);
@@ -215,8 +215,8 @@ TEST_F(PrintingTest, PrintingToAFileThroughThePrintFrameworkWritesThePage) {
     // everything inside the 15 mm margins, a heading of about 12 points at
     // the top left of them, the chart below it across the margins' width.
     const std::filesystem::path png = dir / "page.png";
-    ASSERT_TRUE(picture::Run("gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=png16m -r72 -o " + picture::Quote(png) +
-                             " " + picture::Quote(out)));
+    ASSERT_TRUE(picture::Run("gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=png16m -r72 -o " +
+                             picture::Quote(png) + " " + picture::Quote(out)));
     wxImage paper;
     ASSERT_TRUE(paper.LoadFile(png.string(), wxBITMAP_TYPE_PNG));
     ASSERT_EQ(paper.GetSize(), wxSize(595, 842));
@@ -238,7 +238,8 @@ TEST_F(PrintingTest, PrintingToAFileThroughThePrintFrameworkWritesThePage) {
     EXPECT_GE(headingHeight, 9) << "about 12 points";
     EXPECT_LE(headingHeight, 15) << "about 12 points";
     EXPECT_LE(all.top, margin + 6);
-    const picture::InkStats heading = picture::Stats(paper, picture::Ink::Dark, 0, all.top, 595, headingBottom + 1);
+    const picture::InkStats heading =
+        picture::Stats(paper, picture::Ink::Dark, 0, all.top, 595, headingBottom + 1);
     EXPECT_GT(heading.right - heading.left, 200) << "the whole heading on one line";
 
     // The chart: the screen's chart scaled to the margins' width.
@@ -254,7 +255,7 @@ TEST_F(PrintingTest, PrintingToAFileThroughThePrintFrameworkWritesThePage) {
 }
 
 class SavePictureTest : public PrintingTest {
-  protected:
+protected:
     void SetUp() override {
         PrintingTest::SetUp();
         frame->chart->SetOffscreenSize(wxDefaultSize); // what the window really shows

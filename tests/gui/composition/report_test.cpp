@@ -19,13 +19,12 @@ namespace {
 
 std::size_t Count(const std::string& text, const std::string& what) {
     std::size_t n = 0;
-    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
-        ++n;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
     return n;
 }
 
 class ReportTest : public CompositionTest {
-  protected:
+protected:
     void SetUp() override {
         CompositionTest::SetUp();
         Storage garden = Ramp(L"Vrt Šimić", 40, 1, 98);
@@ -58,7 +57,8 @@ class ReportTest : public CompositionTest {
 };
 
 TEST_F(ReportTest, AnA4PdfWithTheHeadingTheWindowsChartTheStatisticsAndAFooter) {
-    const CliOutcome run = Cli("report " + Quoted("ws.vqd") + " 1 " + Quoted("r.pdf") + " --pressure --low-pressure 3");
+    const CliOutcome run =
+        Cli("report " + Quoted("ws.vqd") + " 1 " + Quoted("r.pdf") + " --pressure --low-pressure 3");
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
     const int pages = Pages("r.pdf");
@@ -69,9 +69,9 @@ TEST_F(ReportTest, AnA4PdfWithTheHeadingTheWindowsChartTheStatisticsAndAFooter) 
     const std::string text = picture::PdfText(dir / "r.pdf");
     for (const char* expected :
          {"Izvješće s terena", "Zapis:", "Vrt Šimić", "Datum i vrijeme:", "5/03/2010 14:31:00",
-          "Serijski broj mjerača:", "4711", "Jedinice:", "protok L/min, volumen L, tlak Bar", "Radni prostor:",
-          "ws.vqd", "Sažetak", "Broj uzoraka", "Ukupni volumen", "Dnevni volumeni", "5.3.2010.",
-          "Noći i minimalni noćni protok", "Tlak ispod razine", "Razina 3 Bar.", "Skokovi tlaka",
+          "Serijski broj mjerača:", "4711", "Jedinice:", "protok L/min, volumen L, tlak Bar",
+          "Radni prostor:", "ws.vqd", "Sažetak", "Broj uzoraka", "Ukupni volumen", "Dnevni volumeni",
+          "5.3.2010.", "Noći i minimalni noćni protok", "Tlak ispod razine", "Razina 3 Bar.", "Skokovi tlaka",
           "Skok tlaka nije zadan", "pmxflow " PMX_VERSION " · izvješće izrađeno",
           // the chart's own texts
           "Glavni vod", "Zona 2", "Protok (litra/min)", "Tlak (bar)", "Aquivector Serial No. 4711"})
@@ -117,7 +117,8 @@ TEST_F(ReportTest, LongTablesContinueOnMorePagesWithNothingLost) {
     // Every day once in the daily volumes and once in the nights (each night
     // starts on its day); 1 June to 10 July.
     for (int day = 1; day <= 40; ++day) {
-        const std::string date = day <= 30 ? std::to_string(day) + ".6.2011." : std::to_string(day - 30) + ".7.2011.";
+        const std::string date =
+            day <= 30 ? std::to_string(day) + ".6.2011." : std::to_string(day - 30) + ".7.2011.";
         EXPECT_EQ(Count(text, "\n" + date + "\n") + Count(text, "\n" + date + " "), 2u) << date;
     }
 }
@@ -172,7 +173,8 @@ TEST_F(ReportTest, TheWindowSavesTheReportAndShowsItInThePrintPreview) {
                   }));
     ASSERT_TRUE(std::filesystem::exists(dir / "okno.pdf"));
     const std::string text = picture::PdfText(dir / "okno.pdf");
-    for (const char* expected : {"Izvješće s terena", "Vrt Šimić", "4711", "ws.vqd", "Sažetak", "Stranica 1 od "})
+    for (const char* expected :
+         {"Izvješće s terena", "Vrt Šimić", "4711", "ws.vqd", "Sažetak", "Stranica 1 od "})
         EXPECT_NE(text.find(expected), std::string::npos) << expected << " in\n" << text;
 
     // The preview holds the report's pages, the long record's several.

@@ -28,8 +28,7 @@ void CtrlToggle(wxListCtrl* list, long row, bool selected) {
 
 TEST_F(CompositionTest, ARecordLeavingTheChartGetsItsMeasuredValuesBack) {
     Storage noisy = Ramp("a", 12);
-    for (int i = 0; i < 12; i += 3)
-        noisy.AddSample(20.0f + i, 500.0f * (i % 2), 1, 0);
+    for (int i = 0; i < 12; i += 3) noisy.AddSample(20.0f + i, 500.0f * (i % 2), 1, 0);
     OpenRecords({noisy, Ramp("b", 5)});
     const std::vector<float> raw = frame->records[0].GetFlows();
     SelectOnly(0);
@@ -117,8 +116,7 @@ TEST_F(CompositionTest, ValuesThatAreNotFiniteNumbersAreShownWithoutHarm) {
     odd.SetPressureUnit(98);
     const float times[] = {0, 1, nan, 3, inf, 5, 3e38f, -inf};
     const float values[] = {1, nan, 3, inf, 5, 3e38f, -inf, 2};
-    for (int i = 0; i < 8; ++i)
-        odd.AddSample(times[i], values[i], values[7 - i], values[i]);
+    for (int i = 0; i < 8; ++i) odd.AddSample(times[i], values[i], values[7 - i], values[i]);
     odd.SetTitle("odd");
     OpenRecords({odd, Ramp("b", 3)});
     ASSERT_EQ(frame->records[0].SampleCount(), 8);
@@ -129,8 +127,7 @@ TEST_F(CompositionTest, ValuesThatAreNotFiniteNumbersAreShownWithoutHarm) {
         for (int tool : {ID_MEASURE_PRIMARY, ID_MEASURE_SECONDARY}) {
             wxCommandEvent measure(wxEVT_BUTTON, tool);
             frame->ProcessWindowEvent(measure);
-            for (int x : {0, 60, kSize.x / 2, kSize.x - 1})
-                ClickAndPaint(x, kSize.y / 2);
+            for (int x : {0, 60, kSize.x / 2, kSize.x - 1}) ClickAndPaint(x, kSize.y / 2);
         }
         frame->chart->ZoomIn();
         frame->chart->Fit();

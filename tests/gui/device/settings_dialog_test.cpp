@@ -26,15 +26,11 @@
 
 namespace {
 
-std::string Utf8(const wxString& s) {
-    return s.utf8_string();
-}
-wxString U(const char* utf8) {
-    return wxString::FromUTF8(utf8);
-}
+std::string Utf8(const wxString& s) { return s.utf8_string(); }
+wxString U(const char* utf8) { return wxString::FromUTF8(utf8); }
 
 class SettingsDialogTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         standin::Bus::Get().Reset();
         gAppSettings = AppSettings{};

@@ -15,7 +15,7 @@ namespace fs = std::filesystem;
 namespace {
 
 class DownloadUnderSim : public MainWindowTest {
-  protected:
+protected:
     void SetUp() override {
         dir = fs::temp_directory_path() / ("pmx-dlsim-" + std::to_string(getpid()));
         fs::remove_all(dir);

@@ -25,7 +25,7 @@ const char* const kEraseCaption = "Upozorenje: obrisati podatke";
 const char* const kReplaceText = "Želite li spremiti podatke prije zamjene?";
 
 class DownloadWindowTest : public MainWindowTest {
-  protected:
+protected:
     void SetUp() override {
         standin::Bus::Get().Reset();
         dir = fs::temp_directory_path() / ("pmx-dl-" + std::to_string(getpid()) + "-" +

@@ -63,7 +63,7 @@ int main(int argc, char** argv) {
     char home[] = "/tmp/pmx-gui-home-XXXXXX";
     if (mkdtemp(home)) setenv("HOME", home, 1);
     setenv("NO_AT_BRIDGE", "1", 1); // no accessibility bus under Xvfb
-    unsetenv("XDG_DATA_HOME"); // live-recording journals land under the fresh HOME too
+    unsetenv("XDG_DATA_HOME");      // live-recording journals land under the fresh HOME too
 
     ::testing::InitGoogleTest(&argc, argv);
     wxApp::SetInstance(new TestApp);

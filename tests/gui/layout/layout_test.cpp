@@ -146,7 +146,8 @@ TEST_F(LayoutTest, EveryDialog) {
         {"filter", [this] { return new FilterDialog(frame, 2); }},
         {"line width", [this] { return new PenDialog(frame, 2); }},
         {"tips", [this] { return new TipsDialog(frame, true); }},
-        {"statistics", [this, &record] { return new StatisticsDialog(frame, record, AnalysisOptions{}, false); }},
+        {"statistics",
+         [this, &record] { return new StatisticsDialog(frame, record, AnalysisOptions{}, false); }},
     };
     for (const auto& [name, make] : dialogs) {
         SCOPED_TRACE(name);

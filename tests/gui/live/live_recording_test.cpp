@@ -25,7 +25,7 @@
 namespace {
 
 class LiveWindowTest : public MainWindowTest {
-  protected:
+protected:
     void SetUp() override {
         standin::Bus::Get().Reset();
         dataHome = ::testing::TempDir() + "pmx-live-gui-" + std::to_string(getpid()) + "-" +
@@ -77,8 +77,7 @@ class LiveWindowTest : public MainWindowTest {
     }
     static std::vector<std::string> Logged() {
         std::vector<std::string> texts;
-        for (const wxString& s : gui::LoggedErrors())
-            texts.push_back(s.utf8_string());
+        for (const wxString& s : gui::LoggedErrors()) texts.push_back(s.utf8_string());
         return texts;
     }
     bool Idle() const { return frame->liveStartButton->IsEnabled() && !frame->liveStopButton->IsEnabled(); }
@@ -173,8 +172,7 @@ TEST_F(LiveWindowTest, MeterCommandsWaitForTheRecordingToStop) {
     LiveTick();
     const std::vector<wxWindow*> meterControls = {frame->downloadButton, frame->eraseButton,
                                                   frame->deviceSettingsButton, frame->openButton};
-    for (wxWindow* control : meterControls)
-        EXPECT_FALSE(control->IsEnabled()) << control->GetName();
+    for (wxWindow* control : meterControls) EXPECT_FALSE(control->IsEnabled()) << control->GetName();
     EXPECT_FALSE(frame->GetMenuBar()->IsEnabled(ID_OPEN_WORKSPACE));
 
     // Reached anyway (a menu, a shortcut): no dialog, no transfer, the list
@@ -200,8 +198,7 @@ TEST_F(LiveWindowTest, MeterCommandsWaitForTheRecordingToStop) {
     EXPECT_TRUE(gui::UnexpectedDialogs().empty());
 
     Press(ID_LIVE_STOP);
-    for (wxWindow* control : meterControls)
-        EXPECT_TRUE(control->IsEnabled()) << control->GetName();
+    for (wxWindow* control : meterControls) EXPECT_TRUE(control->IsEnabled()) << control->GetName();
     EXPECT_TRUE(frame->GetMenuBar()->IsEnabled(ID_OPEN_WORKSPACE));
 }
 
@@ -330,8 +327,7 @@ std::string LeaveJournal(const std::string& dir, int samples) {
     wxString error;
     std::unique_ptr<LiveJournal> journal = LiveJournal::Create(dir, live, &error);
     std::vector<JournalSample> lines;
-    for (int i = 0; i < samples; ++i)
-        lines.push_back({static_cast<std::uint16_t>(100 + i), 300});
+    for (int i = 0; i < samples; ++i) lines.push_back({static_cast<std::uint16_t>(100 + i), 300});
     journal->Append(lines);
     return journal->Path();
 }

@@ -16,7 +16,8 @@ protected:
     void DestroyFrame();
     static std::string PreferencesText();
     // A record with n samples at 1000 ms, title given.
-    static Storage MakeRecord(const wxString& title, int samples, const wxString& dateTime = "5/03/2010 14:31:00");
+    static Storage MakeRecord(const wxString& title, int samples,
+                              const wxString& dateTime = "5/03/2010 14:31:00");
 
     MainFrame* frame = nullptr;
 };

@@ -21,7 +21,8 @@ protected:
     void SetUp() override {
         parent = new wxFrame(nullptr, wxID_ANY, "pelk");
         auto* panel = new wxPanel(parent); // keeps the button at its own size
-        button = new wxPelkButton(panel, 14, Solid(*wxBLUE, 40, 30), "Mjeriti F", wxDefaultPosition, wxSize(70, 50));
+        button = new wxPelkButton(panel, 14, Solid(*wxBLUE, 40, 30), "Mjeriti F", wxDefaultPosition,
+                                  wxSize(70, 50));
         parent->Show();
         gui::PumpEvents(1);
     }
@@ -37,7 +38,8 @@ TEST_F(PelkButtonTest, PictureChoiceByState) {
     const wxBitmap normal = button->GetBitmapLabel();
     // Without other pictures every state shows the normal one.
     EXPECT_TRUE(button->ChooseBitmap(true, true, true, false).IsSameAs(normal));
-    const wxBitmap pressed = Solid(*wxRED, 40, 30), hover = Solid(*wxGREEN, 40, 30), disabled = Solid(*wxBLACK, 40, 30);
+    const wxBitmap pressed = Solid(*wxRED, 40, 30), hover = Solid(*wxGREEN, 40, 30),
+                   disabled = Solid(*wxBLACK, 40, 30);
     button->SetBitmapPressed(pressed);
     button->SetBitmapCurrent(hover);
     button->SetBitmapDisabled(disabled);
@@ -74,7 +76,9 @@ TEST_F(PelkButtonTest, LabelCentredOnTheBottomEdge) {
 }
 
 TEST_F(PelkButtonTest, ALabelTooWideForOneLineTakesTwo) {
-    const auto chars = [](const wxString& text) { return static_cast<int>(text.size()) * 6; }; // 6 pixels a letter
+    const auto chars = [](const wxString& text) {
+        return static_cast<int>(text.size()) * 6;
+    }; // 6 pixels a letter
     using Lines = std::vector<wxString>;
     EXPECT_EQ(wxPelkButton::LabelLines("Mjeriti F", 70, chars), Lines{"Mjeriti F"});
     EXPECT_EQ(wxPelkButton::LabelLines("Dijagram volumena", 55, chars), (Lines{"Dijagram", "volumena"}));
@@ -91,11 +95,21 @@ TEST_F(PelkButtonTest, EveryLabelOfTheWindowFitsItsButton) {
         const wchar_t* label;
         int width;
     } buttons[] = {
-        {L"Otvoriti", 55},          {L"Spremiti", 55},         {L"Ispis dijagrama", 55},
-        {L"Snimiti", 55},           {L"PMX verzija 4.8", 100}, {L"Dijagram protoka", 55},
-        {L"Dijagram volumena", 55}, {L"Dijagram tlaka", 55},   {L"Uvećati prikaz", 70},
-        {L"Umanjiti prikaz", 70},   {L"Mjeriti F", 70},        {L"Izmjeriti volumena", 70},
-        {L"Mjeriti P", 70},         {L"Koordinatna mreža", 70}, {L"Uzorci", 70},
+        {L"Otvoriti", 55},
+        {L"Spremiti", 55},
+        {L"Ispis dijagrama", 55},
+        {L"Snimiti", 55},
+        {L"PMX verzija 4.8", 100},
+        {L"Dijagram protoka", 55},
+        {L"Dijagram volumena", 55},
+        {L"Dijagram tlaka", 55},
+        {L"Uvećati prikaz", 70},
+        {L"Umanjiti prikaz", 70},
+        {L"Mjeriti F", 70},
+        {L"Izmjeriti volumena", 70},
+        {L"Mjeriti P", 70},
+        {L"Koordinatna mreža", 70},
+        {L"Uzorci", 70},
         {L"Filter", 70},
     };
     wxBitmap canvas(10, 10);

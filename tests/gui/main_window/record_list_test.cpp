@@ -109,11 +109,11 @@ TEST_F(RecordListTest, ActivatingARowRenamesIt) {
 
 TEST_F(RecordListTest, InformationAndNotes) {
     Select(0);
-    wxTEST_DIALOG(Click(frame->informationButton), ExpectTextEntry("Zgrada B", wxID_OK, L"Dodatne informacije…"));
+    wxTEST_DIALOG(Click(frame->informationButton),
+                  ExpectTextEntry("Zgrada B", wxID_OK, L"Dodatne informacije…"));
     EXPECT_EQ(frame->records[0].GetInformation(), "Zgrada B");
     EXPECT_FALSE(frame->workSaved);
-    wxTEST_DIALOG(Click(frame->notesButton),
-                  ExpectDialog<wxTextEntryDialog>([](wxTextEntryDialog* dlg) {
+    wxTEST_DIALOG(Click(frame->notesButton), ExpectDialog<wxTextEntryDialog>([](wxTextEntryDialog* dlg) {
                       EXPECT_EQ(dlg->GetTitle(), wxString(L"Dodatne informacije…"));
                       wxTextCtrl* field = nullptr;
                       for (wxWindow* child : dlg->GetChildren())

@@ -53,7 +53,8 @@ TEST_F(StartUpTest, FirstRunShowsTipsAndWritesTheDefaultsAtExit) {
     EXPECT_FALSE(frame->absoluteTimeItem->IsChecked());
     EXPECT_EQ(frame->pressureUnitLabel->GetLabel(), "Bar");
     EXPECT_EQ(frame->GetTitle(), "Bez naslova");
-    EXPECT_EQ(frame->GetStatusBar()->GetStatusText(0), wxString(L"Dobrodošli u software PMX-4.8 Flow Monitoring"));
+    EXPECT_EQ(frame->GetStatusBar()->GetStatusText(0),
+              wxString(L"Dobrodošli u software PMX-4.8 Flow Monitoring"));
     EXPECT_EQ(frame->GetStatusBar()->GetFieldsCount(), 2);
     // The minimum is the layout's, not the 440 x 440 it was created with;
     // it opens at least that large (where every text fits, the layout test
@@ -193,9 +194,7 @@ namespace {
 
 // GTK reached through the toolkit's own library, as the program does: the
 // message box is GTK's, not a wx window.
-template <class F> F Gtk(const char* name) {
-    return reinterpret_cast<F>(dlsym(RTLD_DEFAULT, name));
-}
+template <class F> F Gtk(const char* name) { return reinterpret_cast<F>(dlsym(RTLD_DEFAULT, name)); }
 using Widget = void;
 using Callback = void (*)(Widget*, void*);
 

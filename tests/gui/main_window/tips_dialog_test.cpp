@@ -53,8 +53,7 @@ TEST_F(TipsDialogTest, MenuOpensTheDialogWithTheCurrentChoiceAndReusesIt) {
     frame->ProcessWindowEvent(menu);
     EXPECT_EQ(LastTips(frame), tips);
     int dialogs = 0;
-    for (wxWindow* child : frame->GetChildren())
-        dialogs += dynamic_cast<TipsDialog*>(child) != nullptr;
+    for (wxWindow* child : frame->GetChildren()) dialogs += dynamic_cast<TipsDialog*>(child) != nullptr;
     EXPECT_EQ(dialogs, 1);
     EXPECT_TRUE(tips->IsShown());
     EXPECT_TRUE(tips->GetCheckBox()->GetValue());

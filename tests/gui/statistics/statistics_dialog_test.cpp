@@ -47,7 +47,7 @@ void ExpectShown(double expected, wxListCtrl* table, long row, int column, doubl
 }
 
 class StatisticsTest : public CompositionTest {
-  protected:
+protected:
     void OpenNight() {
         OpenRecords({Night()});
         SelectOnly(0);
@@ -63,8 +63,8 @@ class StatisticsTest : public CompositionTest {
 TEST_F(StatisticsTest, TheDialogShowsWhatStatsPrintsAndShowsItsRowsOnTheChart) {
     OpenNight();
     const std::string cli = "'" PMX_CLI "' stats '" + (dir / "ws.vqd").string() + "' 1 ";
-    const mini_json::Value json =
-        mini_json::Parse(CommandOutput(cli + "--format json --low-pressure 2 --pressure-step 1.5 --night-use 0.25"));
+    const mini_json::Value json = mini_json::Parse(
+        CommandOutput(cli + "--format json --low-pressure 2 --pressure-step 1.5 --night-use 0.25"));
     const std::string daysCsv = CommandOutput(cli + "--format csv --table days");
 
     bool invoked = false;
@@ -190,10 +190,8 @@ TEST_F(StatisticsTest, TheNightsLayerShadesOnlyTheNightAndLeavesWhenOff) {
         return off.GetRed(x, y) == shaded.GetRed(x, y) && off.GetGreen(x, y) == shaded.GetGreen(x, y) &&
                off.GetBlue(x, y) == shaded.GetBlue(x, y);
     };
-    for (double t : {3.2 * 3600, 4.0 * 3600, 4.8 * 3600})
-        EXPECT_FALSE(same(column(t))) << t;
-    for (double t : {1.0 * 3600, 2.5 * 3600, 5.5 * 3600})
-        EXPECT_TRUE(same(column(t))) << t;
+    for (double t : {3.2 * 3600, 4.0 * 3600, 4.8 * 3600}) EXPECT_FALSE(same(column(t))) << t;
+    for (double t : {1.0 * 3600, 2.5 * 3600, 5.5 * 3600}) EXPECT_TRUE(same(column(t))) << t;
 
     wxCommandEvent offEvent(wxEVT_MENU, ID_NIGHT_SHADING);
     offEvent.SetInt(0);

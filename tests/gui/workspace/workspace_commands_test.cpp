@@ -100,7 +100,8 @@ TEST_F(WorkspaceCommandsTest, SaveWithoutAPathAndCancelLeavesTheWorkUnsaved) {
     wxTEST_DIALOG(Command(ID_SAVE_WORKSPACE, wxEVT_BUTTON), ExpectFile("", wxID_CANCEL));
     EXPECT_FALSE(frame->workSaved);
     // So closing still asks.
-    wxTEST_DIALOG(frame->Close(false), ExpectMessage(wxID_YES, L"Želite li spremiti podatke prilikom zatvaranja?"));
+    wxTEST_DIALOG(frame->Close(false),
+                  ExpectMessage(wxID_YES, L"Želite li spremiti podatke prilikom zatvaranja?"));
 }
 
 // The disk fills up half way through the save (a file size limit stands in
@@ -195,10 +196,11 @@ TEST_F(WorkspaceCommandsTest, ExportThatCannotWriteSaysSo) {
     frame->recordList->SetItemState(0, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
                                     wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
     gui::PumpEvents(1);
-    wxTEST_DIALOG(Command(ID_EXPORT_CSV), ExpectFile(Path("zauzeto.csv")),
-                  ExpectMessage(wxID_OK,
-                                L"Nije moguće otvoriti Excel dokument: Može biti korišten od strane druge aplikacije",
-                                "Message"));
+    wxTEST_DIALOG(
+        Command(ID_EXPORT_CSV), ExpectFile(Path("zauzeto.csv")),
+        ExpectMessage(wxID_OK,
+                      L"Nije moguće otvoriti Excel dokument: Može biti korišten od strane druge aplikacije",
+                      "Message"));
 }
 
 } // namespace

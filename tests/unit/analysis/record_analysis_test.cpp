@@ -70,8 +70,7 @@ Reference Expected(const Storage& r, const std::string& dateText, const Analysis
             sys_days{std::chrono::year{year} / month / day}.time_since_epoch().count() * 86400LL +
             hour * 3600 + minute * 60 + second;
         std::vector<double> c(t.size());
-        for (std::size_t i = 0; i < t.size(); ++i)
-            c[i] = static_cast<double>(start) + t[i];
+        for (std::size_t i = 0; i < t.size(); ++i) c[i] = static_cast<double>(start) + t[i];
         // Days: the last volume of each date, less the last of the date before.
         std::map<std::string, double> last;
         for (std::size_t i = 0; i < t.size(); ++i)
@@ -299,7 +298,7 @@ const std::vector<Case>& Cases() {
 }
 
 class RecordAnalysisTest : public ::testing::Test {
-  protected:
+protected:
     // Every case runs in a zone with daylight saving: the clock must not care.
     void SetUp() override {
         const char* old = std::getenv("TZ");
@@ -376,8 +375,7 @@ TEST_F(RecordAnalysisTest, CraftedRecordsGiveWhatTheDefinitionsGive) {
             const char* const names[2][3] = {{"start_t", "duration_s", "min"}, {"t", "from", "to"}};
             const int which = std::string(key) == "low_pressure" ? 0 : 1;
             for (std::size_t r = 0; r < rows->size(); ++r)
-                for (int f = 0; f < 3; ++f)
-                    ExpectNear((*rows)[r][f], json[key][r][names[which][f]], key);
+                for (int f = 0; f < 3; ++f) ExpectNear((*rows)[r][f], json[key][r][names[which][f]], key);
         }
         c.check(json);
     }
@@ -404,15 +402,12 @@ TEST_F(RecordAnalysisTest, TimesOutsideAnyCalendarBelongToNoDay) {
     Storage record("7/03/2026 1:00:00", 60000, 1, 0, 0, 1);
     const float times[] = {3600, std::nanf(""), 3e38f, -3e38f, std::numeric_limits<float>::infinity(), 7200};
     float volume = 0;
-    for (const float t : times)
-        record.AddSample(t, 5.0f, 3.0f, volume += 5.0f);
+    for (const float t : times) record.AddSample(t, 5.0f, 3.0f, volume += 5.0f);
     const RecordAnalysis a = AnalyseRecord(record, AnalysisOptions{});
     EXPECT_EQ(a.samples, 6u);
     EXPECT_EQ(a.flow.mean, 5.0);
-    for (const DayVolume& d : a.days)
-        EXPECT_EQ(IsoDate(d.day).substr(0, 7), "2026-03") << IsoDate(d.day);
-    for (const NightFlow& n : a.nights)
-        EXPECT_EQ(IsoDate(n.day), "2026-03-07");
+    for (const DayVolume& d : a.days) EXPECT_EQ(IsoDate(d.day).substr(0, 7), "2026-03") << IsoDate(d.day);
+    for (const NightFlow& n : a.nights) EXPECT_EQ(IsoDate(n.day), "2026-03-07");
     EXPECT_NO_THROW(mini_json::Parse(AnalysisJson(a)));
 }
 

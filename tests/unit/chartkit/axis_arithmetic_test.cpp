@@ -17,9 +17,9 @@ TEST(TickStep, PowerOfFiveAtOrBelow128PixelsPerStep) {
         double step;
     };
     const Row rows[] = {
-        {1, 3, 125},   {10, 1, 5},       {100, 0, 1},      {0.1, 4, 625},   {200, -1, 0.2},
+        {1, 3, 125},     {10, 1, 5},     {100, 0, 1},  {0.1, 4, 625}, {200, -1, 0.2},
         {1.024, 3, 125}, // 128/125: exactly on a power of five stays on it
-        {128, 0, 1},   {129, -1, 0.2},   {25.6, 1, 5},     {25.7, 0, 1},    {0.0001, 8, 390625},
+        {128, 0, 1},     {129, -1, 0.2}, {25.6, 1, 5}, {25.7, 0, 1},  {0.0001, 8, 390625},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.scale);
@@ -56,9 +56,14 @@ TEST(TimeLabels, RelativeLabelsCountFromMidnight) {
         const char* text;
     };
     const Row rows[] = {
-        {3725, "01:02:05"}, {65, "01:05"},     {0, "00:00"},          {59.9, "00:59"},
-        {3600, "01:00:00"}, {3 * 0.2 * 5, "00:03"},
-        {0.6000000000000001, "00:00"}, {-5, "23:59:55"},
+        {3725, "01:02:05"},
+        {65, "01:05"},
+        {0, "00:00"},
+        {59.9, "00:59"},
+        {3600, "01:00:00"},
+        {3 * 0.2 * 5, "00:03"},
+        {0.6000000000000001, "00:00"},
+        {-5, "23:59:55"},
     };
     for (const Row& r : rows) EXPECT_EQ(RelativeTimeLabel(r.seconds), r.text) << r.seconds;
 }
@@ -71,8 +76,8 @@ TEST(TimeLabels, RelativeLabelsPastADayCountDays) {
         const char* text;
     };
     const Row rows[] = {
-        {86399, 0, "23:59:59"},       {86400, 0, "1d 00:00:00"},     {86400 + 65, 0, "1d 00:01:05"},
-        {93600, 0, "1d 02:00:00"},    {90061, 0, "1d 01:01:01"},     {10 * 86400 + 5, 0, "10d 00:00:05"},
+        {86399, 0, "23:59:59"},        {86400, 0, "1d 00:00:00"}, {86400 + 65, 0, "1d 00:01:05"},
+        {93600, 0, "1d 02:00:00"},     {90061, 0, "1d 01:01:01"}, {10 * 86400 + 5, 0, "10d 00:00:05"},
         {86400.4, 1, "1d 00:00:00.4"},
     };
     for (const Row& r : rows) EXPECT_EQ(RelativeTimeLabel(r.seconds, r.decimals), r.text) << r.seconds;
@@ -135,16 +140,14 @@ TEST(ChartTexts, LabelsCarryTheDecimalsTheirStepNeeds) {
     // Ticks of 0.04 from 1.00: four different labels, not "1.0 1.0 1.1 1.1".
     const double step = TickStep(-2);
     std::vector<wxString> labels;
-    for (double v : TickValues(1.0, 1.15, step))
-        labels.push_back(LeftAxisLabel(v, -2));
+    for (double v : TickValues(1.0, 1.15, step)) labels.push_back(LeftAxisLabel(v, -2));
     EXPECT_EQ(labels, (std::vector<wxString>{"1.00", "1.04", "1.08", "1.12"}));
 }
 
 TEST(TimeLabels, TicksFinerThanASecondShowTheFraction) {
     const double step = TickStep(-2); // 0.04 s
     std::vector<wxString> labels;
-    for (double v : TickValues(1.0, 1.15, step))
-        labels.push_back(RelativeTimeLabel(v, TickDecimals(-2)));
+    for (double v : TickValues(1.0, 1.15, step)) labels.push_back(RelativeTimeLabel(v, TickDecimals(-2)));
     EXPECT_EQ(labels, (std::vector<wxString>{"00:01.00", "00:01.04", "00:01.08", "00:01.12"}));
     EXPECT_EQ(RelativeTimeLabel(3600.2, 1), "01:00:00.2");
     EXPECT_EQ(RelativeTimeLabel(59.99, 1), "01:00.0"); // rounds into the next second

@@ -67,7 +67,8 @@ TEST(M4Reduction, ColumnsMatchThePerPointComputation) {
         std::vector<M4Column> expected;
         bool leadIn = false, leadOut = false;
         for (std::size_t i = 0; i < s.xs.size(); ++i) {
-            const int px = ToPixel((s.xs[i] - m.posX) * m.scaleX), py = ToPixel((m.posY - s.ys[i]) * m.scaleY);
+            const int px = ToPixel((s.xs[i] - m.posX) * m.scaleX),
+                      py = ToPixel((m.posY - s.ys[i]) * m.scaleY);
             if (px < lo) {
                 leadIn = true;
                 continue;
@@ -104,7 +105,8 @@ TEST(M4Reduction, PaintsThePixelsOfEverySegment) {
 
         Pixels every, reduced;
         for (std::size_t i = 0; i < s.xs.size(); ++i) {
-            const PixelPoint p{ToPixel((s.xs[i] - m.posX) * m.scaleX), ToPixel((m.posY - s.ys[i]) * m.scaleY)};
+            const PixelPoint p{ToPixel((s.xs[i] - m.posX) * m.scaleX),
+                               ToPixel((m.posY - s.ys[i]) * m.scaleY)};
             const PixelPoint q = i == 0 ? p
                                         : PixelPoint{ToPixel((s.xs[i - 1] - m.posX) * m.scaleX),
                                                      ToPixel((m.posY - s.ys[i - 1]) * m.scaleY)};
@@ -137,7 +139,8 @@ TEST(M4Reduction, EdgeCases) {
     ASSERT_EQ(SegmentsOf(r).size(), 1u);
     EXPECT_EQ(SegmentsOf(r)[0].a, SegmentsOf(r)[0].b);
     // No points: nothing.
-    EXPECT_TRUE(SegmentsOf(ReduceToColumns(one.data(), oneY.data(), 0, index, Mapping(0, 1, 0, 1), -4, 4)).empty());
+    EXPECT_TRUE(
+        SegmentsOf(ReduceToColumns(one.data(), oneY.data(), 0, index, Mapping(0, 1, 0, 1), -4, 4)).empty());
     // Mappings the reduction cannot take.
     EXPECT_FALSE(CanReduce(true, true, Mapping(0, 0, 0, 1)));
     EXPECT_FALSE(CanReduce(true, true, Mapping(0, -1, 0, 1)));

@@ -140,11 +140,11 @@ TEST(NearestPoint, LowestIndexOnTies) {
         std::size_t index;
     };
     const Row rows[] = {
-        {5, 0},    // between 0 and 10: the earlier
-        {10, 1},   // equal times: the first of them
-        {14, 1},   {15, 1}, // 10 and 20 equally far: index 1 before 3
-        {16, 3},   {-100, 0}, // left of the first point
-        {1e9, 4},  {25, 3}, {29, 4},
+        {5, 0},              // between 0 and 10: the earlier
+        {10, 1},             // equal times: the first of them
+        {14, 1},  {15, 1},   // 10 and 20 equally far: index 1 before 3
+        {16, 3},  {-100, 0}, // left of the first point
+        {1e9, 4}, {25, 3},   {29, 4},
     };
     for (const Row& r : rows) {
         EXPECT_EQ(NearestIndexLinear(xs.data(), xs.size(), r.value), r.index) << r.value;

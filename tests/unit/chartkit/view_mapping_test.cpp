@@ -45,7 +45,8 @@ TEST(ViewMapping, FitFillsTheAreaWithinTheMargins) {
 
 TEST(ViewMapping, FitKeepsDirectionsWithoutExtent) {
     ViewMapping before;
-    before.scaleX = 3, before.scaleY = 4, before.scaleY2 = 7, before.posX = 1, before.posY = 2, before.posY2 = 9;
+    before.scaleX = 3, before.scaleY = 4, before.scaleY2 = 7, before.posX = 1, before.posY = 2,
+    before.posY2 = 9;
     // No horizontal extent: the horizontal mapping stays.
     ViewMapping m = FitView(before, BoundingBox{5, 5, 0, 10, 0, 1}, 800, 400, 45, false);
     EXPECT_DOUBLE_EQ(m.scaleX, 3);

@@ -9,8 +9,7 @@ using Reply = std::array<std::uint8_t, kLiveReplyLength>;
 Reply LiveReply(std::uint8_t count) {
     Reply r{};
     r[0] = count;
-    for (std::size_t i = 1; i < r.size(); ++i)
-        r[i] = static_cast<std::uint8_t>(i);
+    for (std::size_t i = 1; i < r.size(); ++i) r[i] = static_cast<std::uint8_t>(i);
     return r;
 }
 } // namespace

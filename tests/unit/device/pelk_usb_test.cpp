@@ -45,8 +45,7 @@ TEST_F(Transport, MemoryReadsInChunksOf128) {
         std::vector<std::uint8_t> out(c.length + 1, 0xEE);
         EXPECT_TRUE(usb.ReadMemory(c.address, c.length, out.data()));
         EXPECT_EQ(Trace(), std::string("open\n") + c.transfers + "close\n");
-        for (std::size_t i = 0; i < c.length; ++i)
-            ASSERT_EQ(out[i], Pattern(c.address + i)) << i;
+        for (std::size_t i = 0; i < c.length; ++i) ASSERT_EQ(out[i], Pattern(c.address + i)) << i;
         EXPECT_EQ(out[c.length], 0xEE); // nothing past the length
     }
 }

@@ -8,9 +8,7 @@
 #include "standin_fixture.h"
 
 namespace {
-SettingsMessage Warn(const char* text) {
-    return {SettingsMessageKind::Warning, text, kMessageTitle};
-}
+SettingsMessage Warn(const char* text) { return {SettingsMessageKind::Warning, text, kMessageTitle}; }
 SettingsMessage Refuse(const char* text, const char* title = kMessageTitle) {
     return {SettingsMessageKind::Refusal, text, title};
 }
@@ -136,11 +134,9 @@ TEST(ClockEditing, DatesOfTheRegisters) {
 
 TEST(SampleInterval, SpinSliderAndText) {
     const std::pair<int, int> up[] = {{1, 2}, {158, 159}, {159, 159}, {0, 0}};
-    for (auto [from, to] : up)
-        EXPECT_EQ(StepIntervalTenths(from, true), to) << from;
+    for (auto [from, to] : up) EXPECT_EQ(StepIntervalTenths(from, true), to) << from;
     const std::pair<int, int> down[] = {{2, 1}, {1, 1}, {159, 158}, {160, 160}};
-    for (auto [from, to] : down)
-        EXPECT_EQ(StepIntervalTenths(from, false), to) << from;
+    for (auto [from, to] : down) EXPECT_EQ(StepIntervalTenths(from, false), to) << from;
     EXPECT_EQ(IntervalText(5), "0.5");
     EXPECT_EQ(IntervalText(100), "10.0");
     EXPECT_EQ(IntervalText(159), "15.9");
@@ -163,8 +159,7 @@ TEST(SampleInterval, SpinSliderAndText) {
         {"1.", std::nullopt},
         {"999999999999", std::nullopt},
     };
-    for (auto [text, tenths] : texts)
-        EXPECT_EQ(ParseIntervalSeconds(text), tenths) << text;
+    for (auto [text, tenths] : texts) EXPECT_EQ(ParseIntervalSeconds(text), tenths) << text;
 }
 
 namespace {
@@ -178,7 +173,7 @@ std::string Transfers(const std::string& trace) {
 }
 
 class Upload : public StandInTest {
-  protected:
+protected:
     SettingsEdit Edit() {
         SettingsEdit edit;
         edit.SetIntervalTenths(30);

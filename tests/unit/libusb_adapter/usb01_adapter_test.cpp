@@ -205,8 +205,9 @@ TEST_F(Usb01Adapter, FailuresAreNegativeAsLibusb01ReportsThem) {
         int libusb1;
         int expected;
     } cases[] = {
-        {LIBUSB_ERROR_TIMEOUT, -ETIMEDOUT}, {LIBUSB_ERROR_NO_DEVICE, -ENODEV}, {LIBUSB_ERROR_PIPE, -EPIPE},
-        {LIBUSB_ERROR_IO, -EIO},           {LIBUSB_ERROR_ACCESS, -EACCES},   {LIBUSB_ERROR_OTHER, -EIO},
+        {LIBUSB_ERROR_TIMEOUT, -ETIMEDOUT}, {LIBUSB_ERROR_NO_DEVICE, -ENODEV},
+        {LIBUSB_ERROR_PIPE, -EPIPE},        {LIBUSB_ERROR_IO, -EIO},
+        {LIBUSB_ERROR_ACCESS, -EACCES},     {LIBUSB_ERROR_OTHER, -EIO},
     };
     for (const auto& c : cases) {
         fake.transferResult = c.libusb1;

@@ -9,7 +9,7 @@
 namespace {
 
 class Download : public StandInTest {
-  protected:
+protected:
     SimulatedMeter& AddImage(std::vector<std::uint8_t> image, std::uint16_t firmware) {
         SimulatedMeter::Options options;
         options.firmware = firmware;
@@ -26,8 +26,7 @@ class Download : public StandInTest {
     }
     static int Count(const std::string& text, const std::string& what) {
         int n = 0;
-        for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
-            ++n;
+        for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
         return n;
     }
 

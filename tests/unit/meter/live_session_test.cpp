@@ -12,7 +12,7 @@ namespace {
 
 // A meter with a real settings block, and a fresh journal folder.
 class LiveSessionTest : public StandInTest {
-  protected:
+protected:
     void SetUp() override {
         StandInTest::SetUp();
         dir = ::testing::TempDir() + "pmx-live-" + std::to_string(getpid()) + "-" +
@@ -301,15 +301,18 @@ TEST(LiveRecordDateTimeTextTest, IsTheComputersLocalTime) {
         wxDateTime utc;
         const char* text;
     };
-    for (const Case& c : {Case{wxDateTime(14, wxDateTime::May, 2024, 7, 5, 7).FromTimezone(wxDateTime::GMT0),
-                               "14/05/2024 09:05:07"},
-                          Case{wxDateTime(14, wxDateTime::Jan, 2024, 8, 5, 7).FromTimezone(wxDateTime::GMT0),
-                               "14/01/2024 09:05:07"},
-                          Case{wxDateTime(31, wxDateTime::Dec, 2024, 23, 30, 0).FromTimezone(wxDateTime::GMT0),
-                               "01/01/2025 00:30:00"}})
+    for (const Case& c :
+         {Case{wxDateTime(14, wxDateTime::May, 2024, 7, 5, 7).FromTimezone(wxDateTime::GMT0),
+               "14/05/2024 09:05:07"},
+          Case{wxDateTime(14, wxDateTime::Jan, 2024, 8, 5, 7).FromTimezone(wxDateTime::GMT0),
+               "14/01/2024 09:05:07"},
+          Case{wxDateTime(31, wxDateTime::Dec, 2024, 23, 30, 0).FromTimezone(wxDateTime::GMT0),
+               "01/01/2025 00:30:00"}})
         EXPECT_EQ(LiveRecordDateTimeText(c.utc).utf8_string(), c.text);
-    if (old) setenv("TZ", saved.c_str(), 1);
-    else unsetenv("TZ");
+    if (old)
+        setenv("TZ", saved.c_str(), 1);
+    else
+        unsetenv("TZ");
     tzset();
 }
 

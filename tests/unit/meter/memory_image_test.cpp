@@ -58,8 +58,7 @@ TEST(MemoryImage, SoundLayouts) {
         SCOPED_TRACE(c.name);
         CraftedImage image(c.longBlock);
         std::vector<std::uint32_t> ends;
-        for (std::uint32_t e : c.ends)
-            ends.push_back(static_cast<std::uint32_t>(image.blockLength) + e);
+        for (std::uint32_t e : c.ends) ends.push_back(static_cast<std::uint32_t>(image.blockLength) + e);
         image.Events(ends);
         image.FillSamples(ends.empty() ? 0 : ends[0]);
         const MemoryDecodeResult r = Decode(image);

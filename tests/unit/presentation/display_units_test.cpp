@@ -55,9 +55,9 @@ TEST(DisplayUnits, TypedNumbers) {
         bool ok;
         double value;
     };
-    const Case cases[] = {{"25", true, 25},     {" 12.5 ", true, 12.5}, {"12,5", true, 12.5}, {"-3", true, -3},
-                          {"", false, 0},       {"abc", false, 0},      {"12abc", false, 0}, {"inf", false, 0},
-                          {"nan", false, 0},    {"1e999", false, 0}};
+    const Case cases[] = {{"25", true, 25},  {" 12.5 ", true, 12.5}, {"12,5", true, 12.5}, {"-3", true, -3},
+                          {"", false, 0},    {"abc", false, 0},      {"12abc", false, 0},  {"inf", false, 0},
+                          {"nan", false, 0}, {"1e999", false, 0}};
     for (const Case& c : cases) {
         double value = 99;
         EXPECT_EQ(ParseNumber(c.text, value), c.ok) << c.text;

@@ -20,9 +20,10 @@ TEST(PrintLayout, TheChartIsAsLargeAsFitsWithItsProportionsAtTheTopOfTheArea) {
         {10, 20, 800, 500, 800, 500, 1.0, 410, 270}, // an area the size of the chart
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " chart " << c.chartWidth << "x"
-                                        << c.chartHeight);
-        const ChartPlacement p = PlaceChartInArea(c.left, c.top, c.width, c.height, c.chartWidth, c.chartHeight);
+        SCOPED_TRACE(testing::Message()
+                     << c.width << "x" << c.height << " chart " << c.chartWidth << "x" << c.chartHeight);
+        const ChartPlacement p =
+            PlaceChartInArea(c.left, c.top, c.width, c.height, c.chartWidth, c.chartHeight);
         EXPECT_TRUE(p.drawsChart);
         EXPECT_NEAR(p.scale, c.scale, 1e-9);
         EXPECT_NEAR(p.centreX, c.centreX, 1e-9);
@@ -33,8 +34,11 @@ TEST(PrintLayout, TheChartIsAsLargeAsFitsWithItsProportionsAtTheTopOfTheArea) {
 }
 
 TEST(PrintLayout, NoSizeMeansNoChartRatherThanAnInfiniteScale) {
-    const double cases[][4] = {{600, 800, 0, 400}, {600, 800, 800, -5}, {0, 800, 800, 400},
-                               {600, -1, 800, 400}, {600, std::nan(""), 800, 400}};
+    const double cases[][4] = {{600, 800, 0, 400},
+                               {600, 800, 800, -5},
+                               {0, 800, 800, 400},
+                               {600, -1, 800, 400},
+                               {600, std::nan(""), 800, 400}};
     for (const auto& c : cases) {
         const ChartPlacement p =
             PlaceChartInArea(0, 0, c[0], c[1], static_cast<int>(c[2]), static_cast<int>(c[3]));

@@ -18,8 +18,7 @@ TEST(StatusReadouts, MemoryText) {
         // Days count as the day of a month: 31 days and an hour read as 1 February, 01:00.
         {502852, 0x0000, "01:00 Dostupni sati memorije zapisivanja"},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(MemoryText(c.free, c.code).ToStdString(), c.text) << c.free;
+    for (const Case& c : cases) EXPECT_EQ(MemoryText(c.free, c.code).ToStdString(), c.text) << c.free;
     EXPECT_EQ(RemainingLoggingSeconds(10800, 0xF000), 3602);
     EXPECT_EQ(kNoStatusMemoryText, " ");
 }

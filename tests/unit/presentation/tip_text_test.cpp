@@ -11,8 +11,8 @@ std::vector<std::string> Lines(const wxString& text) {
 }
 
 TEST(BreakTipText, BreaksAtTheLastBlankWithinFortyCharacters) {
-    const wxString tip3 = wxString::FromUTF8(
-        "Izbrisati sve spremljene podatke s Aquivectora. Ovaj postupak briše memoriju, USB treba biti spojen");
+    const wxString tip3 = wxString::FromUTF8("Izbrisati sve spremljene podatke s Aquivectora. Ovaj postupak "
+                                             "briše memoriju, USB treba biti spojen");
     ASSERT_EQ(tip3.length(), 99u);
     EXPECT_EQ(Lines(tip3), (std::vector<std::string>{"Izbrisati sve spremljene podatke s",
                                                      "Aquivectora. Ovaj postupak briše",

@@ -75,9 +75,9 @@ TEST(CsvExport, UnitTexts) {
         const wchar_t *flow, *volume, *pressure;
     };
     for (const Case c : {Case{1, 98, 0, L"L/min", L"L", L"Bar"}, Case{1, 112, 1, L"L/s", L"L", L"PSI"},
-                         Case{1, 8, 2, L"M\u00b3/h", L"M\u00b3", L"MtrH"}, Case{1, 16, 3, L"G/min", L"L", L"KPa"},
-                         Case{1, 0, 9, L"L/min", L"L", L"PSI"}, Case{0, 98, 0, L"G/min", L"G", L"Bar"},
-                         Case{0, 98, 2, L"G/min", L"G", L"Bar"}}) {
+                         Case{1, 8, 2, L"M\u00b3/h", L"M\u00b3", L"MtrH"},
+                         Case{1, 16, 3, L"G/min", L"L", L"KPa"}, Case{1, 0, 9, L"L/min", L"L", L"PSI"},
+                         Case{0, 98, 0, L"G/min", L"G", L"Bar"}, Case{0, 98, 2, L"G/min", L"G", L"Bar"}}) {
         const CsvUnitTexts u = CsvUnits(Record(c.metric, c.pressureUnit), c.selection);
         EXPECT_EQ(u.flow, c.flow) << c.selection;
         EXPECT_EQ(u.volume, c.volume) << c.selection;
@@ -93,7 +93,9 @@ TEST(CsvExport, LettersBeyondLatin1MakeAUtf8FileWithAByteOrderMark) {
     s.AddSample(1, 2, 3, 4);
     const std::string bytes = CsvBytes(L"/tmp/\u00e9.csv", s, 2);
     EXPECT_EQ(bytes.substr(0, 3), "\xEF\xBB\xBF");
-    EXPECT_NE(bytes.find("File Name,/tmp/\xc3\xa9.csv\nTitle,\xc4\x8c" "akovec"), std::string::npos);
+    EXPECT_NE(bytes.find("File Name,/tmp/\xc3\xa9.csv\nTitle,\xc4\x8c"
+                         "akovec"),
+              std::string::npos);
     EXPECT_NE(bytes.find("Protok (M\xc2\xb3/h)"), std::string::npos);
 }
 
@@ -117,7 +119,8 @@ TEST(CsvExport, WritesTheFileOrGivesTheMessage) {
     EXPECT_EQ(text.str(), CsvBytes(path, s, 0));
     EXPECT_EQ(text.str().substr(0, text.str().find('\n')), "File Name," + (dir / "izvoz.csv").string());
 
-    const wxString exact(L"Nije mogu\u0107e otvoriti Excel dokument: Mo\u017ee biti kori\u0161ten od strane druge aplikacije");
+    const wxString exact(
+        L"Nije mogu\u0107e otvoriti Excel dokument: Mo\u017ee biti kori\u0161ten od strane druge aplikacije");
     for (const fs::path& bad : {dir / "taken.csv", dir / "missing" / "x.csv"}) {
         const CsvWriteResult r = WriteCsv(wxString::FromUTF8(bad.string()), s, DefaultAppSettings());
         EXPECT_FALSE(r.ok);

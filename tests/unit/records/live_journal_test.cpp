@@ -12,7 +12,7 @@
 namespace {
 
 class LiveJournalTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         dir = ::testing::TempDir() + "pmx-journal-" + std::to_string(getpid()) + "-" +
               ::testing::UnitTest::GetInstance()->current_test_info()->name() + "/a/b";
@@ -51,8 +51,7 @@ TEST_F(LiveJournalTest, RebuildsTheRecordItWasWrittenFor) {
     ASSERT_TRUE(journal->Append(all.first(2)));
     ASSERT_TRUE(journal->Append({}));
     ASSERT_TRUE(journal->Append(all.subspan(2)));
-    for (const JournalSample& s : kSamples)
-        live.AddRawSample(s.flowRaw, s.pressureRaw);
+    for (const JournalSample& s : kSamples) live.AddRawSample(s.flowRaw, s.pressureRaw);
 
     const LiveJournalContents c = ReadLiveJournal(journal->Path());
     ASSERT_TRUE(c.record);

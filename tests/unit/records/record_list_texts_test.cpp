@@ -7,7 +7,8 @@ namespace {
 
 Storage WithSamples(int intervalMs, int count, float volumeEach = 0) {
     Storage s("5/03/2010 14:31:00", intervalMs, 1, 0, 0, 1);
-    for (int i = 0; i < count; ++i) s.AddSample(static_cast<float>(i), 0, 0, volumeEach * static_cast<float>(i + 1));
+    for (int i = 0; i < count; ++i)
+        s.AddSample(static_cast<float>(i), 0, 0, volumeEach * static_cast<float>(i + 1));
     return s;
 }
 
@@ -27,8 +28,9 @@ TEST_P(RecordRowDuration, IsAClockTimeWithHoursFromOneHourOn) {
 INSTANTIATE_TEST_SUITE_P(Cases, RecordRowDuration,
                          ::testing::Values(DurationCase{1000, 0, "00:00"}, DurationCase{1000, 3599, "59:59"},
                                            DurationCase{1000, 3600, "01:00:00"},
-                                           DurationCase{60000, 1500, "01:00:00"}, // 90,000 s: hours wrap at 24
-                                           DurationCase{1500, 3, "00:04"}));      // 4.5 s truncated
+                                           DurationCase{60000, 1500,
+                                                        "01:00:00"},         // 90,000 s: hours wrap at 24
+                                           DurationCase{1500, 3, "00:04"})); // 4.5 s truncated
 
 TEST(DurationText, WrapsEveryDay) {
     EXPECT_EQ(DurationText(0), "00:00");

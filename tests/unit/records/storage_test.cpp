@@ -55,12 +55,12 @@ TEST_P(RawFlow, ConvertsFlowAndAccumulatesVolume) {
     EXPECT_EQ(s.GetRawSampleCount(), 2);
 }
 
-INSTANTIATE_TEST_SUITE_P(Units, RawFlow,
-                         ::testing::Values(FlowCase{kFlowLitresPerMinute, 600, 10},
-                                           FlowCase{kFlowLitresPerSecond, 10, 10},
-                                           FlowCase{kFlowCubicMetresPerHour, 36, 0.01f},
-                                           FlowCase{kFlowGallonsPerMinute, 158.5032f, 10}, // litres, not gallons
-                                           FlowCase{7, 0, 0}));
+INSTANTIATE_TEST_SUITE_P(
+    Units, RawFlow,
+    ::testing::Values(FlowCase{kFlowLitresPerMinute, 600, 10}, FlowCase{kFlowLitresPerSecond, 10, 10},
+                      FlowCase{kFlowCubicMetresPerHour, 36, 0.01f},
+                      FlowCase{kFlowGallonsPerMinute, 158.5032f, 10}, // litres, not gallons
+                      FlowCase{7, 0, 0}));
 
 TEST(Storage, CubicMetresAndLitresOverALongInterval) {
     Storage cubic("", 60000, 1, 0, kFlowCubicMetresPerHour, 1);
@@ -118,8 +118,8 @@ TEST(Storage, AddSampleConvertsFlowAndVolumeByUnit) {
         int unit;
         float flow, volume;
     };
-    for (const Case c : {Case{0, 120, 500}, Case{1, 2, 500}, Case{2, 7.2f, 0.5f}, Case{3, 31.70064f, 500},
-                         Case{9, 0, 0}}) {
+    for (const Case c :
+         {Case{0, 120, 500}, Case{1, 2, 500}, Case{2, 7.2f, 0.5f}, Case{3, 31.70064f, 500}, Case{9, 0, 0}}) {
         Storage s("", 1000, 1, 0, c.unit, 1);
         s.AddSample(1.5f, 120, 3.25f, 500);
         EXPECT_FLOAT_EQ(s.GetTimes()[0], 1.5f) << c.unit;

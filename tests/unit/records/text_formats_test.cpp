@@ -33,11 +33,32 @@ std::string Fixed(float v, int decimals) {
 }
 
 TEST(AppendFixed, MatchesPrintfOnSpecialValues) {
-    const float specials[] = {0.0f, -0.0f, 1.0f, -1.0f, 0.0078125f, 2.5e-7f, -2.5e-7f, 0.125f, 0.375f, 1e-45f,
-                              123456.789f, 999999.94f, 999999.9375f, 1000000.0f, -999999.5f, 99999.99f, 9999.999f,
-                              3.4028235e38f, -3.4028235e38f, 9.5e12f, 1e13f, 16777216.0f,
-                              std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
-                              std::numeric_limits<float>::quiet_NaN(), -std::numeric_limits<float>::quiet_NaN()};
+    const float specials[] = {0.0f,
+                              -0.0f,
+                              1.0f,
+                              -1.0f,
+                              0.0078125f,
+                              2.5e-7f,
+                              -2.5e-7f,
+                              0.125f,
+                              0.375f,
+                              1e-45f,
+                              123456.789f,
+                              999999.94f,
+                              999999.9375f,
+                              1000000.0f,
+                              -999999.5f,
+                              99999.99f,
+                              9999.999f,
+                              3.4028235e38f,
+                              -3.4028235e38f,
+                              9.5e12f,
+                              1e13f,
+                              16777216.0f,
+                              std::numeric_limits<float>::infinity(),
+                              -std::numeric_limits<float>::infinity(),
+                              std::numeric_limits<float>::quiet_NaN(),
+                              -std::numeric_limits<float>::quiet_NaN()};
     for (const float v : specials)
         for (const int d : {0, 2, 6}) EXPECT_EQ(Fixed(v, d), Printf(v, d)) << v << " " << d;
 }
@@ -64,19 +85,25 @@ TEST(ParseFloat, MatchesStrtof) {
                                       "16777217", "-16777219", "33554434.000", "+16777217",
                                       // Round to a double exactly half way between two floats, which is
                                       // not where the decimal lies: rounding twice would be wrong.
-                                      "3.109429955482483", "0.0159867936745286", "-0.07888395711779594", "1e-50", "1e50", "00000000000000000000000012.5"};
+                                      "3.109429955482483", "0.0159867936745286", "-0.07888395711779594",
+                                      "1e-50", "1e50", "00000000000000000000000012.5"};
     for (int i = 0; i < 300000; ++i) {
         std::uint32_t bits = random();
         float any;
         std::memcpy(&any, &bits, sizeof any);
         char text[400];
-        std::snprintf(text, sizeof text, i % 3 == 0 ? "%f" : i % 3 == 1 ? "%.9g" : "%.7f",
+        std::snprintf(text, sizeof text,
+                      i % 3 == 0   ? "%f"
+                      : i % 3 == 1 ? "%.9g"
+                                   : "%.7f",
                       static_cast<double>(i % 2 ? any : static_cast<float>(random() % 100000000) / 1024.0f));
         texts.push_back(text);
         // Digit runs of every length around the eight read at once.
-        const std::string digits = std::to_string(random()) + std::to_string(random()) + std::to_string(random());
+        const std::string digits =
+            std::to_string(random()) + std::to_string(random()) + std::to_string(random());
         const std::size_t whole = random() % 21, fraction = random() % 21;
-        texts.push_back(digits.substr(0, whole) + "." + digits.substr(whole, fraction) + (i % 2 ? " 1" : "x"));
+        texts.push_back(digits.substr(0, whole) + "." + digits.substr(whole, fraction) +
+                        (i % 2 ? " 1" : "x"));
     }
     for (const std::string& t : texts) {
         float value = 0;
@@ -91,11 +118,13 @@ TEST(ParseFloat, MatchesStrtof) {
         if (std::isnan(expected)) {
             EXPECT_TRUE(std::isnan(value)) << t;
         } else {
-            ASSERT_EQ(std::memcmp(&value, &expected, sizeof value), 0) << t << " " << value << " " << expected;
+            ASSERT_EQ(std::memcmp(&value, &expected, sizeof value), 0)
+                << t << " " << value << " " << expected;
         }
     }
     float v;
-    for (const char* bad : {"", "-", "+", ".", "x1", "+-1", " 1"}) EXPECT_EQ(ParseFloat(bad, bad + std::strlen(bad), v), nullptr) << bad;
+    for (const char* bad : {"", "-", "+", ".", "x1", "+-1", " 1"})
+        EXPECT_EQ(ParseFloat(bad, bad + std::strlen(bad), v), nullptr) << bad;
 }
 
 TEST(AppendInt, MatchesPrintf) {
@@ -122,7 +151,8 @@ TEST_P(FileTextEncoding, WritesLatin1WhenItFitsAndReadsBack) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, FileTextEncoding,
     ::testing::Values(EncodingCase{L"Plain 1", "Plain 1"}, EncodingCase{L"Caf\u00e9 \u00b3", "Caf\xe9 \xb3"},
-                      EncodingCase{L"\u010dvor \u0161\u017e\u0107\u0111", "\xc4\x8dvor \xc5\xa1\xc5\xbe\xc4\x87\xc4\x91"},
+                      EncodingCase{L"\u010dvor \u0161\u017e\u0107\u0111",
+                                   "\xc4\x8dvor \xc5\xa1\xc5\xbe\xc4\x87\xc4\x91"},
                       EncodingCase{L"\u00e9\u00e8 i \u010d", "\xc3\xa9\xc3\xa8 i \xc4\x8d"},
                       // ISO 8859-1 "Ã©" would be valid UTF-8 for "é": written as UTF-8 instead.
                       EncodingCase{L"\u00c3\u00a9", "\xc3\x83\xc2\xa9"},
@@ -130,9 +160,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(FileTextEncoding, InvalidUtf8IsReadAsLatin1) {
     EXPECT_EQ(DecodeFileText("\xc4"), wxString(L"\u00c4"));
-    EXPECT_EQ(DecodeFileText("\xc0\xaf"), wxString(L"\u00c0\u00af"));       // overlong
+    EXPECT_EQ(DecodeFileText("\xc0\xaf"), wxString(L"\u00c0\u00af"));           // overlong
     EXPECT_EQ(DecodeFileText("\xed\xa0\x80"), wxString(L"\u00ed\u00a0\u0080")); // surrogate
-    EXPECT_FALSE(IsValidUtf8("\xf4\x90\x80\x80"));                           // beyond U+10FFFF
+    EXPECT_FALSE(IsValidUtf8("\xf4\x90\x80\x80"));                              // beyond U+10FFFF
     EXPECT_TRUE(IsValidUtf8("\xf4\x8f\xbf\xbf"));
 }
 

@@ -78,11 +78,21 @@ std::string RandomWorkspace(std::mt19937& random, int samples) {
     const auto number = [&](float v) {
         char text[128];
         switch (random() % 8) {
-        case 0: std::snprintf(text, sizeof text, "%.3f", static_cast<double>(v)); break;
-        case 1: std::snprintf(text, sizeof text, "%g", static_cast<double>(v)); break;
-        case 2: std::snprintf(text, sizeof text, "+%f", static_cast<double>(v)); break;
-        case 3: std::snprintf(text, sizeof text, "%.6f", static_cast<double>(v) + 1e-5); break; // not a float's own
-        default: std::snprintf(text, sizeof text, "%f", static_cast<double>(v)); break;
+        case 0:
+            std::snprintf(text, sizeof text, "%.3f", static_cast<double>(v));
+            break;
+        case 1:
+            std::snprintf(text, sizeof text, "%g", static_cast<double>(v));
+            break;
+        case 2:
+            std::snprintf(text, sizeof text, "+%f", static_cast<double>(v));
+            break;
+        case 3:
+            std::snprintf(text, sizeof text, "%.6f", static_cast<double>(v) + 1e-5);
+            break; // not a float's own
+        default:
+            std::snprintf(text, sizeof text, "%f", static_cast<double>(v));
+            break;
         }
         return std::string(text);
     };
@@ -94,8 +104,9 @@ std::string RandomWorkspace(std::mt19937& random, int samples) {
         text += "Mjerenje " + std::to_string(r) + end;
         if (version >= 1) text += std::string("5/03/2010 14:31:0") + std::to_string(r) + end + "Podrum" + end;
         if (version >= 2) text += std::to_string(random() % 100000) + end;
-        if (version == 4) text += "80 114 " + std::string(r % 2 ? "55357 56832 " : "") + "0 \n10 20\n" +
-                                  number(value(random)) + "\n";
+        if (version == 4)
+            text += "80 114 " + std::string(r % 2 ? "55357 56832 " : "") + "0 \n10 20\n" +
+                    number(value(random)) + "\n";
         text += pick({"500", "1000"}) + std::string(end) + pick({"98", "16"}) + end;
         text += std::to_string(random() % 2);
         if (version >= 3) text += " " + std::to_string(random() % 5);
@@ -121,7 +132,8 @@ TEST_F(WorkspaceConvert, GivesTheBytesOfReadingAndWriting) {
                              "a printed line and a plain one");
     std::mt19937 random(2026);
     for (int i = 0; i < 120; ++i) {
-        const std::string text = RandomWorkspace(random, i % 10 == 0 ? 20000 : static_cast<int>(random() % 40));
+        const std::string text =
+            RandomWorkspace(random, i % 10 == 0 ? 20000 : static_cast<int>(random() % 40));
         ExpectSameAsReadAndWrite(text, "random workspace " + std::to_string(i));
         if (HasFailure()) return;
     }

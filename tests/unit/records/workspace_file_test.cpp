@@ -9,8 +9,9 @@
 namespace {
 
 // Version 4 with one record of one sample, flow-unit selection 2.
-const char kVersion4[] = "480000\n1\nTest\n5/03/2010 14:31:00\nInfo\n1234\n72 105 10 269 0 \n10 20\n12.500000\n1000\n98\n"
-                         "1 2\n0\n1\n1.000000 600.000000 2.500000 10.000000\n";
+const char kVersion4[] =
+    "480000\n1\nTest\n5/03/2010 14:31:00\nInfo\n1234\n72 105 10 269 0 \n10 20\n12.500000\n1000\n98\n"
+    "1 2\n0\n1\n1.000000 600.000000 2.500000 10.000000\n";
 
 Storage Version4Record() {
     Storage s("5/03/2010 14:31:00", 1000, 1, 0, kFlowLitresPerMinute, 1);
@@ -103,13 +104,15 @@ TEST(WorkspaceRead, Versions1To3) {
     EXPECT_EQ(v1.records[0].GetSerialNumber(), 0);
     EXPECT_EQ(v1.records[0].SampleCount(), 2);
 
-    const WorkspaceReadResult v2 = ReadWorkspaceBytes("430000\n1\nT\nD\nI\n777\n1000\n98\n1\n0\n0\n", "v2.vqd");
+    const WorkspaceReadResult v2 =
+        ReadWorkspaceBytes("430000\n1\nT\nD\nI\n777\n1000\n98\n1\n0\n0\n", "v2.vqd");
     ASSERT_TRUE(v2.ok()) << v2.message;
     EXPECT_EQ(v2.version, 2);
     EXPECT_EQ(v2.records[0].GetSerialNumber(), 777);
     EXPECT_EQ(v2.units.flowUnit, 0);
 
-    const WorkspaceReadResult v3 = ReadWorkspaceBytes("460000\n1\nT\nD\nI\n777\n1000\n98\n0 3\n1\n0\n", "v3.vqd");
+    const WorkspaceReadResult v3 =
+        ReadWorkspaceBytes("460000\n1\nT\nD\nI\n777\n1000\n98\n0 3\n1\n0\n", "v3.vqd");
     ASSERT_TRUE(v3.ok()) << v3.message;
     EXPECT_EQ(v3.version, 3);
     EXPECT_EQ(v3.records[0].GetMetricUnits(), 0);
@@ -124,7 +127,8 @@ TEST(WorkspaceUnits, AppliedOnlyWhenTheFileHeldARecord) {
     settings.flowUnit = 3;
     ApplyWorkspaceUnits(settings, ReadWorkspaceBytes("480000\n0\n", "e.vqd").units);
     EXPECT_EQ(settings.flowUnit, 3);
-    ApplyWorkspaceUnits(settings, ReadWorkspaceBytes("430000\n1\nT\nD\nI\n7\n1000\n16\n0\n0\n0\n", "v2.vqd").units);
+    ApplyWorkspaceUnits(settings,
+                        ReadWorkspaceBytes("430000\n1\nT\nD\nI\n7\n1000\n16\n0\n0\n0\n", "v2.vqd").units);
     EXPECT_EQ(settings.flowUnit, 0);
     EXPECT_EQ(settings.pressureUnit, kPressureKiloPascal);
     EXPECT_EQ(settings.metricUnits, 0);
@@ -236,9 +240,10 @@ TEST(WorkspaceRead, HugeCountsInASmallFileAllocateNothingLarge) {
 }
 
 TEST(WorkspaceRead, NotAWorkspace) {
-    for (const char* text : {"", "\n\n", "hello\n", "480000\n", "480000\nx\n", "-1\n", "480000\n-4\n",
-                             "480000\n1\nT\nD\nI\n0\n0 \n0 0\n0\n1000\n98\n1 0\n0\n-1\n",
-                             "99999999999999999999\n", "480000\n1\nT\nD\nI\n0\n0 \n0 0\n0\n1000\n98\n1 0\n0\n1\n1 2 x 4\n"}) {
+    for (const char* text :
+         {"", "\n\n", "hello\n", "480000\n", "480000\nx\n", "-1\n", "480000\n-4\n",
+          "480000\n1\nT\nD\nI\n0\n0 \n0 0\n0\n1000\n98\n1 0\n0\n-1\n", "99999999999999999999\n",
+          "480000\n1\nT\nD\nI\n0\n0 \n0 0\n0\n1000\n98\n1 0\n0\n1\n1 2 x 4\n"}) {
         const WorkspaceReadResult r = ReadWorkspaceBytes(text, "bad.vqd");
         EXPECT_EQ(r.status, WorkspaceReadStatus::Damaged) << text;
         EXPECT_FALSE(r.message.empty());

@@ -53,7 +53,8 @@ TEST_F(WorkspaceSave, ReplacesTheOldFileAndKeepsItsPermissions) {
     ASSERT_TRUE(r.ok) << r.message;
     EXPECT_TRUE(r.message.empty());
     EXPECT_EQ(ReadAll(file), WorkspaceBytes(records, 0));
-    EXPECT_EQ(fs::status(file).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(fs::status(file).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     ExpectOnly({"w.vqd"});
 }
 
@@ -122,8 +123,7 @@ TEST_F(WorkspaceSave, AReadOnlyFileIsRefusedAndKeepsItsLinks) {
 // system's limit (255 bytes) must still save.
 TEST_F(WorkspaceSave, NamesUpToTheFileSystemLimitSave) {
     std::string accented;
-    while (accented.size() + 2 <= 255 - 4)
-        accented += "\xC4\x8D"; // "č", two bytes
+    while (accented.size() + 2 <= 255 - 4) accented += "\xC4\x8D"; // "č", two bytes
     for (const std::string& name :
          {std::string(240, 'a') + ".vqd", std::string(251, 'b') + ".vqd", accented + ".vqd"}) {
         ASSERT_LE(name.size(), 255u);

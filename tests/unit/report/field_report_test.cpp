@@ -80,11 +80,11 @@ TEST(FieldReport, HeadingTablesAndFooterOfARecord) {
 
 TEST(FieldReport, ARecordWithoutADateHasNoDaysOrNights) {
     Storage record("", 1000, 1, 0, 0, 1);
-    for (int i = 1; i <= 10; ++i)
-        record.AddSample(static_cast<float>(i), 10, 3, 10.0f * i);
+    for (int i = 1; i <= 10; ++i) record.AddSample(static_cast<float>(i), 10, 3, 10.0f * i);
     const FieldReport report = BuildFieldReport(record, AnalysisOptions{}, {"a.vqd", "x"});
     EXPECT_TRUE(Table(report, "Dnevni volumeni").rows.empty());
-    EXPECT_EQ(Table(report, "Dnevni volumeni").note, "Zapis nema datum i vrijeme, pa se dani i noći ne računaju.");
+    EXPECT_EQ(Table(report, "Dnevni volumeni").note,
+              "Zapis nema datum i vrijeme, pa se dani i noći ne računaju.");
     EXPECT_EQ(Table(report, "Sažetak").rows.front()[1], "10");
 }
 
@@ -97,20 +97,18 @@ TEST(FieldReport, LongTablesGoOnMorePagesAndNothingIsLost) {
         std::size_t pages;
     };
     const Case cases[] = {
-        {{5, 0, 3}, 60, 60, 1},
-        {{100}, 20, 50, 3},  // 15 rows, then 46, then 39
-        {{10, 200, 0}, 30, 70, 4},
-        {{}, 10, 10, 1},
-        {{3, 3}, 6, 40, 2},  // the second table does not fit below the first
+        {{5, 0, 3}, 60, 60, 1},    {{100}, 20, 50, 3}, // 15 rows, then 46, then 39
+        {{10, 200, 0}, 30, 70, 4}, {{}, 10, 10, 1},
+        {{3, 3}, 6, 40, 2}, // the second table does not fit below the first
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.rows.size() << " tables, pages " << c.firstPage << "/" << c.page);
+        SCOPED_TRACE(testing::Message()
+                     << c.rows.size() << " tables, pages " << c.firstPage << "/" << c.page);
         FieldReport report;
         for (std::size_t n : c.rows) {
             ReportTable table;
             table.title = "T";
-            for (std::size_t r = 0; r < n; ++r)
-                table.rows.push_back({std::to_string(r)});
+            for (std::size_t r = 0; r < n; ++r) table.rows.push_back({std::to_string(r)});
             report.tables.push_back(table);
         }
         const std::vector<ReportPage> pages = PaginateReport(report, c.firstPage, c.page);

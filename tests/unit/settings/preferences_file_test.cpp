@@ -70,17 +70,20 @@ TEST_P(PreferencesFileTest, ReadsAndWritesBack) {
 
 const PrefsCase kCases[] = {
     {"first_run", nullptr, Make(1, 98, 0, true, 0, false, false), "1\n98\n0\n1\n0\n0\n0\n"},
-    {"all_values", "0\n16\n1027\n0\n2\n1\n1\n", Make(0, 16, 1027, false, 2, true, true), "0\n16\n1027\n0\n2\n1\n1\n"},
-    {"low_8_bits", "257\n354\n0\n1\n259\n0\n0\n", Make(1, 98, 0, true, 3, false, false), "1\n98\n0\n1\n3\n0\n0\n"},
-    {"non_zero_is_true", "1\n98\n0\n7\n0\n-3\n2\n", Make(1, 98, 0, true, 0, true, true), "1\n98\n0\n1\n0\n1\n1\n"},
+    {"all_values", "0\n16\n1027\n0\n2\n1\n1\n", Make(0, 16, 1027, false, 2, true, true),
+     "0\n16\n1027\n0\n2\n1\n1\n"},
+    {"low_8_bits", "257\n354\n0\n1\n259\n0\n0\n", Make(1, 98, 0, true, 3, false, false),
+     "1\n98\n0\n1\n3\n0\n0\n"},
+    {"non_zero_is_true", "1\n98\n0\n7\n0\n-3\n2\n", Make(1, 98, 0, true, 0, true, true),
+     "1\n98\n0\n1\n0\n1\n1\n"},
     {"negative_firmware", "1\n112\n-5\n0\n1\n0\n0\n", Make(1, 112, -5, false, 1, false, false),
      "1\n112\n-5\n0\n1\n0\n0\n"},
     {"short_file", "0\n8\n", Make(0, 8, 0, true, 0, false, false), "0\n8\n0\n1\n0\n0\n0\n"},
     {"non_numeric_lines", "x\n16\nabc\n0\n1y\n1\n", Make(1, 16, 0, false, 0, true, false),
      "1\n16\n0\n0\n0\n1\n0\n"},
     {"empty_file", "", Make(1, 98, 0, true, 0, false, false), "1\n98\n0\n1\n0\n0\n0\n"},
-    {"windows_line_ends", "0\r\n112\r\n1027\r\n0\r\n1\r\n0\r\n1\r\n", Make(0, 112, 1027, false, 1, false, true),
-     "0\n112\n1027\n0\n1\n0\n1\n"},
+    {"windows_line_ends", "0\r\n112\r\n1027\r\n0\r\n1\r\n0\r\n1\r\n",
+     Make(0, 112, 1027, false, 1, false, true), "0\n112\n1027\n0\n1\n0\n1\n"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, PreferencesFileTest, ::testing::ValuesIn(kCases),

@@ -11,7 +11,7 @@
 
 namespace {
 class Meter : public StandInTest {
-  protected:
+protected:
     SimulatedMeter& AddImageMeter(const ImagePlan& plan) {
         SimulatedMeter::Options options;
         options.firmware = plan.firmware;
@@ -66,8 +66,7 @@ TEST_F(Meter, LiveLoggingFillsMemoryAndTheLiveReply) {
     std::uint8_t samples[330];
     ASSERT_TRUE(usb.ReadMemory(341, sizeof samples, samples));
     int distinct = 0;
-    for (int i = 3; i < 330; i += 3)
-        distinct += samples[i] != samples[i - 3];
+    for (int i = 3; i < 330; i += 3) distinct += samples[i] != samples[i - 3];
     EXPECT_GT(distinct, 50);
 }
 
