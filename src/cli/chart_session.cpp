@@ -16,7 +16,7 @@
 #include "cli/private_display.h"
 #include "records/workspace_file.h"
 #include "settings/app_settings.h"
-#include "window/chart/chart_composer.h"
+#include "drawing/chart_composer.h"
 
 namespace {
 

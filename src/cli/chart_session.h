@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "records/storage.h"
-#include "window/chart/chart_layers.h"
+#include "drawing/chart_layers.h"
 
 class ChartComposer;
 class mpWindow;

@@ -9,7 +9,7 @@
 #include "chartkit/mp_window.h"
 #include "cli/chart_session.h"
 #include "cli/cli_command.h"
-#include "window/chart/chart_export.h"
+#include "drawing/chart_export.h"
 
 namespace {
 

@@ -15,8 +15,8 @@
 #include "presentation/display_units.h"
 #include "settings/app_settings.h"
 #include "report/field_report.h"
-#include "window/chart/chart_export.h"
-#include "window/chart/report_pages.h"
+#include "drawing/chart_export.h"
+#include "drawing/report_pages.h"
 
 namespace {
 

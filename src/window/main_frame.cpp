@@ -11,7 +11,7 @@
 #include "settings/app_settings.h"
 #include "settings/native_path.h"
 #include "settings/preferences_file.h"
-#include "window/chart/chart_composer.h"
+#include "drawing/chart_composer.h"
 #include "window/dialogs/tips_dialog.h"
 #include "chartkit/mp_window.h"
 #include "window/command_ids.h"

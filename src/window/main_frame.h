@@ -7,7 +7,7 @@
 #include <wx/timer.h>
 #include <wx/weakref.h>
 
-#include "window/chart/chart_layers.h"
+#include "drawing/chart_layers.h"
 #include "meter/live_session.h"
 #include "device/pelk_usb.h"
 #include "records/storage.h"

@@ -8,9 +8,9 @@
 #include <wx/print.h>
 
 #include "window/main_frame.h"
-#include "window/chart/chart_export.h"
+#include "drawing/chart_export.h"
 #include "chartkit/mp_window.h"
-#include "window/chart/printout.h"
+#include "drawing/printout.h"
 #include "records/file_extension_rule.h"
 
 namespace {

@@ -13,9 +13,9 @@
 #include "report/field_report.h"
 #include "report/report_texts.h"
 #include "settings/app_settings.h"
-#include "window/chart/chart_export.h"
-#include "window/chart/printout.h"
-#include "window/chart/report_pages.h"
+#include "drawing/chart_export.h"
+#include "drawing/printout.h"
+#include "drawing/report_pages.h"
 #include "window/main_frame.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <wx/printdlg.h>
 
 #include "chartkit/mp_window.h"
-#include "window/chart/printout.h"
+#include "drawing/printout.h"
 #include "composition_fixture.h"
 #include "picture_compare.h"
 #include "window/command_ids.h"

@@ -1,12 +1,12 @@
-#include "window/chart/report_pages.h"
+#include "drawing/report_pages.h"
 
 #include <algorithm>
 
 #include "chartkit/mp_window.h"
 #include "presentation/print_layout.h"
 #include "report/report_texts.h"
-#include "window/chart/chart_export.h"
-#include "window/chart/printout.h"
+#include "drawing/chart_export.h"
+#include "drawing/printout.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include <wx/string.h>
 
-#include "window/chart/chart_layers.h"
+#include "drawing/chart_layers.h"
 
 class mpWindow;
 class Storage;

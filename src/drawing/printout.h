@@ -1,7 +1,6 @@
 #pragma once
 #include <wx/cmndata.h>
 #include <wx/print.h>
-#include <wx/printdlg.h>
 
 #include "presentation/print_layout.h"
 

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include <wx/dc.h>
+#include <wx/cmndata.h>
 #include <wx/print.h>
-#include <wx/printdlg.h>
 
 #include "report/field_report.h"
 

@@ -1,4 +1,4 @@
-#include "window/chart/chart_composer.h"
+#include "drawing/chart_composer.h"
 
 #include "chartkit/mp_window.h"
 #include "presentation/display_units.h"

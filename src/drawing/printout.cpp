@@ -1,4 +1,4 @@
-#include "window/chart/printout.h"
+#include "drawing/printout.h"
 
 #include "chartkit/mp_window.h"
 #include "presentation/print_layout.h"

@@ -13,7 +13,7 @@
 #include "window/widgets/lcd_display.h"
 #include "window/widgets/pelk_button.h"
 #include "presentation/unit_label_texts.h"
-#include "window/chart/chart_composer.h"
+#include "drawing/chart_composer.h"
 
 namespace {
 

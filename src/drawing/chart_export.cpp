@@ -1,4 +1,4 @@
-#include "window/chart/chart_export.h"
+#include "drawing/chart_export.h"
 
 #ifndef PMX_NO_PDF
 #include <cairo-pdf.h>
