@@ -34,7 +34,7 @@ void Paint() {
 void BM_LiveTickAtAWeek(benchmark::State& state) {
     int i = 0;
     for (auto _ : state) {
-        gFrame->records[0].AddRawSample(250 + i % 50, 320);
+        gFrame->session.records[0].AddRawSample(250 + i % 50, 320);
         gFrame->RefreshRecordList();
         gFrame->ShowRecord(0);
         Paint();
@@ -54,7 +54,7 @@ void BM_ShowRecordOnly(benchmark::State& state) {
 // which appending in place avoids.
 void BM_CopyRecord(benchmark::State& state) {
     for (auto _ : state) {
-        Storage copy = gFrame->records[0];
+        Storage copy = gFrame->session.records[0];
         benchmark::DoNotOptimize(copy);
     }
 }
@@ -73,14 +73,14 @@ int main(int argc, char** argv) {
             gAppSettings = DefaultAppSettings();
             gFrame = new MainFrame("bench", wxDefaultPosition, wxSize(440, 440), MainFrame::Start::Offscreen);
             gFrame->chart->SetOffscreenSize(kSize);
-            gFrame->records.push_back(LiveRecord(kWeek));
-            gFrame->records.push_back(LiveRecord(3600));
-            gFrame->records.push_back(LiveRecord(5400));
+            gFrame->session.records.push_back(LiveRecord(kWeek));
+            gFrame->session.records.push_back(LiveRecord(3600));
+            gFrame->session.records.push_back(LiveRecord(5400));
             gFrame->RefreshRecordList();
             gFrame->ShowRecord(0);
         },
         [] {
-            gFrame->workSaved = true;
+            gFrame->session.workSaved = true;
             gFrame->Destroy();
         });
 }

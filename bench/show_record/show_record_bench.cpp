@@ -112,12 +112,12 @@ int main(int argc, char** argv) {
             gAppSettings = DefaultAppSettings();
             gFrame = new MainFrame("bench", wxDefaultPosition, wxSize(440, 440), MainFrame::Start::Offscreen);
             gFrame->chart->SetOffscreenSize(kSize);
-            gFrame->records.push_back(WeekRecord("Tjedan 1", 1));
-            gFrame->records.push_back(WeekRecord("Tjedan 2", 2));
+            gFrame->session.records.push_back(WeekRecord("Tjedan 1", 1));
+            gFrame->session.records.push_back(WeekRecord("Tjedan 2", 2));
             gFrame->RefreshRecordList();
         },
         [] {
-            gFrame->workSaved = true;
+            gFrame->session.workSaved = true;
             gFrame->Destroy();
         });
 }

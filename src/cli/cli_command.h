@@ -34,6 +34,8 @@ constexpr int kCliFailure = 2;
 
 // Prints "pmxflow-cli: <message>" on stderr and returns kCliFailure.
 int CliFail(const std::string& message);
+// The failure of a meter command that finds no meter (kCliFailure).
+int CliNoMeter();
 // Prints the usage of one command on stderr and returns kCliUsage.
 int CliUsage(const CliCommand& command);
 

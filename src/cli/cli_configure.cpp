@@ -108,7 +108,7 @@ int RunConfigure(const std::vector<std::string>& args) {
     }
 
     PelkUSB usb;
-    if (!usb.FindDevice()) return CliFail("no meter found (USB 04d8:fffd)");
+    if (!usb.FindDevice()) return CliNoMeter();
     AppSettings settings = DefaultAppSettings();
     const MeterSettingsRead read = ReadMeterSettings(usb, settings, clock.has_value());
     if (!read.block) return CliFail("reading the meter's settings block failed");

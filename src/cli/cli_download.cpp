@@ -1,26 +1,14 @@
 // pmxflow-cli download OUT.vqd [--flow-unit 0|1|2|3] [--erase]: every event in
 // the meter's memory into a workspace, as the download button does.
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <optional>
 #include <string>
-#ifdef _WIN32
-#include <process.h>
-#include <windows.h>
-#include "settings/native_path.h"
-#else
-#include <unistd.h>
-#endif
 #include <vector>
 
 #include "cli/cli_command.h"
-#include "meter/meter_download.h"
+#include "cli/flag_answers.h"
 #include "records/record_list_texts.h"
-#include "records/workspace_file.h"
-#include "records/workspace_verify.h"
-
-#include <wx/filefn.h>
+#include "session/work_session.h"
 
 namespace {
 int RunDownload(const std::vector<std::string>& args);
@@ -32,16 +20,17 @@ const CliCommand kDownload{
 
 std::string Utf8(const wxString& text) { return text.utf8_string(); }
 
-// The meter's own words for a failure, in the command line's terms.
-std::string MeterFailure(PelkUSB& usb, const std::string& what) {
-    const std::uint8_t code = usb.ReadErrorCode();
+// The meter's own words for a failure (its error code, 0: none), in the
+// command line's terms.
+std::string MeterFailure(std::uint8_t code, const std::string& what) {
     return what +
            (code != 0 ? " (meter error code " + std::to_string(code) + ")" : " (USB connection failed)");
 }
 
 // What is wrong with the table, as items joined by "; " (never a doubled or
 // trailing separator: callers append their own "; ...").
-std::string ProblemSummary(const MemoryDecodeResult& decoded) {
+// downloaded: whether any event came through.
+std::string ProblemSummary(const MemoryDecodeResult& decoded, bool downloaded) {
     std::vector<std::string> items;
     // A wrecked table can name thousands of events; a few tell the story.
     constexpr std::size_t kNamed = 10;
@@ -64,7 +53,7 @@ std::string ProblemSummary(const MemoryDecodeResult& decoded) {
                       decoded.oldestEnd);
         items.push_back(one);
     }
-    if (!decoded.records.empty()) items.push_back("the other events were downloaded");
+    if (downloaded) items.push_back("the other events were downloaded");
     std::string text = head;
     for (std::size_t i = 0; i < items.size(); ++i) text += (i == 0 ? " " : "; ") + items[i];
     return text;
@@ -88,86 +77,67 @@ int RunDownload(const std::vector<std::string>& args) {
     }
     if (out.empty()) return CliUsage(kDownload);
 
-    PelkUSB usb;
-    if (!usb.FindDevice()) return CliFail("no meter found (USB 04d8:fffd)");
     AppSettings settings = DefaultAppSettings();
     settings.flowUnit = static_cast<std::uint8_t>(flowUnit.value_or(0));
-    const MeterDownload download = DownloadMeterMemory(usb, settings, {}, flowUnit);
+    WorkSession session(settings);
+    if (!session.usb.FindDevice()) return CliNoMeter();
+    // The window's download, with the save to OUT and the erase answered by
+    // the flags: written beside OUT, renamed over it only once it reads back
+    // the same, so that a failure leaves no OUT file and erases nothing.
+    FlagAnswers answers(wxString(out.c_str(), *wxConvFileName), erase);
+    const WorkSession::DownloadResult download = session.Download(answers, flowUnit);
+    const std::uint8_t code = download.meterErrorCode;
     switch (download.status) {
     case DownloadStatus::FirmwareReadFailed:
-        return CliFail(MeterFailure(usb, "reading the firmware version failed"));
+        return CliFail(MeterFailure(code, "reading the firmware version failed"));
     case DownloadStatus::SettingsReadFailed:
-        return CliFail(MeterFailure(usb, "reading the settings block failed"));
+        return CliFail(MeterFailure(code, "reading the settings block failed"));
     case DownloadStatus::TableReadFailed:
-        return CliFail(MeterFailure(usb, "reading the table of contents failed"));
+        return CliFail(MeterFailure(code, "reading the table of contents failed"));
     case DownloadStatus::SamplesReadFailed:
-        return CliFail(MeterFailure(usb, "reading the samples failed"));
+        return CliFail(MeterFailure(code, "reading the samples failed"));
     case DownloadStatus::TableUnusable:
         if (download.decoded.tableNotFound)
             return CliFail(
                 "the meter's event count " + std::to_string(download.decoded.eventCount) +
                 " cannot be right (its table would not fit in the memory); nothing was downloaded");
-        return CliFail(ProblemSummary(download.decoded) + "; no event was sound, nothing was downloaded");
+        return CliFail(ProblemSummary(download.decoded, false) +
+                       "; no event was sound, nothing was downloaded");
     case DownloadStatus::Ok:
         break;
     }
-    const std::vector<Storage>& records = download.decoded.records;
+    if (!download.save.ok()) return CliFail(Utf8(download.save.message));
+    const std::string path = Utf8(session.workspacePath);
 
-    // Written beside OUT first and renamed over it only once it reads back
-    // the same, so that a failure leaves no OUT file and erases nothing.
-    const wxString path = WorkspacePathForSave(wxString(out.c_str(), *wxConvFileName));
-    const wxString staged = path + ".download-" + std::to_string(getpid());
-    const WorkspaceWriteResult written = WriteWorkspace(staged, records, settings);
-    if (!written.ok) {
-        wxRemoveFile(staged);
-        return CliFail(Utf8(written.message));
-    }
-    const wxString problem = WorkspaceReadBackProblem(staged, records, settings.flowUnit);
-    if (!problem.empty()) {
-        wxRemoveFile(staged);
-        return CliFail(Utf8(problem));
-    }
-#ifdef _WIN32
-    if (!MoveFileExW(staged.wc_str(), path.wc_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        const std::string reason = std::strerror(ErrnoFromWindowsError(GetLastError()));
-#else
-    if (std::rename(staged.fn_str(), path.fn_str()) != 0) {
-        const std::string reason = std::strerror(errno);
-#endif
-        wxRemoveFile(staged);
-        return CliFail("cannot write " + Utf8(path) + ": " + reason);
-    }
-
-    for (const Storage& record : records) {
+    for (const Storage& record : session.records) {
         const RecordRowTexts row = RecordRow(record);
         std::printf("%s\n", Utf8(row.title + "\t" + row.date + "\t" + row.time + "\t" + row.duration + "\t" +
                                  row.volume)
                                 .c_str());
     }
     std::fflush(stdout);
-    if (download.decoded.Damaged()) {
+    if (download.damaged) {
         // Whatever the table lost may still be on the meter: it stays there.
-        if (erase) return CliFail(ProblemSummary(download.decoded) + "; the meter was not erased");
-        std::fprintf(stderr, "pmxflow-cli: %s\n", ProblemSummary(download.decoded).c_str());
+        const std::string problems = ProblemSummary(download.decoded, !session.records.empty());
+        if (erase) return CliFail(problems + "; the meter was not erased");
+        std::fprintf(stderr, "pmxflow-cli: %s\n", problems.c_str());
         return kCliOk;
     }
-    if (!erase) return kCliOk;
-    switch (EraseAfterDownload(usb, download)) {
-    case EraseAfterDownloadStatus::Erased:
+    switch (download.erase) {
+    case WorkSession::EraseStep::NotOffered:
+    case WorkSession::EraseStep::Declined:
+    case WorkSession::EraseStep::Erased:
         return kCliOk;
-    case EraseAfterDownloadStatus::Damaged: // refused above already
-        return CliFail("the download was not whole; the meter was not erased");
-    case EraseAfterDownloadStatus::MeterChanged:
+    case WorkSession::EraseStep::MeterChanged:
         return CliFail("the meter logged a new event after the download; the meter was not erased (the "
                        "downloaded records are in " +
-                       Utf8(path) + ")");
-    case EraseAfterDownloadStatus::CheckFailed:
-        return CliFail(MeterFailure(usb, "reading the meter again before the erase failed") +
-                       "; the meter was not erased (the records are in " + Utf8(path) + ")");
-    case EraseAfterDownloadStatus::EraseFailed:
+                       path + ")");
+    case WorkSession::EraseStep::CheckFailed:
+        return CliFail(MeterFailure(code, "reading the meter again before the erase failed") +
+                       "; the meter was not erased (the records are in " + path + ")");
+    case WorkSession::EraseStep::EraseFailed:
         break;
     }
-    return CliFail(MeterFailure(usb, "erasing the meter's memory failed") + "; the records are in " +
-                   Utf8(path));
+    return CliFail(MeterFailure(code, "erasing the meter's memory failed") + "; the records are in " + path);
 }
 } // namespace

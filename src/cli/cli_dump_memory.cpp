@@ -20,7 +20,7 @@ int RunDumpMemory(const std::vector<std::string>& args) {
     if (args.size() != 1 || args[0].empty()) return CliUsage(kDumpMemory);
     const std::string& path = args[0];
     PelkUSB usb;
-    if (!usb.FindDevice()) return CliFail("no meter found (USB 04d8:fffd)");
+    if (!usb.FindDevice()) return CliNoMeter();
     std::vector<std::uint8_t> memory(kMemoryBytes);
     if (!usb.ReadMemory(0, memory.size(), memory.data())) return CliFail("reading the meter's memory failed");
     std::FILE* out = OpenNativeFile(path, "wb");

@@ -4,7 +4,8 @@
 #include <vector>
 
 #include "cli/cli_command.h"
-#include "device/pelk_usb.h"
+#include "cli/flag_answers.h"
+#include "session/work_session.h"
 
 namespace {
 int RunErase(const std::vector<std::string>& args);
@@ -20,10 +21,13 @@ int RunErase(const std::vector<std::string>& args) {
         return kCliUsage;
     }
     if (args.size() != 1 || args[0] != "--yes") return CliUsage(kErase);
-    PelkUSB usb;
-    if (!usb.FindDevice()) return CliFail("no meter found (USB 04d8:fffd)");
-    if (!usb.EraseMemory()) {
-        const std::uint8_t code = usb.ReadErrorCode();
+    AppSettings settings = DefaultAppSettings();
+    WorkSession session(settings);
+    if (!session.usb.FindDevice()) return CliNoMeter();
+    FlagAnswers yes(wxString(), true);
+    const WorkSession::EraseResult erased = session.Erase(yes);
+    if (erased.status != WorkSession::EraseStatus::Erased) {
+        const std::uint8_t code = erased.meterErrorCode;
         return CliFail(code != 0 ? "erasing the meter's memory failed (meter error code " +
                                        std::to_string(code) + ")"
                                  : std::string("erasing the meter's memory failed (USB connection failed)"));

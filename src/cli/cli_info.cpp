@@ -29,7 +29,7 @@ std::string PressureUnitText(std::uint8_t unit) {
 int RunInfo(const std::vector<std::string>& args) {
     if (!args.empty()) return CliUsage(kInfo);
     PelkUSB usb;
-    if (!usb.FindDevice()) return CliFail("no meter found (USB 04d8:fffd)");
+    if (!usb.FindDevice()) return CliNoMeter();
     const PelkUSB::TransferBuffer* version = usb.ReadFirmwareVersion();
     // As the program does: a failed version read counts as 0 (the short block).
     const std::uint16_t word = version ? DecodeFirmwareVersion(*version).value_or(0) : 0;

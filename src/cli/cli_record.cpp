@@ -15,9 +15,7 @@
 
 #include "settings/app_settings.h"
 #include "cli/cli_command.h"
-#include "meter/live_session.h"
-#include "device/pelk_usb.h"
-#include "records/workspace_file.h"
+#include "session/work_session.h"
 
 namespace {
 int RunRecord(const std::vector<std::string>& args);
@@ -126,55 +124,56 @@ int RunRecord(const std::vector<std::string>& args) {
 
     SignalGuard signals;
     gStopRequested = 0;
-    PelkUSB usb;
-    LiveSession session(usb);
     AppSettings settings = DefaultAppSettings();
-    LiveSession::StartResult started =
-        session.Start(settings, 1, wxDateTime::Now(), LiveJournalDirectory(),
-                      flowUnit >= 0 ? std::optional<int>(static_cast<int>(flowUnit)) : std::nullopt);
+    WorkSession session(settings);
+    session.journalDirectory = LiveJournalDirectory();
+    const LiveSession::StartResult started = session.LiveStart(
+        wxDateTime::Now(), flowUnit >= 0 ? std::optional<int>(static_cast<int>(flowUnit)) : std::nullopt);
     if (started.status == LiveSession::StartStatus::NoMeter) return CliFail(kLiveNoMeterText.utf8_string());
-    if (started.status == LiveSession::StartStatus::LoggingRefused) {
-        usb.SetLogging(false); // whatever the meter did with the start, it must not go on logging
+    if (started.status == LiveSession::StartStatus::LoggingRefused)
         return CliFail(kLiveStartRefusedText.utf8_string());
-    }
     if (!started.journalError.empty()) Warn(started.journalError);
-    Storage& record = *started.record;
 
     const auto begin = std::chrono::steady_clock::now();
     const auto end =
         seconds > 0 ? begin + std::chrono::seconds(seconds) : std::chrono::steady_clock::time_point::max();
     const auto period = std::chrono::milliseconds(started.timerMs);
-    bool lost = false;
+    bool lost = false, stopped = true;
     auto next = begin + period;
     while (!gStopRequested) {
         SleepUntil(std::min(next, end));
         if (gStopRequested || std::chrono::steady_clock::now() >= end) break;
         next += period;
-        const LiveSession::TickResult tick = session.Tick(record);
+        const WorkSession::LiveTickResult tick = session.LiveTick();
         if (!tick.droppedText.empty()) Warn(tick.droppedText);
-        if (!tick.ok) {
+        if (tick.status != WorkSession::LiveTickResult::Status::Recording) {
+            // The session has stopped the meter, keeping what its last read brought.
             Warn(kLiveConnectionLostText);
             lost = true;
+            stopped = !tick.stopRefused;
+            PrintSamples(session.records[0], tick.stopAdded);
             break;
         }
         if (!tick.journalError.empty()) Warn(tick.journalError);
-        PrintSamples(record, tick.added);
+        PrintSamples(session.records[0], tick.added);
     }
 
-    // The stop's read brings the samples logged since the last tick (with
-    // --seconds N, the Nth among them).
-    const bool stopped = session.Stop(lost ? nullptr : &record);
+    if (!lost) {
+        // The stop's read brings the samples logged since the last tick (with
+        // --seconds N, the Nth among them).
+        const WorkSession::LiveStopResult stop = session.LiveStop();
+        stopped = stop.stopped;
+        PrintSamples(session.records[0], stop.added);
+    }
     if (!stopped) Warn(kLiveStopRefusedText);
-    PrintSamples(record, session.StopAdded());
-    settings.flowUnit = static_cast<std::uint8_t>(record.GetFlowUnit());
-    const WorkspaceWriteResult written = WriteWorkspace(outPath, {record}, settings);
-    if (!written.ok) {
+    settings.flowUnit = static_cast<std::uint8_t>(session.records[0].GetFlowUnit());
+    const WorkSession::SaveResult written = session.SaveAs(outPath);
+    if (!written.ok()) {
         // The journal keeps the samples; the window program offers them at its next start.
-        std::unique_ptr<LiveJournal> journal = session.TakeJournal();
-        if (journal) Warn("the samples stay in " + wxString::FromUTF8(journal->Path()));
+        if (!session.keptJournals.empty())
+            Warn("the samples stay in " + wxString::FromUTF8(session.keptJournals.back()->Path()));
         return CliFail(written.message.utf8_string());
     }
-    session.RemoveJournal();
     if (lost || !stopped) return kCliFailure;
     return kCliOk;
 }

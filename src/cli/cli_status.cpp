@@ -22,7 +22,7 @@ const char* ColourName(const RgbColour& c) {
 int RunStatus(const std::vector<std::string>& args) {
     if (!args.empty()) return CliUsage(kStatus);
     PelkUSB usb;
-    if (!usb.FindDevice()) return CliFail("no meter found (USB 04d8:fffd)");
+    if (!usb.FindDevice()) return CliNoMeter();
     const PelkUSB::TransferBuffer* reply = usb.ReadStatus();
     if (reply == nullptr) return CliFail("the meter gave no status reply");
     const StatusReply s = *DecodeStatusReply(*reply);

@@ -108,6 +108,8 @@ int CliFail(const std::string& message) {
     return kCliFailure;
 }
 
+int CliNoMeter() { return CliFail("no meter found (USB 04d8:fffd)"); }
+
 bool ParseWholeNumber(const std::string& text, long low, long high, long& value) {
     if (text.empty() || text.size() > 10) return false;
     value = 0;

@@ -31,9 +31,10 @@ void MainFrame::SetUpChart() {
 void MainFrame::RebuildChart() { composer->Rebuild(); }
 
 void MainFrame::ApplyUnits(int index) {
-    const bool fromRecord = index >= 0 && index < static_cast<int>(records.size());
-    const int metric = fromRecord ? records[index].GetMetricUnits() : gAppSettings.metricUnits;
-    const int pressureUnit = fromRecord ? records[index].GetPressureUnit() : gAppSettings.pressureUnit;
+    const bool fromRecord = index >= 0 && index < static_cast<int>(session.records.size());
+    const int metric = fromRecord ? session.records[index].GetMetricUnits() : gAppSettings.metricUnits;
+    const int pressureUnit =
+        fromRecord ? session.records[index].GetPressureUnit() : gAppSettings.pressureUnit;
     const ChartUnitTexts texts = composer->ApplyUnits(metric, pressureUnit, gAppSettings.flowUnit);
     if (chartState.flowMode || chartState.volumeMode) flowUnitLabel->SetLabel(texts.flowUnitText);
     if (texts.pressureKnown) pressureUnitLabel->SetLabel(texts.pressureUnitText);
@@ -41,20 +42,20 @@ void MainFrame::ApplyUnits(int index) {
 }
 
 void MainFrame::ShowRecord(int index) {
-    if (index < 0 || index >= static_cast<int>(records.size())) return;
-    const bool hadRecord = shownRecordIndex >= 0;
-    shownRecordIndex = index;
+    if (index < 0 || index >= static_cast<int>(session.records.size())) return;
+    const bool hadRecord = session.shownRecordIndex >= 0;
+    session.shownRecordIndex = index;
     // Averaged samples are kept only while the user sees them: a record that
     // leaves the chart gets its measured values back, so that saving or
     // exporting never writes averages in their place.
-    for (std::size_t i = 0; i < records.size(); ++i)
-        if (static_cast<int>(i) != index && records[i].IsFiltered())
-            records[i].ApplyFilter(false, chartState.filterHalfWidth);
+    for (std::size_t i = 0; i < session.records.size(); ++i)
+        if (static_cast<int>(i) != index && session.records[i].IsFiltered())
+            session.records[i].ApplyFilter(false, chartState.filterHalfWidth);
     // The filter button shows the state of the record on the chart (the live
     // tick shows the top record without selecting its row).
-    chartState.filterOn = records[index].IsFiltered();
+    chartState.filterOn = session.records[index].IsFiltered();
     if (filterButton) filterButton->ShowOn(chartState.filterOn);
-    const Storage& record = records[index];
+    const Storage& record = session.records[index];
     composer->PutRecord(record, gAppSettings.flowUnit);
 
     // With no record shown (after opening a workspace or deleting the shown
@@ -110,8 +111,10 @@ void MainFrame::OnPressureMode(wxCommandEvent&) {
 int MainFrame::ShownRecordForUnits() const {
     // The chart's labels must name the units of the data it shows; the
     // settings are those of the last record read, which may differ.
-    return shownRecordIndex >= 0 && shownRecordIndex < static_cast<int>(records.size()) ? shownRecordIndex
-                                                                                        : -1;
+    return session.shownRecordIndex >= 0 &&
+                   session.shownRecordIndex < static_cast<int>(session.records.size())
+               ? session.shownRecordIndex
+               : -1;
 }
 
 void MainFrame::ShowModeButtons() {
@@ -160,7 +163,8 @@ void MainFrame::OnThickLines(wxCommandEvent&) {
 }
 
 void MainFrame::OnSeriesMeasured(wxCommandEvent& event) {
-    const bool validRecord = shownRecordIndex >= 0 && shownRecordIndex < static_cast<int>(records.size());
+    const bool validRecord =
+        session.shownRecordIndex >= 0 && session.shownRecordIndex < static_cast<int>(session.records.size());
     const MeasuredText measured = ParseMeasuredText(event.GetString());
     // A workspace may hold "inf" or "nan" as a time: the clock shows only
     // what is a finite number of seconds.
@@ -173,12 +177,12 @@ void MainFrame::OnSeriesMeasured(wxCommandEvent& event) {
             const wxString text = FormatFlowReadout(measured.y, gAppSettings.flowUnit);
             flowLcd->SetValue(text);
             showTime();
-            if (validRecord) records[shownRecordIndex].SetFlowDescription(text);
+            if (validRecord) session.records[session.shownRecordIndex].SetFlowDescription(text);
         } else if (chartState.pressure && !chartState.volumeMode) {
             const wxString text = FormatPressureReadout(measured.y);
             pressureLcd->SetValue(text);
             showTime();
-            if (validRecord) records[shownRecordIndex].SetPressureDescription(text);
+            if (validRecord) session.records[session.shownRecordIndex].SetPressureDescription(text);
         } else if (chartState.volumeMode) {
             flowLcd->SetValue(FormatFlowReadout(measured.y, gAppSettings.flowUnit));
             showTime();
@@ -186,7 +190,7 @@ void MainFrame::OnSeriesMeasured(wxCommandEvent& event) {
     } else if (event.GetInt() == 2) {
         const wxString text = FormatPressureReadout(measured.x);
         pressureLcd->SetValue(text);
-        if (validRecord) records[shownRecordIndex].SetPressureDescription(text);
+        if (validRecord) session.records[session.shownRecordIndex].SetPressureDescription(text);
     }
 }
 
@@ -197,13 +201,11 @@ void MainFrame::OnTextBoxPlotted(wxCommandEvent&) {
     // The box belongs to the shown record: store it there, and only while
     // that record's row is selected (after a delete the chart keeps the
     // deleted record's box while the row above is selected).
-    const int row = shownRecordIndex;
-    if (row < 0 || row >= static_cast<int>(records.size())) return;
+    const int row = session.shownRecordIndex;
+    if (row < 0 || row >= static_cast<int>(session.records.size())) return;
     if (recordList->GetItemState(row, wxLIST_STATE_SELECTED) == 0) return;
     const wxPoint at = layers.noteBox->GetUserPosition();
-    if (at.x == records[row].GetNotesX() && at.y == records[row].GetNotesY()) return;
-    records[row].SetNotesPosition(at.x, at.y);
-    workSaved = false;
+    session.MoveNoteBox(row, at.x, at.y);
 }
 
 void MainFrame::OnChartPointer(wxMouseEvent& event) {
@@ -224,20 +226,6 @@ void MainFrame::RefreshPointerReadout() {
     // The time as the axis shows it, and the curve the chart shows.
     mode.clockTime = chart->GetAbsoluteTime() && chart->GetRecordStartTime().IsValid();
     mode.volume = chartState.volumeMode;
-    SetStatusText(PointerReadout(records[row], static_cast<int>(nearest), gAppSettings.flowUnit, mode), 1);
-}
-
-void MainFrame::OnFlowTarget(wxCommandEvent&) {
-    const int index = ActionRecordIndex();
-    if (index < 0) return;
-    const wxString current = wxString::Format("%f", records[index].GetFlowTarget());
-    wxTextEntryDialog dialog(this, current, "Cilj protoka", current, wxOK | wxCANCEL | wxCENTRE);
-    double value = 0;
-    if (dialog.ShowModal() == wxID_OK && ParseNumber(dialog.GetValue(), value)) {
-        records[index].SetFlowTarget(static_cast<float>(value));
-        RefreshRecordList();
-        ShowRecord(index);
-        workSaved = false;
-    }
-    ReselectRow(index);
+    SetStatusText(
+        PointerReadout(session.records[row], static_cast<int>(nearest), gAppSettings.flowUnit, mode), 1);
 }

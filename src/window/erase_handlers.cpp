@@ -1,51 +1,40 @@
 // Erasing the meter's memory from the main window, and the failure report the
 // meter actions share.
-#include <wx/log.h>
-#include <wx/msgdlg.h>
-
-#include "window/main_frame.h"
-
 #include <wx/bmpbuttn.h>
+#include <wx/log.h>
 #include <wx/menu.h>
 
-#include "meter/meter_download.h"
+#include "device/usb_failure_text.h"
 #include "meter/meter_texts.h"
 #include "window/command_ids.h"
+#include "window/main_frame.h"
 #include "window/widgets/pelk_button.h"
-#include "device/usb_failure_text.h"
+#include "window/window_questions.h"
 
-void MainFrame::ReportUsbFailure() { wxLogError("%s", UsbFailureText(usb.ReadErrorCode())); }
-
-bool MainFrame::ConfirmAndEraseMemory() {
-    wxMessageDialog question(nullptr, kEraseQuestionText, kEraseQuestionCaption, wxOK | wxCANCEL);
-    if (question.ShowModal() != wxID_OK) return false;
-    if (!usb.EraseMemory()) {
-        ReportUsbFailure();
-        return false;
-    }
-    return true;
+void MainFrame::ReportUsbFailure(std::uint8_t meterErrorCode) {
+    wxLogError("%s", UsbFailureText(meterErrorCode));
 }
 
-void MainFrame::ConfirmAndEraseAfterDownload(const MeterDownload& download) {
-    wxMessageDialog question(nullptr, kEraseQuestionText, kEraseQuestionCaption, wxOK | wxCANCEL);
-    if (question.ShowModal() != wxID_OK) return;
-    // The question may have waited minutes while the meter went on logging.
-    switch (EraseAfterDownload(usb, download)) {
-    case EraseAfterDownloadStatus::Erased:
-        return;
-    case EraseAfterDownloadStatus::MeterChanged:
-        wxLogError("%s", kEraseMeterChangedText);
-        return;
-    case EraseAfterDownloadStatus::Damaged: // never offered
-    case EraseAfterDownloadStatus::CheckFailed:
-    case EraseAfterDownloadStatus::EraseFailed:
-        ReportUsbFailure();
-        return;
+bool MainFrame::ConfirmAndEraseMemory() {
+    WindowQuestions ask(this);
+    const WorkSession::EraseResult erased = session.Erase(ask);
+    switch (erased.status) {
+    case WorkSession::EraseStatus::Erased:
+        return true;
+    case WorkSession::EraseStatus::Declined:
+        return false;
+    case WorkSession::EraseStatus::Refused:
+        wxLogError("%s", kStopLiveFirstText);
+        return false;
+    case WorkSession::EraseStatus::Failed:
+        ReportUsbFailure(erased.meterErrorCode);
+        return false;
     }
+    return false;
 }
 
 bool MainFrame::RefuseWhileRecording() {
-    if (!liveSession.Active()) return false;
+    if (!session.Recording()) return false;
     wxLogError("%s", kStopLiveFirstText);
     return true;
 }
@@ -58,7 +47,4 @@ void MainFrame::EnableMeterCommands(bool enable) {
     if (wxMenuBar* bar = GetMenuBar()) bar->Enable(ID_OPEN_WORKSPACE, enable);
 }
 
-void MainFrame::OnEraseMemory(wxCommandEvent&) {
-    if (RefuseWhileRecording()) return;
-    ConfirmAndEraseMemory();
-}
+void MainFrame::OnEraseMemory(wxCommandEvent&) { ConfirmAndEraseMemory(); }

@@ -8,7 +8,7 @@ void MainFrame::OnFilter(wxCommandEvent&) {
     if (index < 0) return;
     chartState.filterOn = !chartState.filterOn;
     filterButton->ShowOn(chartState.filterOn);
-    records[index].ApplyFilter(chartState.filterOn, chartState.filterHalfWidth);
+    session.records[index].ApplyFilter(chartState.filterOn, chartState.filterHalfWidth);
     ShowRecord(index);
 }
 
@@ -20,7 +20,7 @@ void MainFrame::OnFilterSettings(wxCommandEvent&) {
     if (index < 0) return;
     // Restore the raw samples, then let the filter button re-apply its state
     // with the new width.
-    records[index].ApplyFilter(false, chartState.filterHalfWidth);
+    session.records[index].ApplyFilter(false, chartState.filterHalfWidth);
     chartState.filterOn = !chartState.filterOn;
     wxCommandEvent press;
     OnFilter(press);

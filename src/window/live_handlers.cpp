@@ -9,6 +9,7 @@
 
 #include "settings/app_settings.h"
 #include "window/main_frame.h"
+#include "window/window_questions.h"
 #include "presentation/display_units.h"
 #include "device/device_replies.h"
 #include "window/widgets/lcd_display.h"
@@ -16,8 +17,7 @@
 #include "presentation/status_readouts.h"
 
 void MainFrame::OnStatusTimer(wxTimerEvent&) {
-    const PelkUSB::TransferBuffer* reply = usb.ReadStatus();
-    const std::optional<StatusReply> status = reply ? DecodeStatusReply(*reply) : std::nullopt;
+    const std::optional<StatusReply> status = session.ReadStatus();
     if (!status) {
         // No meter: blank read-outs, no message, again at the next tick.
         memoryText->SetLabel(kNoStatusMemoryText);
@@ -36,23 +36,25 @@ void MainFrame::OnStatusTimer(wxTimerEvent&) {
 }
 
 void MainFrame::OnLiveTimer(wxTimerEvent&) {
-    if (!liveSession.Active()) return;
-    // Index 0 must still be the record being recorded: samples must never
-    // go into a record that a delete, an open or a download put there.
-    if (records.empty() || !liveSession.IsLiveRecord(records[0])) {
+    if (!session.Recording()) return;
+    const WorkSession::LiveTickResult tick = session.LiveTick();
+    if (!tick.droppedText.empty()) wxLogWarning("%s", tick.droppedText);
+    switch (tick.status) {
+    case WorkSession::LiveTickResult::Status::NotRecording:
+        return;
+    case WorkSession::LiveTickResult::Status::RecordGone:
         wxLogError(L"Snimanje uživo je zaustavljeno: zapis uživo više nije na popisu zapisa.");
-        StopLiveRecording();
+        ShowLiveStopped(tick.stopRefused, false);
         return;
-    }
-    Storage& live = records[0];
-    const LiveSession::TickResult tick = liveSession.Tick(live);
-    if (!tick.ok) {
+    case WorkSession::LiveTickResult::Status::ConnectionLost:
         wxLogError("%s", kLiveConnectionLostText);
-        StopLiveRecording();
+        ShowLiveStopped(tick.stopRefused, true);
         return;
+    case WorkSession::LiveTickResult::Status::Recording:
+        break;
     }
     if (!tick.journalError.empty()) wxLogWarning("%s", tick.journalError);
-    if (!tick.droppedText.empty()) wxLogWarning("%s", tick.droppedText);
+    const Storage& live = session.records[0];
     for (int i = live.SampleCount() - tick.added; i < live.SampleCount(); ++i) {
         const Sample s = live.SampleAt(i);
         long seconds = 0;
@@ -62,72 +64,35 @@ void MainFrame::OnLiveTimer(wxTimerEvent&) {
     }
     RefreshRecordList();
     ShowRecord(0);
-    workSaved = false;
 }
 
 void MainFrame::StopLiveRecording() {
+    if (!session.Recording()) {
+        ShowLiveStopped(false, false);
+        return;
+    }
+    const WorkSession::LiveStopResult stop = session.LiveStop();
+    ShowLiveStopped(!stop.stopped, stop.recordKept);
+}
+
+void MainFrame::ShowLiveStopped(bool stopRefused, bool recordKept) {
     liveStartButton->Enable(true);
     liveStopButton->Enable(false);
     EnableMeterCommands(true);
     liveTimer.Stop();
-    // The samples logged since the last tick go into the live record, when
-    // the list still holds it.
-    Storage* live = !records.empty() && liveSession.IsLiveRecord(records[0]) ? &records[0] : nullptr;
-    const bool stopped = liveSession.Stop(live);
-    if (stopped && live == nullptr) {
-        // The user deleted the live record: nothing is left to restore.
-        liveSession.RemoveJournal();
-    } else if (std::unique_ptr<LiveJournal> journal = liveSession.TakeJournal()) {
-        // The recording lives only in memory until it is saved: its journal
-        // stays until then.
-        keptJournals.push_back(std::move(journal));
-    }
-    if (!stopped) {
+    if (stopRefused) {
         wxLogError("%s", kLiveStopRefusedText);
         return;
     }
-    if (live != nullptr && liveSession.StopAdded() > 0) workSaved = false;
     RefreshRecordList();
-    if (live != nullptr && shownRecordIndex == 0) ShowRecord(0);
+    if (recordKept && session.shownRecordIndex == 0) ShowRecord(0);
 }
 
 void MainFrame::OnLiveStop(wxCommandEvent&) { StopLiveRecording(); }
 
-void MainFrame::ReleaseKeptJournals() {
-    for (std::unique_ptr<LiveJournal>& journal : keptJournals) journal->Remove();
-    keptJournals.clear();
-}
-
 void MainFrame::OfferJournalRestore() {
-    if (journalDirectory.empty()) return;
-    for (const std::string& path : LeftoverLiveJournals(journalDirectory)) {
-        LiveJournalContents contents = ReadLiveJournal(path);
-        if (!contents.record) {
-            // Not ours to judge: keep it aside instead of asking every start.
-            std::rename(path.c_str(), (path + ".damaged").c_str());
-            continue;
-        }
-        std::unique_ptr<LiveJournal> journal = LiveJournal::Adopt(path);
-        if (!journal) continue; // another program took it meanwhile
-        if (contents.samples == 0) {
-            journal->Remove();
-            continue;
-        }
-        const Storage& record = *contents.record;
-        const wxString question =
-            wxString::Format(L"Snimanje uživo \"%s\" (%s, %d uzoraka) nije pravilno završeno.\n"
-                             L"Želite li ga vratiti kao zapis? Ako odaberete Ne, snimka se briše.",
-                             record.GetTitle(), record.GetDateTimeText(), contents.samples);
-        wxMessageDialog dialog(this, question, L"Snimanje uživo", wxYES_NO | wxICON_QUESTION | wxCENTRE);
-        if (dialog.ShowModal() != wxID_YES) {
-            journal->Remove();
-            continue;
-        }
-        records.insert(records.begin(), std::move(*contents.record));
-        if (shownRecordIndex >= 0) ++shownRecordIndex;
-        keptJournals.push_back(std::move(journal)); // until the record is saved
-        workSaved = false;
-        RefreshRecordList();
-        ShowRecord(0);
-    }
+    WindowQuestions ask(this);
+    if (session.RestoreJournals(ask) == 0) return;
+    RefreshRecordList();
+    ShowRecord(0);
 }

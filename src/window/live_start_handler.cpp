@@ -5,11 +5,11 @@
 
 #include "settings/app_settings.h"
 #include "window/main_frame.h"
+#include "meter/meter_texts.h"
 
 void MainFrame::OnLiveStart(wxCommandEvent&) {
-    if (liveSession.Active()) return; // one recording at a time
-    LiveSession::StartResult started = liveSession.Start(gAppSettings, static_cast<int>(records.size()) + 1,
-                                                         wxDateTime::Now(), journalDirectory);
+    if (session.Recording()) return; // one recording at a time
+    const LiveSession::StartResult started = session.LiveStart(wxDateTime::Now());
     if (started.settingsApplied) RefreshFlowUnitChecks();
     switch (started.status) {
     case LiveSession::StartStatus::NoMeter:
@@ -26,8 +26,6 @@ void MainFrame::OnLiveStart(wxCommandEvent&) {
     liveStartButton->Enable(false);
     liveStopButton->Enable(true);
     EnableMeterCommands(false);
-    records.insert(records.begin(), std::move(*started.record));
-    if (shownRecordIndex >= 0) ++shownRecordIndex; // the rows below moved down
     if (!started.journalError.empty()) wxLogWarning("%s", started.journalError);
     ApplyUnits(0);
     liveTimer.Start(started.timerMs, wxTIMER_CONTINUOUS);

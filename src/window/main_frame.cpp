@@ -23,9 +23,6 @@ MainFrame::MainFrame(const wxString& title, const wxPoint& pos, const wxSize& si
     : wxFrame(nullptr, wxID_ANY, title, pos, size, wxDEFAULT_FRAME_STYLE, "frame"),
       offscreen(start == Start::Offscreen) {
     // The close handler is in the event table (command_table.cpp).
-    workSaved = false;
-    shownRecordIndex = -1;
-    workspacePath.clear();
 
     if (!offscreen) gAppSettings = ReadPreferences(NativePath(PreferencesFilePath()), gAppSettings);
 
@@ -46,17 +43,15 @@ MainFrame::MainFrame(const wxString& title, const wxPoint& pos, const wxSize& si
         tips->Show();
     }
     // No USB request here: the first one is the status timer's.
-    journalDirectory = LiveJournalDirectory();
+    session.journalDirectory = LiveJournalDirectory();
     CallAfter([this] { OfferJournalRestore(); });
 }
 
 MainFrame::~MainFrame() {
     // Nothing to report if it cannot be written: the values of this run are lost.
     if (!offscreen) WritePreferences(NativePath(PreferencesFilePath()), gAppSettings);
-    // The meter must not go on logging into its memory once nobody reads it.
+    // The session tells the meter to stop logging as it goes.
     liveTimer.Stop();
-    // A journal stays when the meter did not take the stop.
-    if (liveSession.Active() && liveSession.Stop(nullptr)) liveSession.RemoveJournal();
     // The layers go with this frame; the chart window must not keep them.
     chart->DelAllLayers();
     statusTimer.Stop();
@@ -115,7 +110,7 @@ void MainFrame::RefreshFlowUnitChecks() {
 void MainFrame::OnExit(wxCommandEvent&) { Close(true); }
 
 void MainFrame::OnClose(wxCloseEvent& event) {
-    if (!workSaved && !records.empty()) {
+    if (!session.workSaved && !session.records.empty()) {
         wxMessageDialog question(nullptr, L"Želite li spremiti podatke prilikom zatvaranja?",
                                  "Prije zatvaranja", wxYES_NO | wxICON_INFORMATION);
         if (question.ShowModal() == wxID_YES) {

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -11,6 +13,8 @@
 #include "meter/live_session.h"
 #include "device/pelk_usb.h"
 #include "records/storage.h"
+#include "session/work_session.h"
+#include "settings/app_settings.h"
 #include "analysis/record_analysis.h"
 
 class wxBitmapButton;
@@ -43,30 +47,14 @@ public:
     MainFrame(const wxString& title, const wxPoint& pos, const wxSize& size, Start start = Start::Program);
     ~MainFrame() override;
 
-    // The meter. Every operation opens and closes it, so it is kept for the
-    // window's whole life and shared by the download, erase, live and status
-    // handlers.
-    PelkUSB usb;
-
-    // Live recording: the session the live timer drives, the folder of its
-    // crash journals (empty: none), and journals kept until a save because
-    // their recording did not end cleanly or was restored from one.
-    LiveSession liveSession{usb};
-    std::string journalDirectory;
-    std::vector<std::unique_ptr<LiveJournal>> keptJournals;
+    // The work session: the records and their workspace, the meter, the live
+    // recording and its journals. The window shows it and asks the user.
+    WorkSession session{gAppSettings};
     // Stop live recording (button 18, a lost meter, a lost live record).
     void StopLiveRecording();
     // Offers every left-over journal of a recording that did not end cleanly
     // as a record (unsaved).
     void OfferJournalRestore();
-    // After a save: kept journals are no longer needed.
-    void ReleaseKeptJournals();
-
-    // Records and the workspace they belong to.
-    std::vector<Storage> records;
-    bool workSaved = false;
-    int shownRecordIndex = -1;
-    wxString workspacePath;
 
     // Rebuilds every row of the record list from records.
     void RefreshRecordList();
@@ -86,16 +74,13 @@ public:
     void DownloadEvents();
     // The erase question; on OK erases the meter's memory. True when erased.
     bool ConfirmAndEraseMemory();
-    // The erase question after a sound download; on OK erases only when the
-    // meter still holds what the download read.
-    void ConfirmAndEraseAfterDownload(const MeterDownload& download);
     // While a live recording runs: says so and returns true (the download,
     // the erase, the settings and Open must wait for its stop).
     bool RefuseWhileRecording();
     // The controls of those commands, off while recording.
     void EnableMeterCommands(bool enable);
-    // The meter's error code, or that the connection failed, to the error log.
-    void ReportUsbFailure();
+    // The meter's error code (0: the connection failed) to the error log.
+    void ReportUsbFailure(std::uint8_t meterErrorCode);
     // The chart: layers of the current mode, units from a record (-1: from
     // the settings), and the layers created once at start-up.
     void RebuildChart();
@@ -234,11 +219,17 @@ private:
     void SetListButtonsEnabled(bool enabled);
     void ReselectRow(int index);
     bool EditRecordText(const wxString& caption, bool multiLine, wxString& text);
+    // The text dialog over the selected record's current text; apply stores
+    // the entered text through the session (false: nothing changed).
+    void EditSelectedRecord(const wxString& caption, bool multiLine,
+                            const std::function<wxString(const Storage&)>& current,
+                            const std::function<bool(int, const wxString&)>& apply);
     void ShowSplash();
     void ShowModeButtons();
     // The shown record when there is one (its units label the chart), else -1.
     int ShownRecordForUnits() const;
-    bool WriteWorkspaceFile();
+    // The buttons and the timer after a recording stopped.
+    void ShowLiveStopped(bool stopRefused, bool recordKept);
 
     bool offscreen = false;
     // The tips dialog, shown again rather than made anew.

@@ -1,11 +1,13 @@
 // The record list: columns, rows, and the handlers of its buttons.
 #include <algorithm>
+#include <functional>
 
 #include <wx/dcclient.h>
 #include <wx/listctrl.h>
 #include <wx/menu.h>
 #include <wx/textdlg.h>
 
+#include "presentation/display_units.h"
 #include "settings/app_settings.h"
 #include "window/main_frame.h"
 #include "window/widgets/pelk_button.h"
@@ -41,8 +43,8 @@ void MainFrame::SetUpRecordListColumns() {
 
 void MainFrame::RefreshRecordList() {
     recordList->DeleteAllItems();
-    for (size_t i = 0; i < records.size(); ++i) {
-        const RecordRowTexts row = RecordRow(records[i]);
+    for (size_t i = 0; i < session.records.size(); ++i) {
+        const RecordRowTexts row = RecordRow(session.records[i]);
         const long item = recordList->InsertItem(static_cast<long>(i), row.title);
         recordList->SetItem(item, 1, row.date);
         recordList->SetItem(item, 2, row.time);
@@ -57,14 +59,15 @@ int MainFrame::ActionRecordIndex() const {
     // The one selected row: after a Ctrl-click deselected the other, the
     // focus may sit on a row that is no longer selected.
     const long selected = recordList->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
-    if (selected < 0 || selected >= static_cast<long>(records.size())) return -1;
+    if (selected < 0 || selected >= static_cast<long>(session.records.size())) return -1;
     return static_cast<int>(selected);
 }
 
 void MainFrame::OnListSelected(wxListEvent& event) {
     const long index = event.GetIndex();
-    if (recordList->GetSelectedItemCount() == 1 && index >= 0 && index < static_cast<long>(records.size())) {
-        records[index].ApplyFilter(false, chartState.filterHalfWidth);
+    if (recordList->GetSelectedItemCount() == 1 && index >= 0 &&
+        index < static_cast<long>(session.records.size())) {
+        session.records[index].ApplyFilter(false, chartState.filterHalfWidth);
         chartState.filterOn = false;
         filterButton->ShowOn(false);
         ShowRecord(static_cast<int>(index));
@@ -93,56 +96,54 @@ bool MainFrame::EditRecordText(const wxString& caption, bool multiLine, wxString
     return confirmed;
 }
 
-void MainFrame::OnRename(wxCommandEvent&) {
+void MainFrame::EditSelectedRecord(const wxString& caption, bool multiLine,
+                                   const std::function<wxString(const Storage&)>& current,
+                                   const std::function<bool(int, const wxString&)>& apply) {
     const int index = ActionRecordIndex();
     if (index < 0) return;
-    wxString title = records[index].GetTitle();
-    if (EditRecordText("Promijeniti naslov", false, title)) {
-        records[index].SetTitle(title.empty() ? wxString("-") : title);
+    wxString text = current(session.records[index]);
+    if (EditRecordText(caption, multiLine, text) && apply(index, text)) {
         RefreshRecordList();
         ShowRecord(index);
-        workSaved = false;
     }
     ReselectRow(index);
+}
+
+void MainFrame::OnRename(wxCommandEvent&) {
+    EditSelectedRecord(
+        "Promijeniti naslov", false, [](const Storage& r) { return r.GetTitle(); },
+        [this](int i, const wxString& t) { return session.EditText(i, WorkSession::RecordText::Title, t); });
 }
 
 void MainFrame::OnAdditionalInformation(wxCommandEvent&) {
-    const int index = ActionRecordIndex();
-    if (index < 0) return;
-    wxString information = records[index].GetInformation();
-    if (EditRecordText(L"Dodatne informacije…", false, information)) {
-        records[index].SetInformation(information);
-        RefreshRecordList();
-        ShowRecord(index);
-        workSaved = false;
-    }
-    ReselectRow(index);
+    EditSelectedRecord(
+        L"Dodatne informacije…", false, [](const Storage& r) { return r.GetInformation(); },
+        [this](int i, const wxString& t) {
+            return session.EditText(i, WorkSession::RecordText::Information, t);
+        });
 }
 
 void MainFrame::OnNotes(wxCommandEvent&) {
-    const int index = ActionRecordIndex();
-    if (index < 0) return;
-    wxString notes = records[index].GetNotes();
-    if (EditRecordText(L"Dodatne informacije…", true, notes)) {
-        records[index].SetNotes(notes);
-        RefreshRecordList();
-        ShowRecord(index);
-        workSaved = false;
-    }
-    ReselectRow(index);
+    EditSelectedRecord(
+        L"Dodatne informacije…", true, [](const Storage& r) { return r.GetNotes(); },
+        [this](int i, const wxString& t) { return session.EditText(i, WorkSession::RecordText::Notes, t); });
+}
+
+void MainFrame::OnFlowTarget(wxCommandEvent&) {
+    EditSelectedRecord(
+        "Cilj protoka", false, [](const Storage& r) { return wxString::Format("%f", r.GetFlowTarget()); },
+        [this](int i, const wxString& t) {
+            double value = 0;
+            // Not a number: the target stays as it was.
+            return ParseNumber(t, value) && session.SetFlowTarget(i, static_cast<float>(value));
+        });
 }
 
 void MainFrame::OnDelete(wxCommandEvent&) {
     const int index = ActionRecordIndex();
-    if (index < 0) return;
-    records.erase(records.begin() + index);
-    // The chart keeps its picture, but the shown record may be gone or moved.
-    if (shownRecordIndex == index)
-        shownRecordIndex = -1;
-    else if (shownRecordIndex > index)
-        --shownRecordIndex;
+    if (!session.Delete(index)) return;
+    // The chart keeps its picture; the session moved the shown index.
     RefreshRecordList();
-    workSaved = false;
     const int above = index > 0 ? index - 1 : 0;
     if (above < recordList->GetItemCount())
         recordList->SetItemState(above, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);

@@ -42,16 +42,17 @@ AnalysisOptions WindowAnalysisOptions(const AnalysisOptions& statisticsOptions) 
 } // namespace
 
 void MainFrame::OnFieldReport(wxCommandEvent&) {
-    if (shownRecordIndex < 0 || static_cast<std::size_t>(shownRecordIndex) >= records.size()) {
+    if (session.shownRecordIndex < 0 ||
+        static_cast<std::size_t>(session.shownRecordIndex) >= session.records.size()) {
         wxMessageBox(Text(t::kNoRecordShown), "Message", wxOK | wxCENTRE);
         return;
     }
     // The report is drawn before the dialog covers the chart, as the picture is.
     std::string bytes;
     wxString reason;
-    const bool drawn =
-        RenderFieldReport(records[static_cast<std::size_t>(shownRecordIndex)], *chart,
-                          WindowAnalysisOptions(statisticsOptions), SourceOf(workspacePath), bytes, reason);
+    const bool drawn = RenderFieldReport(session.records[static_cast<std::size_t>(session.shownRecordIndex)],
+                                         *chart, WindowAnalysisOptions(statisticsOptions),
+                                         SourceOf(session.workspacePath), bytes, reason);
 
     wxFileDialog dialog(this, Text(t::kSaveReport), wxEmptyString, wxEmptyString, Text(t::kReportFiles),
                         wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
@@ -66,13 +67,14 @@ void MainFrame::OnFieldReport(wxCommandEvent&) {
 }
 
 void MainFrame::OnFieldReportPreview(wxCommandEvent&) {
-    if (shownRecordIndex < 0 || static_cast<std::size_t>(shownRecordIndex) >= records.size()) {
+    if (session.shownRecordIndex < 0 ||
+        static_cast<std::size_t>(session.shownRecordIndex) >= session.records.size()) {
         wxMessageBox(Text(t::kNoRecordShown), "Message", wxOK | wxCENTRE);
         return;
     }
     auto pages = std::make_shared<ReportPages>(
-        BuildFieldReport(records[static_cast<std::size_t>(shownRecordIndex)],
-                         WindowAnalysisOptions(statisticsOptions), SourceOf(workspacePath)),
+        BuildFieldReport(session.records[static_cast<std::size_t>(session.shownRecordIndex)],
+                         WindowAnalysisOptions(statisticsOptions), SourceOf(session.workspacePath)),
         *chart);
     const wxPageSetupDialogData pageSetup = PageSetupSettings(PrintSettings());
     wxPrintDialogData printDialogData(pageSetup.GetPrintData());

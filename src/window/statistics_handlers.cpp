@@ -10,12 +10,14 @@
 #include "window/main_frame.h"
 
 void MainFrame::OnStatistics(wxCommandEvent&) {
-    if (shownRecordIndex < 0 || shownRecordIndex >= static_cast<int>(records.size())) {
+    if (session.shownRecordIndex < 0 ||
+        session.shownRecordIndex >= static_cast<int>(session.records.size())) {
         wxMessageBox(kStatsNoRecord, "Message", wxOK | wxCENTRE, this);
         return;
     }
     statisticsOptions.flowUnitSelection = gAppSettings.flowUnit;
-    StatisticsDialog dialog(this, records[shownRecordIndex], statisticsOptions, chartState.nights);
+    StatisticsDialog dialog(this, session.records[session.shownRecordIndex], statisticsOptions,
+                            chartState.nights);
     dialog.onShowSpan = [this](double from, double to) { ShowTimeSpan(from, to); };
     dialog.onNightsShown = [this, &dialog](bool shown, const RecordAnalysis& analysis) {
         statisticsOptions = dialog.GetOptions();
@@ -34,11 +36,12 @@ void MainFrame::SetNightShading(bool shown, const RecordAnalysis* analysis) {
     chartState.nights = shown;
     if (nightShadingItem) nightShadingItem->Check(shown);
     std::vector<mpNightShading::Span> spans;
-    if (shown && shownRecordIndex >= 0 && shownRecordIndex < static_cast<int>(records.size())) {
+    if (shown && session.shownRecordIndex >= 0 &&
+        session.shownRecordIndex < static_cast<int>(session.records.size())) {
         RecordAnalysis own;
         if (!analysis) {
             statisticsOptions.flowUnitSelection = gAppSettings.flowUnit;
-            own = AnalyseRecord(records[shownRecordIndex], statisticsOptions);
+            own = AnalyseRecord(session.records[session.shownRecordIndex], statisticsOptions);
             analysis = &own;
         }
         const double averageS = statisticsOptions.averageMinutes * 60.0;

@@ -47,10 +47,10 @@ public:
         } else {
             // Queued after the restore offer that the frame queued itself.
             frame->CallAfter([frame] {
-                std::printf("records %zu\n", frame->records.size());
-                frame->workspacePath = gOut;
+                std::printf("records %zu\n", frame->session.records.size());
+                frame->session.workspacePath = gOut;
                 frame->SaveWorkspace();
-                std::printf("saved %d\n", frame->workSaved ? 1 : 0);
+                std::printf("saved %d\n", frame->session.workSaved ? 1 : 0);
                 std::fflush(stdout);
                 frame->Destroy();
             });

@@ -27,8 +27,8 @@ TEST_F(CompositionTest, SelectingARowShowsTheRecordInItsOwnUnits) {
     const ChartLayers& l = frame->layers;
 
     SelectOnly(0);
-    EXPECT_EQ(frame->shownRecordIndex, 0);
-    const Storage& shown = frame->records[0];
+    EXPECT_EQ(frame->session.shownRecordIndex, 0);
+    const Storage& shown = frame->session.records[0];
     EXPECT_EQ(l.flowSeries->GetData().Ys(), shown.GetFlows());
     EXPECT_EQ(l.flowSeries->GetData().Zs(), shown.GetVolumes());
     EXPECT_EQ(l.volumeSeries->GetData().Ys(), shown.GetVolumes());
@@ -104,7 +104,8 @@ TEST_F(CompositionTest, TheFlowUnitOfTheWorkspaceNamesTheAxesAndGallonsAreConver
     EXPECT_EQ(frame->layers.volumeSeries->GetData().Ys(), Scaled(record.GetVolumes(), 0.264172));
     EXPECT_EQ(frame->layers.flowSeries->GetData().Zs(), Scaled(record.GetVolumes(), 0.264172));
     EXPECT_EQ(frame->layers.flowSeries->GetData().Ys(), record.GetFlows());
-    EXPECT_EQ(frame->records[0].GetVolumes(), record.GetVolumes()) << "the record itself is unchanged";
+    EXPECT_EQ(frame->session.records[0].GetVolumes(), record.GetVolumes())
+        << "the record itself is unchanged";
 }
 
 TEST_F(CompositionTest, AnUnknownPressureCodeLeavesThePressureTextsAlone) {
@@ -301,23 +302,23 @@ TEST_F(CompositionTest, TheNoteBoxPositionIsStoredInTheShownRecord) {
         frame->chart->SetDragDelta(-delta);
         Paint();
     };
-    frame->workSaved = true;
+    frame->session.workSaved = true;
     drag(wxPoint(-100, 50));
-    EXPECT_EQ(frame->records[0].GetNotesX(), -100);
-    EXPECT_EQ(frame->records[0].GetNotesY(), 50);
-    EXPECT_FALSE(frame->workSaved) << "a moved note is an edit";
+    EXPECT_EQ(frame->session.records[0].GetNotesX(), -100);
+    EXPECT_EQ(frame->session.records[0].GetNotesY(), 50);
+    EXPECT_FALSE(frame->session.workSaved) << "a moved note is an edit";
 
     // Widening the selection to row 1 and then dropping row 0 leaves the
     // chart on record 0 while row 1 is selected: record 1 must keep its place.
     frame->recordList->SetItemState(1, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
     frame->recordList->SetItemState(0, 0, wxLIST_STATE_SELECTED);
     gui::PumpEvents(1);
-    ASSERT_EQ(frame->shownRecordIndex, 0);
+    ASSERT_EQ(frame->session.shownRecordIndex, 0);
     ASSERT_TRUE(RowSelected(1));
     drag(wxPoint(10, -10));
-    EXPECT_EQ(frame->records[1].GetNotesX(), 5);
-    EXPECT_EQ(frame->records[1].GetNotesY(), 6);
-    EXPECT_EQ(frame->records[0].GetNotesX(), -100);
+    EXPECT_EQ(frame->session.records[1].GetNotesX(), 5);
+    EXPECT_EQ(frame->session.records[1].GetNotesY(), 6);
+    EXPECT_EQ(frame->session.records[0].GetNotesX(), -100);
 }
 
 } // namespace

@@ -47,14 +47,14 @@ TEST_F(ChartNumbersTest, TheMarkerStaysOnItsSampleWhenTheFilterChangesTheValues)
     for (bool filterOn : {true, false}) {
         SCOPED_TRACE(filterOn ? "filter on" : "filter off again");
         Press(frame->filterButton);
-        ASSERT_EQ(frame->records[0].IsFiltered(), filterOn);
+        ASSERT_EQ(frame->session.records[0].IsFiltered(), filterOn);
         Paint();
-        const float value = frame->records[0].GetFlows()[9];
+        const float value = frame->session.records[0].GetFlows()[9];
         EXPECT_EQ(value == 300.0f, !filterOn);
         const mpFXYVector& flow = *frame->layers.flowSeries;
         EXPECT_DOUBLE_EQ(flow.GetMarkedX(), 10);
         EXPECT_DOUBLE_EQ(flow.GetMeasuredValue(), value) << "the legend's number";
-        EXPECT_DOUBLE_EQ(flow.GetSecondMeasuredValue(), frame->records[0].GetVolumes()[9]);
+        EXPECT_DOUBLE_EQ(flow.GetSecondMeasuredValue(), frame->session.records[0].GetVolumes()[9]);
         const ViewMapping& v = frame->chart->GetView();
         EXPECT_EQ(flow.GetMarkerPixel(), wxPoint(PixelX(v, 10), PixelY(v, value))) << "on the curve";
     }
@@ -64,21 +64,21 @@ TEST_F(ChartNumbersTest, TheFilterButtonTurnsOffWhenTheFilteredRecordLeavesTheCh
     OpenRecords({Spike(), Spike()});
     SelectOnly(1);
     Press(frame->filterButton);
-    ASSERT_TRUE(frame->records[1].IsFiltered());
+    ASSERT_TRUE(frame->session.records[1].IsFiltered());
     ASSERT_TRUE(frame->filterButton->IsShownOn());
 
     // As the live tick does: the list is rebuilt (no row selected) and the
     // top record shown.
     frame->RefreshRecordList();
     frame->ShowRecord(0);
-    EXPECT_FALSE(frame->records[1].IsFiltered());
+    EXPECT_FALSE(frame->session.records[1].IsFiltered());
     EXPECT_FALSE(frame->chartState.filterOn);
     EXPECT_FALSE(frame->filterButton->IsShownOn());
 
     // The next press filters again instead of doing nothing visible.
     SelectOnly(1);
     Press(frame->filterButton);
-    EXPECT_TRUE(frame->records[1].IsFiltered());
+    EXPECT_TRUE(frame->session.records[1].IsFiltered());
     EXPECT_TRUE(frame->filterButton->IsShownOn());
 }
 
@@ -88,7 +88,7 @@ TEST_F(ChartNumbersTest, CubicMetreRecordsKeepTheirVolumesUnderTheGallonSelectio
     record.SetPressureUnit(98);
     record.AddSample(1, 60, 2, 99); // 60 l/min = 3.6 m³/h
     OpenRecords({record}, 2);
-    EXPECT_EQ(frame->records[0].GetFlowUnit(), 2);
+    EXPECT_EQ(frame->session.records[0].GetFlowUnit(), 2);
 
     gAppSettings.flowUnit = 3; // the user picks GPM afterwards
     SelectOnly(0);

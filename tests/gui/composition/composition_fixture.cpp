@@ -43,7 +43,7 @@ Storage CompositionTest::Ramp(const wxString& title, int samples, int metricUnit
 void CompositionTest::OpenRecords(const std::vector<Storage>& records, int flowUnit) {
     std::ofstream(dir / "ws.vqd", std::ios::binary) << WorkspaceBytes(records, flowUnit);
     frame->OpenWorkspace(Path("ws.vqd"));
-    ASSERT_EQ(frame->records.size(), records.size());
+    ASSERT_EQ(frame->session.records.size(), records.size());
 }
 
 void CompositionTest::SelectOnly(long row) {

@@ -61,18 +61,18 @@ ExpectDialog<FilterDialog> SliderTo(int value, int answer, const char* expectedL
 
 TEST_F(CompositionTest, TheFilterRoundTripsThroughTheButtonAndTheDialog) {
     OpenRecords({Noisy(), Ramp("drugi", 9)});
-    const Storage raw = frame->records[0]; // as read back from the file
+    const Storage raw = frame->session.records[0]; // as read back from the file
     const std::vector<float> original = raw.GetFlows();
 
     Press(frame->filterButton); // no row selected: nothing happens
     EXPECT_FALSE(frame->chartState.filterOn);
-    EXPECT_FALSE(frame->records[0].IsFiltered());
+    EXPECT_FALSE(frame->session.records[0].IsFiltered());
 
     SelectOnly(0);
     Press(frame->filterButton);
     EXPECT_TRUE(frame->chartState.filterOn);
     EXPECT_TRUE(frame->filterButton->IsShownOn());
-    EXPECT_EQ(frame->records[0].GetFlows(), Filtered(raw, 2).GetFlows());
+    EXPECT_EQ(frame->session.records[0].GetFlows(), Filtered(raw, 2).GetFlows());
     EXPECT_EQ(frame->layers.flowSeries->GetData().Ys(), Filtered(raw, 2).GetFlows()) << "shown again";
 
     // A new width re-filters from the raw samples.
@@ -80,29 +80,29 @@ TEST_F(CompositionTest, TheFilterRoundTripsThroughTheButtonAndTheDialog) {
                   SliderTo(3, FilterDialog::kOkId, "7 point Moving average Filter"));
     EXPECT_EQ(frame->chartState.filterHalfWidth, 3);
     EXPECT_TRUE(frame->chartState.filterOn);
-    EXPECT_EQ(frame->records[0].GetFlows(), Filtered(raw, 3).GetFlows());
+    EXPECT_EQ(frame->session.records[0].GetFlows(), Filtered(raw, 3).GetFlows());
     EXPECT_EQ(frame->layers.pressureSeries->GetData().Ys(), Filtered(raw, 3).GetPressures());
 
     // "&zatvori" changes nothing.
     wxTEST_DIALOG(Menu(ID_FILTER_SETTINGS),
                   SliderTo(1, FilterDialog::kCloseId, "3 point Moving average Filter"));
     EXPECT_EQ(frame->chartState.filterHalfWidth, 3);
-    EXPECT_EQ(frame->records[0].GetFlows(), Filtered(raw, 3).GetFlows());
+    EXPECT_EQ(frame->session.records[0].GetFlows(), Filtered(raw, 3).GetFlows());
 
     // Off: exactly the values before filtering.
     Press(frame->filterButton);
     EXPECT_FALSE(frame->chartState.filterOn);
     EXPECT_FALSE(frame->filterButton->IsShownOn());
-    EXPECT_EQ(frame->records[0].GetFlows(), original);
-    EXPECT_EQ(frame->records[0].GetVolumes(), raw.GetVolumes());
+    EXPECT_EQ(frame->session.records[0].GetFlows(), original);
+    EXPECT_EQ(frame->session.records[0].GetVolumes(), raw.GetVolumes());
     EXPECT_EQ(frame->layers.flowSeries->GetData().Ys(), original);
 
     // A new width while off leaves the record unfiltered.
     wxTEST_DIALOG(Menu(ID_FILTER_SETTINGS),
                   SliderTo(4, FilterDialog::kOkId, "9 point Moving average Filter"));
     EXPECT_FALSE(frame->chartState.filterOn);
-    EXPECT_FALSE(frame->records[0].IsFiltered());
-    EXPECT_EQ(frame->records[0].GetFlows(), original);
+    EXPECT_FALSE(frame->session.records[0].IsFiltered());
+    EXPECT_EQ(frame->session.records[0].GetFlows(), original);
 
     // Selecting another row switches the filter off.
     Press(frame->filterButton);
@@ -110,7 +110,7 @@ TEST_F(CompositionTest, TheFilterRoundTripsThroughTheButtonAndTheDialog) {
     SelectOnly(1);
     EXPECT_FALSE(frame->chartState.filterOn);
     EXPECT_FALSE(frame->filterButton->IsShownOn());
-    EXPECT_FALSE(frame->records[1].IsFiltered());
+    EXPECT_FALSE(frame->session.records[1].IsFiltered());
 }
 
 TEST_F(CompositionTest, TheFilterDialogOpensWithTheCurrentWidth) {

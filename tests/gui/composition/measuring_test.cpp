@@ -41,7 +41,7 @@ TEST_F(CompositionTest, ClickingWithMeasuringOnWritesTheReadOutsAndTheCsvShowsTh
     ClickAndPaint(kSize.x / 2, kSize.y / 2);
     EXPECT_EQ(frame->flowLcd->GetValue(), "50");
     EXPECT_EQ(frame->lcdClock->GetValue(), "00:00:05");
-    EXPECT_EQ(frame->records[0].GetFlowDescription(), "50");
+    EXPECT_EQ(frame->session.records[0].GetFlowDescription(), "50");
     EXPECT_DOUBLE_EQ(frame->layers.flowSeries->GetMeasuredValue(), 50);
     EXPECT_DOUBLE_EQ(frame->layers.flowSeries->GetSecondMeasuredValue(), 500) << "the volume at that point";
 
@@ -49,8 +49,8 @@ TEST_F(CompositionTest, ClickingWithMeasuringOnWritesTheReadOutsAndTheCsvShowsTh
     Press(frame->measureSecondaryButton);
     ClickAndPaint(kSize.x / 2, kSize.y / 2);
     EXPECT_EQ(frame->pressureLcd->GetValue(), "1.90");
-    EXPECT_EQ(frame->records[0].GetPressureDescription(), "1.90");
-    EXPECT_EQ(frame->records[0].GetFlowDescription(), "50");
+    EXPECT_EQ(frame->session.records[0].GetPressureDescription(), "1.90");
+    EXPECT_EQ(frame->session.records[0].GetFlowDescription(), "50");
 
     wxTEST_DIALOG(Menu(ID_EXPORT_CSV), ExpectFile(Path("mjerenje.csv")));
     const std::vector<std::string> lines = Lines(dir / "mjerenje.csv");
@@ -89,8 +89,8 @@ TEST_F(CompositionTest, MeasuredPointsGoToTheReadOutsOfTheMode) {
         frame->flowLcd->SetValue("0.0");
         frame->pressureLcd->SetValue("0.0");
         frame->lcdClock->SetSeconds(0);
-        frame->records[0].SetFlowDescription("");
-        frame->records[0].SetPressureDescription("");
+        frame->session.records[0].SetFlowDescription("");
+        frame->session.records[0].SetPressureDescription("");
 
         // As a series raises it while it paints.
         wxCommandEvent measured(EVT_SERIES_MEASURED, wxID_ANY);
@@ -101,20 +101,20 @@ TEST_F(CompositionTest, MeasuredPointsGoToTheReadOutsOfTheMode) {
         EXPECT_EQ(frame->flowLcd->GetValue(), c.flowLcd);
         EXPECT_EQ(frame->pressureLcd->GetValue(), c.pressureLcd);
         EXPECT_EQ(frame->lcdClock->GetValue(), c.clock);
-        EXPECT_EQ(frame->records[0].GetFlowDescription(), c.flowDescription);
-        EXPECT_EQ(frame->records[0].GetPressureDescription(), c.pressureDescription);
+        EXPECT_EQ(frame->session.records[0].GetFlowDescription(), c.flowDescription);
+        EXPECT_EQ(frame->session.records[0].GetPressureDescription(), c.pressureDescription);
     }
 
     // With no record shown only the read-outs change.
     frame->chartState = ChartState{};
     frame->chartState.flowMode = true;
-    frame->shownRecordIndex = -1;
+    frame->session.shownRecordIndex = -1;
     wxCommandEvent measured(EVT_SERIES_MEASURED, wxID_ANY);
     measured.SetInt(1);
     measured.SetString("1.000000 12.000000");
     frame->chart->GetEventHandler()->ProcessEvent(measured);
     EXPECT_EQ(frame->flowLcd->GetValue(), "12");
-    EXPECT_EQ(frame->records[0].GetFlowDescription(), "");
+    EXPECT_EQ(frame->session.records[0].GetFlowDescription(), "");
 }
 
 TEST_F(CompositionTest, TheFlowTargetAppearsWithItsKeyAndNote) {
@@ -135,8 +135,8 @@ TEST_F(CompositionTest, TheFlowTargetAppearsWithItsKeyAndNote) {
                       dlg->SetValue("120");
                       return wxID_OK;
                   }));
-    EXPECT_FLOAT_EQ(frame->records[0].GetFlowTarget(), 120);
-    EXPECT_FALSE(frame->workSaved);
+    EXPECT_FLOAT_EQ(frame->session.records[0].GetFlowTarget(), 120);
+    EXPECT_FALSE(frame->session.workSaved);
     EXPECT_TRUE(RowSelected(0));
     EXPECT_EQ(frame->recordList->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED), 0);
     EXPECT_TRUE(l.targetLine->IsVisible());
@@ -164,12 +164,12 @@ TEST_F(CompositionTest, TheFlowTargetAppearsWithItsKeyAndNote) {
         SCOPED_TRACE(answer);
         wxTEST_DIALOG(Press(frame->flowTargetButton),
                       ExpectTextEntry(answer, *answer ? wxID_OK : wxID_CANCEL, "Cilj protoka"));
-        EXPECT_FLOAT_EQ(frame->records[0].GetFlowTarget(), 120);
+        EXPECT_FLOAT_EQ(frame->session.records[0].GetFlowTarget(), 120);
         EXPECT_TRUE(RowSelected(0));
     }
 
     wxTEST_DIALOG(Press(frame->flowTargetButton), ExpectTextEntry("0", wxID_OK, "Cilj protoka"));
-    EXPECT_FLOAT_EQ(frame->records[0].GetFlowTarget(), 0);
+    EXPECT_FLOAT_EQ(frame->session.records[0].GetFlowTarget(), 0);
     EXPECT_FALSE(l.targetLine->IsVisible());
     EXPECT_EQ(l.flowAxis->GetUpperNote(), "");
     EXPECT_EQ(GreenInRow(Paint(), keyRow, keyLeft, keyRight), 0);

@@ -30,18 +30,18 @@ TEST_F(CompositionTest, ARecordLeavingTheChartGetsItsMeasuredValuesBack) {
     Storage noisy = Ramp("a", 12);
     for (int i = 0; i < 12; i += 3) noisy.AddSample(20.0f + i, 500.0f * (i % 2), 1, 0);
     OpenRecords({noisy, Ramp("b", 5)});
-    const std::vector<float> raw = frame->records[0].GetFlows();
+    const std::vector<float> raw = frame->session.records[0].GetFlows();
     SelectOnly(0);
     Press(frame->filterButton);
-    ASSERT_TRUE(frame->records[0].IsFiltered());
-    ASSERT_NE(frame->records[0].GetFlows(), raw);
+    ASSERT_TRUE(frame->session.records[0].IsFiltered());
+    ASSERT_NE(frame->session.records[0].GetFlows(), raw);
 
     SelectOnly(1);
     EXPECT_FALSE(frame->filterButton->IsShownOn());
-    EXPECT_FALSE(frame->records[0].IsFiltered()) << "averaged while no longer shown";
-    EXPECT_EQ(frame->records[0].GetFlows(), raw);
+    EXPECT_FALSE(frame->session.records[0].IsFiltered()) << "averaged while no longer shown";
+    EXPECT_EQ(frame->session.records[0].GetFlows(), raw);
     // What is saved now holds the measurements.
-    frame->workspacePath = Path("saved.vqd");
+    frame->session.workspacePath = Path("saved.vqd");
     frame->SaveWorkspace();
     std::ifstream in(std::string(Path("saved.vqd").fn_str()), std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -56,7 +56,7 @@ TEST_F(CompositionTest, TheNoteKeepsThePlaceTheUserGave) {
     record.SetNotesPosition(-50, -60);
     OpenRecords({record});
     SelectOnly(0);
-    frame->workSaved = true;
+    frame->session.workSaved = true;
     Paint();
     // The window widened pixel by pixel and back, drawn at every size.
     for (int w = 800; w <= 900; ++w) {
@@ -68,23 +68,23 @@ TEST_F(CompositionTest, TheNoteKeepsThePlaceTheUserGave) {
         Paint();
     }
     EXPECT_EQ(frame->layers.noteBox->GetPosition(), wxPoint(-50, -60));
-    EXPECT_EQ(frame->records[0].GetNotesX(), -50);
-    EXPECT_EQ(frame->records[0].GetNotesY(), -60);
-    EXPECT_TRUE(frame->workSaved) << "nothing the user did";
+    EXPECT_EQ(frame->session.records[0].GetNotesX(), -50);
+    EXPECT_EQ(frame->session.records[0].GetNotesY(), -60);
+    EXPECT_TRUE(frame->session.workSaved) << "nothing the user did";
 
     // A drag is stored, and the work is no longer saved.
     frame->chart->SetPointer(-45 + kSize.x / 2, -55 + kSize.y / 2);
     frame->chart->SetDragDelta(wxPoint(-20, 10));
     Paint();
-    EXPECT_EQ(frame->records[0].GetNotesX(), -30);
-    EXPECT_EQ(frame->records[0].GetNotesY(), -70);
-    EXPECT_FALSE(frame->workSaved);
+    EXPECT_EQ(frame->session.records[0].GetNotesX(), -30);
+    EXPECT_EQ(frame->session.records[0].GetNotesY(), -70);
+    EXPECT_FALSE(frame->session.workSaved);
 }
 
 TEST_F(CompositionTest, CtrlDeselectingLeavesTheButtonsOnTheSelectedRowAndADeleteKeepsTheShownIndexRight) {
     OpenRecords({Ramp("prvi", 3), Ramp("drugi", 4), Ramp("treci", 9)});
     SelectOnly(2);
-    ASSERT_EQ(frame->shownRecordIndex, 2);
+    ASSERT_EQ(frame->session.shownRecordIndex, 2);
     CtrlToggle(frame->recordList, 0, true);  // rows 0 and 2 selected
     CtrlToggle(frame->recordList, 2, false); // row 2 off again; the focus stays on it
     ASSERT_TRUE(RowSelected(0));
@@ -93,21 +93,22 @@ TEST_F(CompositionTest, CtrlDeselectingLeavesTheButtonsOnTheSelectedRowAndADelet
     EXPECT_EQ(frame->ActionRecordIndex(), 0);
 
     Press(frame->deleteButton);
-    ASSERT_EQ(frame->records.size(), 2u);
-    EXPECT_EQ(frame->records[0].GetTitle(), "drugi") << "the selected row went, not the focused one";
+    ASSERT_EQ(frame->session.records.size(), 2u);
+    EXPECT_EQ(frame->session.records[0].GetTitle(), "drugi") << "the selected row went, not the focused one";
     // Whatever the chart shows now, the shown index names that record, so
     // that a measuring click writes into it.
-    const int shown = frame->shownRecordIndex;
+    const int shown = frame->session.shownRecordIndex;
     ASSERT_GE(shown, 0);
     ASSERT_LT(shown, 2);
-    EXPECT_TRUE(frame->layers.flowSeries->GetName().StartsWith(frame->records[shown].GetTitle() + " "));
+    EXPECT_TRUE(
+        frame->layers.flowSeries->GetName().StartsWith(frame->session.records[shown].GetTitle() + " "));
     EXPECT_EQ(frame->layers.flowSeries->GetData().Count(),
-              static_cast<std::size_t>(frame->records[shown].SampleCount()));
+              static_cast<std::size_t>(frame->session.records[shown].SampleCount()));
     SelectOnly(shown);
     Press(frame->measurePrimaryButton);
     ClickAndPaint(kSize.x / 2, kSize.y / 2);
-    EXPECT_NE(frame->records[shown].GetFlowDescription(), "");
-    EXPECT_EQ(frame->records[1 - shown].GetFlowDescription(), "");
+    EXPECT_NE(frame->session.records[shown].GetFlowDescription(), "");
+    EXPECT_EQ(frame->session.records[1 - shown].GetFlowDescription(), "");
 }
 
 TEST_F(CompositionTest, ValuesThatAreNotFiniteNumbersAreShownWithoutHarm) {
@@ -119,7 +120,7 @@ TEST_F(CompositionTest, ValuesThatAreNotFiniteNumbersAreShownWithoutHarm) {
     for (int i = 0; i < 8; ++i) odd.AddSample(times[i], values[i], values[7 - i], values[i]);
     odd.SetTitle("odd");
     OpenRecords({odd, Ramp("b", 3)});
-    ASSERT_EQ(frame->records[0].SampleCount(), 8);
+    ASSERT_EQ(frame->session.records[0].SampleCount(), 8);
     SelectOnly(0);
     for (int mode : {ID_FLOW_MODE, ID_VOLUME_MODE, ID_PRESSURE_MODE}) {
         wxCommandEvent press(wxEVT_BUTTON, mode);
@@ -156,7 +157,7 @@ TEST_F(CompositionTest, ThePointerReadsTheSampleUnderItIntoTheStatusBar) {
     move.SetEventObject(frame->chart);
     frame->chart->ProcessWindowEvent(move);
     EXPECT_EQ(frame->GetStatusBar()->GetStatusText(1), "Vrijeme 00:00:05   Protok 50 l/min   Tlak 1.90 Bar");
-    EXPECT_EQ(frame->records[0].GetFlowDescription(), "") << "reading is not measuring";
+    EXPECT_EQ(frame->session.records[0].GetFlowDescription(), "") << "reading is not measuring";
     EXPECT_EQ(frame->flowLcd->GetValue(), "0.0");
 }
 

@@ -36,7 +36,7 @@ protected:
     // The event count in the meter's settings block, read as the program reads it.
     int MeterEvents() {
         std::uint8_t block[41];
-        if (!frame->usb.ReadMemory(0, sizeof block, block)) return -1;
+        if (!frame->session.usb.ReadMemory(0, sizeof block, block)) return -1;
         return block[2] | (block[3] << 8);
     }
     fs::path dir;
@@ -77,9 +77,9 @@ TEST_F(DownloadUnderSim, SavesAndErases) {
 }
 
 TEST_F(DownloadUnderSim, UnpluggedMidway) {
-    frame->records.push_back(MakeRecord("Stari", 5));
+    frame->session.records.push_back(MakeRecord("Stari", 5));
     frame->RefreshRecordList();
-    frame->workSaved = true;
+    frame->session.workSaved = true;
     Press(ID_DOWNLOAD);
     ASSERT_EQ(gui::LoggedErrors().size(), 1u);
     EXPECT_EQ(gui::LoggedErrors()[0].utf8_string(), "USB spajanje neuspješno");

@@ -86,8 +86,8 @@ TEST_F(DownloadWindowTest, DownloadSavesThenErases) {
     EXPECT_EQ(frame->recordList->GetItemText(0, 3), "15:00");
     EXPECT_EQ(gAppSettings.flowUnit, 1);
     EXPECT_TRUE(frame->flowUnitItems[1]->IsChecked());
-    EXPECT_TRUE(frame->workSaved);
-    EXPECT_EQ(frame->workspacePath, Path("preuzeto.vqd"));
+    EXPECT_TRUE(frame->session.workSaved);
+    EXPECT_EQ(frame->session.workspacePath, Path("preuzeto.vqd"));
     const WorkspaceReadResult saved = ReadWorkspace(Path("preuzeto.vqd"));
     ASSERT_TRUE(saved.ok());
     ASSERT_EQ(saved.records.size(), 3u);
@@ -97,36 +97,36 @@ TEST_F(DownloadWindowTest, DownloadSavesThenErases) {
     frame->recordList->SetItemState(1, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
                                     wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
     gui::PumpEvents();
-    EXPECT_EQ(frame->shownRecordIndex, 1);
+    EXPECT_EQ(frame->session.shownRecordIndex, 1);
 }
 
 TEST_F(DownloadWindowTest, NotSavingOrNotConfirmingNeverErases) {
     Attach(*BuildImage(DemoImagePlan(), nullptr));
     wxTEST_DIALOG(Press(ID_DOWNLOAD), ExpectMessage(wxID_NO, kSaveText));
-    EXPECT_EQ(frame->records.size(), 3u);
-    EXPECT_FALSE(frame->workSaved);
+    EXPECT_EQ(frame->session.records.size(), 3u);
+    EXPECT_FALSE(frame->session.workSaved);
     EXPECT_EQ(MeterEvents(), 3);
 
     // Cancelling the file dialog: nothing saved, nothing erased. The records
     // of the first download are unsaved, so the second one asks first.
     wxTEST_DIALOG(Press(ID_DOWNLOAD), ExpectMessage(wxID_NO, kReplaceText),
                   ExpectMessage(wxID_YES, kSaveText), ExpectFile("", wxID_CANCEL));
-    EXPECT_FALSE(frame->workSaved);
+    EXPECT_FALSE(frame->session.workSaved);
     EXPECT_EQ(MeterEvents(), 3);
 
     // Saved, but the erase question cancelled.
     wxTEST_DIALOG(Press(ID_DOWNLOAD), ExpectMessage(wxID_NO, kReplaceText),
                   ExpectMessage(wxID_YES, kSaveText), ExpectFile(Path("a.vqd")),
                   ExpectMessage(wxID_CANCEL, kEraseText));
-    EXPECT_TRUE(frame->workSaved);
+    EXPECT_TRUE(frame->session.workSaved);
     EXPECT_EQ(MeterEvents(), 3);
 }
 
 TEST_F(DownloadWindowTest, UnsavedRecordsAreKeptUnlessTheUserLetsThemGo) {
     Attach(*BuildImage(DemoImagePlan(), nullptr));
-    frame->records.push_back(MakeRecord(L"Uživo 1", 30));
+    frame->session.records.push_back(MakeRecord(L"Uživo 1", 30));
     frame->RefreshRecordList();
-    frame->workSaved = false;
+    frame->session.workSaved = false;
     standin::Bus::Get().ClearEvents();
     // "Yes, save first", then the save is cancelled: nothing happens at all.
     wxTEST_DIALOG(Press(ID_DOWNLOAD), ExpectMessage(wxID_YES, kReplaceText, "Prije zamjene"),
@@ -140,7 +140,7 @@ TEST_F(DownloadWindowTest, UnsavedRecordsAreKeptUnlessTheUserLetsThemGo) {
     // "Yes, save first" and saved: the download goes on.
     wxTEST_DIALOG(Press(ID_DOWNLOAD), ExpectMessage(wxID_YES, kReplaceText), ExpectFile(Path("uzivo.vqd")),
                   ExpectMessage(wxID_NO, kSaveText));
-    EXPECT_EQ(frame->records.size(), 3u);
+    EXPECT_EQ(frame->session.records.size(), 3u);
     const WorkspaceReadResult kept = ReadWorkspace(Path("uzivo.vqd"));
     ASSERT_EQ(kept.records.size(), 1u);
     EXPECT_EQ(kept.records[0].GetTitle(), L"Uživo 1");
@@ -163,10 +163,10 @@ TEST_F(DownloadWindowTest, FailedReadsKeepTheListAndSayWhy) {
         standin::Bus::Get().Reset();
         Attach(*BuildImage(DemoImagePlan(), nullptr));
         Faults(c.faults);
-        frame->records.assign(1, MakeRecord("Stari", 5));
+        frame->session.records.assign(1, MakeRecord("Stari", 5));
         frame->RefreshRecordList();
-        frame->workSaved = true;
-        ASSERT_TRUE(frame->usb.FindDevice()); // transfer 1 on this meter
+        frame->session.workSaved = true;
+        ASSERT_TRUE(frame->session.usb.FindDevice()); // transfer 1 on this meter
         gui::ClearLoggedErrors();
         Press(ID_DOWNLOAD);
         ASSERT_EQ(gui::LoggedErrors().size(), 1u);
@@ -183,7 +183,7 @@ TEST_F(DownloadWindowTest, DamagedTableKeepsTheSoundEventsAndSaysWhat) {
     Attach(image.bytes);
     // Saved, but never offered for erasing: Memorija 3 exists only on the meter.
     wxTEST_DIALOG(Press(ID_DOWNLOAD), ExpectMessage(wxID_YES, kSaveText), ExpectFile(Path("d.vqd")));
-    EXPECT_TRUE(frame->workSaved);
+    EXPECT_TRUE(frame->session.workSaved);
     EXPECT_EQ(Titles(), (std::vector<wxString>{"Memorija 2", "Memorija 1"}));
     ASSERT_EQ(gui::LoggedErrors().size(), 1u);
     EXPECT_EQ(gui::LoggedErrors()[0].utf8_string(),
@@ -198,8 +198,8 @@ TEST_F(DownloadWindowTest, DamagedTableKeepsTheSoundEventsAndSaysWhat) {
     CraftedImage erased;
     erased.Count(0xFFFF);
     Attach(erased.bytes);
-    ASSERT_TRUE(frame->usb.FindDevice()); // the new meter, as the status tick would find it
-    frame->workSaved = true;
+    ASSERT_TRUE(frame->session.usb.FindDevice()); // the new meter, as the status tick would find it
+    frame->session.workSaved = true;
     gui::ClearLoggedErrors();
     Press(ID_DOWNLOAD);
     EXPECT_EQ(Titles(), (std::vector<wxString>{"Memorija 2", "Memorija 1"}));
@@ -213,9 +213,9 @@ TEST_F(DownloadWindowTest, ShortFirmwareReplyIsRepeatedNotGuessed) {
     wxTEST_DIALOG(Press(ID_DOWNLOAD), ExpectMessage(wxID_NO, kSaveText));
     EXPECT_TRUE(gui::LoggedErrors().empty());
     EXPECT_EQ(gAppSettings.firmwareVersion, 0x0403);
-    ASSERT_EQ(frame->records.size(), 3u);
+    ASSERT_EQ(frame->session.records.size(), 3u);
     EXPECT_EQ(frame->recordList->GetItemText(2, 3), "30:00");
-    EXPECT_EQ(frame->records[0].GetSerialNumber(), 1001);
+    EXPECT_EQ(frame->session.records[0].GetSerialNumber(), 1001);
 }
 
 TEST_F(DownloadWindowTest, NoEraseWhenTheMeterLoggedMeanwhile) {
@@ -229,7 +229,7 @@ TEST_F(DownloadWindowTest, NoEraseWhenTheMeterLoggedMeanwhile) {
     EXPECT_EQ(standin::Bus::Get().Trace().find("ctrl 40 13 "), std::string::npos);
     ASSERT_EQ(gui::LoggedErrors().size(), 1u);
     EXPECT_EQ(gui::LoggedErrors()[0], kEraseMeterChangedText);
-    EXPECT_TRUE(frame->workSaved);
+    EXPECT_TRUE(frame->session.workSaved);
 }
 
 TEST_F(DownloadWindowTest, NoMeterSaysTheConnectionFailed) {

@@ -128,8 +128,8 @@ class LayoutTest : public MainWindowTest {};
 TEST_F(LayoutTest, TheMainWindowWithARecord) {
     Start();
     frame->Show();
-    frame->records.push_back(MakeRecord("Memorija 12", 100));
-    frame->records.push_back(MakeRecord(L"Mjerenje u šahtu kod vodotornja", 7200));
+    frame->session.records.push_back(MakeRecord("Memorija 12", 100));
+    frame->session.records.push_back(MakeRecord(L"Mjerenje u šahtu kod vodotornja", 7200));
     frame->RefreshRecordList();
     gui::PumpEvents();
     SCOPED_TRACE(wxString::Format("frame %dx%d", frame->GetSize().x, frame->GetSize().y).utf8_string());
@@ -168,7 +168,7 @@ TEST_F(LayoutTest, DISABLED_Screenshot) {
     ASSERT_NE(out, nullptr) << "PMX_SCREENSHOT not set";
     Start("1\n98\n0\n0\n0\n0\n0\n");
     frame->OpenWorkspace(PMX_SOURCE_DIR "/docs/example_workspace.vqd");
-    ASSERT_FALSE(frame->records.empty());
+    ASSERT_FALSE(frame->session.records.empty());
     frame->SetTitle("example_workspace.vqd");
     frame->recordList->SetItemState(0, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
                                     wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);

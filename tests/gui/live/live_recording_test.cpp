@@ -93,18 +93,18 @@ TEST_F(LiveWindowTest, RecordsLiveTickByTickAndStops) {
     s.flowUnitCode = 4; // the meter asks for m3/h: two decimals on the flow LCD
     AttachMeter(s);
     StartWindow();
-    frame->records.push_back(MakeRecord("A", 5));
-    frame->records.push_back(MakeRecord("B", 7));
+    frame->session.records.push_back(MakeRecord("A", 5));
+    frame->session.records.push_back(MakeRecord("B", 7));
     frame->RefreshRecordList();
     frame->ShowRecord(1);
 
     Press(ID_LIVE_START);
     ASSERT_TRUE(Logged().empty()) << Logged()[0];
     EXPECT_TRUE(Live());
-    ASSERT_EQ(frame->records.size(), 3u);
-    EXPECT_EQ(frame->records[0].GetTitle().utf8_string(), "Uživo 3");
-    EXPECT_EQ(frame->records[1].GetTitle(), "A");
-    EXPECT_EQ(frame->shownRecordIndex, 2) << "still B";
+    ASSERT_EQ(frame->session.records.size(), 3u);
+    EXPECT_EQ(frame->session.records[0].GetTitle().utf8_string(), "Uživo 3");
+    EXPECT_EQ(frame->session.records[1].GetTitle(), "A");
+    EXPECT_EQ(frame->session.shownRecordIndex, 2) << "still B";
     EXPECT_EQ(gAppSettings.flowUnit, 2);
     EXPECT_TRUE(frame->flowUnitItems[2]->IsChecked());
     EXPECT_TRUE(frame->liveTimer.IsRunning());
@@ -113,13 +113,13 @@ TEST_F(LiveWindowTest, RecordsLiveTickByTickAndStops) {
     EXPECT_EQ(frame->recordList->GetItemText(0).utf8_string(), "Uživo 3");
     EXPECT_EQ(HeldOrLeftJournals(), 1u);
 
-    const Storage& live = frame->records[0];
+    const Storage& live = frame->session.records[0];
     for (int seconds : {3, 0, 2}) {
-        frame->workSaved = true;
+        frame->session.workSaved = true;
         clock.Advance(seconds * 1000);
         LiveTick();
-        EXPECT_FALSE(frame->workSaved);
-        EXPECT_EQ(frame->shownRecordIndex, 0);
+        EXPECT_FALSE(frame->session.workSaved);
+        EXPECT_EQ(frame->session.shownRecordIndex, 0);
     }
     ASSERT_EQ(live.SampleCount(), 5);
     const Sample last = live.LastSample();
@@ -138,23 +138,23 @@ TEST_F(LiveWindowTest, RecordsLiveTickByTickAndStops) {
         standin::Bus::Get().Trace(),
         "open\nctrl 40 5 0000 0000 1 500 -> 1\nclose\nopen\nctrl c0 21 0000 0000 223 100 -> 223\nclose\n");
     EXPECT_FALSE(meter->Logging());
-    ASSERT_EQ(frame->records.size(), 3u);
-    EXPECT_EQ(frame->records[0].SampleCount(), 6);
+    ASSERT_EQ(frame->session.records.size(), 3u);
+    EXPECT_EQ(frame->session.records[0].SampleCount(), 6);
     EXPECT_EQ(frame->recordList->GetItemText(0, 3), "00:06");
-    EXPECT_FALSE(frame->workSaved);
+    EXPECT_FALSE(frame->session.workSaved);
     EXPECT_TRUE(Logged().empty());
 
     // Stopped but unsaved, the recording lives only in memory: a crash now
     // must still restore all of it.
     ASSERT_EQ(HeldOrLeftJournals(), 1u);
-    ASSERT_EQ(frame->keptJournals.size(), 1u);
-    const LiveJournalContents left = ReadLiveJournal(frame->keptJournals[0]->Path());
+    ASSERT_EQ(frame->session.keptJournals.size(), 1u);
+    const LiveJournalContents left = ReadLiveJournal(frame->session.keptJournals[0]->Path());
     ASSERT_TRUE(left.record);
     EXPECT_EQ(left.samples, 6);
-    EXPECT_EQ(left.record->GetFlows(), frame->records[0].GetFlows());
-    frame->workspacePath = wxString::FromUTF8(dataHome + "/live.vqd");
+    EXPECT_EQ(left.record->GetFlows(), frame->session.records[0].GetFlows());
+    frame->session.workspacePath = wxString::FromUTF8(dataHome + "/live.vqd");
     frame->SaveWorkspace();
-    EXPECT_TRUE(frame->workSaved);
+    EXPECT_TRUE(frame->session.workSaved);
     EXPECT_EQ(HeldOrLeftJournals(), 0u) << "saved: the journal goes";
 }
 
@@ -190,8 +190,8 @@ TEST_F(LiveWindowTest, MeterCommandsWaitForTheRecordingToStop) {
         EXPECT_EQ(Logged(), std::vector<std::string>{kStopLiveFirstText.utf8_string()});
         EXPECT_TRUE(standin::Bus::Get().Events().empty());
         EXPECT_TRUE(Live());
-        ASSERT_EQ(frame->records.size(), 1u);
-        EXPECT_TRUE(frame->liveSession.IsLiveRecord(frame->records[0]));
+        ASSERT_EQ(frame->session.records.size(), 1u);
+        EXPECT_TRUE(frame->session.liveSession.IsLiveRecord(frame->session.records[0]));
     }
     EXPECT_EQ(meter->Memory()[2], 1) << "nothing erased";
     EXPECT_EQ(meter->Memory()[0] | (meter->Memory()[1] << 8), interval);
@@ -214,8 +214,8 @@ TEST_F(LiveWindowTest, GarbledRepliesAreDroppedAndSaidOnce) {
     EXPECT_EQ(Logged(), std::vector<std::string>{kLiveGarbledReplyText.utf8_string()});
     EXPECT_TRUE(Live());
     LiveTick();
-    EXPECT_EQ(frame->records[0].SampleCount(), 3);
-    EXPECT_LT(frame->records[0].GetFlows().back(), 1000);
+    EXPECT_EQ(frame->session.records[0].SampleCount(), 3);
+    EXPECT_LT(frame->session.records[0].GetFlows().back(), 1000);
     Press(ID_LIVE_STOP);
 }
 
@@ -224,7 +224,7 @@ TEST_F(LiveWindowTest, StartFailuresLeaveTheWindowIdle) {
     Press(ID_LIVE_START); // no meter
     EXPECT_EQ(Logged(), std::vector<std::string>{"Nije detektiran USB spoj: ponovno umetnite USB kabel"});
     EXPECT_TRUE(Idle());
-    EXPECT_TRUE(frame->records.empty());
+    EXPECT_TRUE(frame->session.records.empty());
 
     gui::ClearLoggedErrors();
     std::string error;
@@ -234,7 +234,7 @@ TEST_F(LiveWindowTest, StartFailuresLeaveTheWindowIdle) {
                             "USB komunikacija nije uspjela 0 SetLogging nije uspio: Ponovno pokrenuti sve"});
     EXPECT_TRUE(Idle()) << "nothing records, so start stays possible";
     EXPECT_FALSE(frame->liveTimer.IsRunning());
-    EXPECT_TRUE(frame->records.empty());
+    EXPECT_TRUE(frame->session.records.empty());
     EXPECT_EQ(HeldOrLeftJournals(), 0u);
 }
 
@@ -252,22 +252,22 @@ TEST_F(LiveWindowTest, UnpluggedMeterStopsWithBothMessagesAndKeepsTheSamples) {
                   "USB pogreška: SetLogging nije uspio: Ugasite Flowmeter i ponovno pokrenite software"}));
     EXPECT_TRUE(Idle());
     EXPECT_FALSE(frame->liveTimer.IsRunning());
-    ASSERT_EQ(frame->records.size(), 1u);
-    EXPECT_EQ(frame->records[0].SampleCount(), 4);
-    EXPECT_FALSE(frame->workSaved);
+    ASSERT_EQ(frame->session.records.size(), 1u);
+    EXPECT_EQ(frame->session.records[0].SampleCount(), 4);
+    EXPECT_FALSE(frame->session.workSaved);
 
     // Not saved yet: the journal stays until a save.
     EXPECT_EQ(HeldOrLeftJournals(), 1u);
-    frame->workspacePath = wxString::FromUTF8(dataHome + "/saved.vqd");
+    frame->session.workspacePath = wxString::FromUTF8(dataHome + "/saved.vqd");
     frame->SaveWorkspace();
-    EXPECT_TRUE(frame->workSaved);
+    EXPECT_TRUE(frame->session.workSaved);
     EXPECT_EQ(HeldOrLeftJournals(), 0u);
 }
 
 TEST_F(LiveWindowTest, DeletingTheLiveRecordStopsTheRecordingAndTouchesNoOtherRecord) {
     AttachMeter();
     StartWindow();
-    frame->records.push_back(MakeRecord("A", 5));
+    frame->session.records.push_back(MakeRecord("A", 5));
     frame->RefreshRecordList();
     Press(ID_LIVE_START);
     clock.Advance(2000);
@@ -275,10 +275,10 @@ TEST_F(LiveWindowTest, DeletingTheLiveRecordStopsTheRecordingAndTouchesNoOtherRe
     frame->recordList->SetItemState(0, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
                                     wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
     Press(ID_DELETE_RECORD);
-    ASSERT_EQ(frame->records.size(), 1u);
+    ASSERT_EQ(frame->session.records.size(), 1u);
     clock.Advance(2000);
     LiveTick();
-    EXPECT_EQ(frame->records[0].SampleCount(), 5);
+    EXPECT_EQ(frame->session.records[0].SampleCount(), 5);
     EXPECT_TRUE(Idle());
     EXPECT_FALSE(meter->Logging());
     ASSERT_EQ(Logged().size(), 1u);
@@ -335,17 +335,17 @@ std::string LeaveJournal(const std::string& dir, int samples) {
 TEST_F(LiveWindowTest, RestoresAKilledRecordingWhenAskedAndKeepsItsJournalUntilSaved) {
     const std::string path = LeaveJournal(journals, 6);
     wxTEST_DIALOG(StartWindow(), ExpectMessage(wxID_YES, wxString(), L"Snimanje uživo"));
-    ASSERT_EQ(frame->records.size(), 1u);
-    const Storage& r = frame->records[0];
+    ASSERT_EQ(frame->session.records.size(), 1u);
+    const Storage& r = frame->session.records[0];
     EXPECT_EQ(r.GetTitle().utf8_string(), "Uživo 4");
     EXPECT_EQ(r.SampleCount(), 6);
     EXPECT_FLOAT_EQ(r.GetFlows()[5], 105);
-    EXPECT_FALSE(frame->workSaved);
-    EXPECT_EQ(frame->shownRecordIndex, 0);
+    EXPECT_FALSE(frame->session.workSaved);
+    EXPECT_EQ(frame->session.shownRecordIndex, 0);
     EXPECT_TRUE(LeftoverLiveJournals(journals).empty()) << "held by this window";
     EXPECT_TRUE(std::filesystem::exists(path));
 
-    frame->workspacePath = wxString::FromUTF8(dataHome + "/restored.vqd");
+    frame->session.workspacePath = wxString::FromUTF8(dataHome + "/restored.vqd");
     frame->SaveWorkspace();
     EXPECT_FALSE(std::filesystem::exists(path));
 }
@@ -354,7 +354,7 @@ TEST_F(LiveWindowTest, DeclinedRestoreDiscardsTheJournal) {
     const std::string path = LeaveJournal(journals, 3);
     LeaveJournal(journals, 0); // nothing in it: removed without a question
     wxTEST_DIALOG(StartWindow(), ExpectMessage(wxID_NO));
-    EXPECT_TRUE(frame->records.empty());
+    EXPECT_TRUE(frame->session.records.empty());
     EXPECT_EQ(HeldOrLeftJournals(), 0u);
 }
 

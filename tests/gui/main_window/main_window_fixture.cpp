@@ -21,7 +21,7 @@ MainFrame* MainWindowTest::Start(const char* preferences) {
 
 void MainWindowTest::DestroyFrame() {
     if (!frame) return;
-    frame->workSaved = true; // no close question
+    frame->session.workSaved = true; // no close question
     frame->Destroy();
     frame = nullptr;
     gui::PumpEvents();

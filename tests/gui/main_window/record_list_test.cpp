@@ -14,11 +14,11 @@ class RecordListTest : public MainWindowTest {
 protected:
     void SetUp() override {
         Start();
-        frame->records.push_back(MakeRecord("prvi", 0, "5/03/2010 14:31:00"));
-        frame->records.push_back(MakeRecord("drugi", 3599, "6/03/2010 9:05:00"));
-        frame->records.push_back(MakeRecord("treci", 3600, "bez-razmaka"));
+        frame->session.records.push_back(MakeRecord("prvi", 0, "5/03/2010 14:31:00"));
+        frame->session.records.push_back(MakeRecord("drugi", 3599, "6/03/2010 9:05:00"));
+        frame->session.records.push_back(MakeRecord("treci", 3600, "bez-razmaka"));
         frame->RefreshRecordList();
-        frame->workSaved = true;
+        frame->session.workSaved = true;
         list = frame->recordList;
     }
     void Select(long row) {
@@ -75,7 +75,7 @@ TEST_F(RecordListTest, ButtonsAndExportFollowTheSelection) {
     EXPECT_FALSE(ListButtonsEnabled());
     Select(1);
     EXPECT_TRUE(ListButtonsEnabled());
-    EXPECT_EQ(frame->shownRecordIndex, 1);
+    EXPECT_EQ(frame->session.shownRecordIndex, 1);
     Deselect(1);
     EXPECT_FALSE(ListButtonsEnabled());
     EXPECT_EQ(frame->ActionRecordIndex(), -1);
@@ -84,9 +84,9 @@ TEST_F(RecordListTest, ButtonsAndExportFollowTheSelection) {
 TEST_F(RecordListTest, RenameToEmptyStoresADash) {
     Select(1);
     wxTEST_DIALOG(Click(frame->renameButton), ExpectTextEntry("", wxID_OK, "Promijeniti naslov"));
-    EXPECT_EQ(frame->records[1].GetTitle(), "-");
+    EXPECT_EQ(frame->session.records[1].GetTitle(), "-");
     EXPECT_EQ(list->GetItemText(1, 0), "-");
-    EXPECT_FALSE(frame->workSaved);
+    EXPECT_FALSE(frame->session.workSaved);
     EXPECT_EQ(FirstSelected(), 1);
     EXPECT_EQ(Focused(), 1);
 }
@@ -94,8 +94,8 @@ TEST_F(RecordListTest, RenameToEmptyStoresADash) {
 TEST_F(RecordListTest, RenameCancelledChangesNothing) {
     Select(0);
     wxTEST_DIALOG(Click(frame->renameButton), ExpectTextEntry("novi", wxID_CANCEL));
-    EXPECT_EQ(frame->records[0].GetTitle(), "prvi");
-    EXPECT_TRUE(frame->workSaved);
+    EXPECT_EQ(frame->session.records[0].GetTitle(), "prvi");
+    EXPECT_TRUE(frame->session.workSaved);
     EXPECT_EQ(FirstSelected(), 0);
 }
 
@@ -104,15 +104,15 @@ TEST_F(RecordListTest, ActivatingARowRenamesIt) {
     wxListEvent activate(wxEVT_LIST_ITEM_ACTIVATED, ID_RECORD_LIST);
     activate.SetEventObject(list);
     wxTEST_DIALOG(list->GetEventHandler()->ProcessEvent(activate), ExpectTextEntry(L"Mjerenje č", wxID_OK));
-    EXPECT_EQ(frame->records[2].GetTitle(), wxString(L"Mjerenje č"));
+    EXPECT_EQ(frame->session.records[2].GetTitle(), wxString(L"Mjerenje č"));
 }
 
 TEST_F(RecordListTest, InformationAndNotes) {
     Select(0);
     wxTEST_DIALOG(Click(frame->informationButton),
                   ExpectTextEntry("Zgrada B", wxID_OK, L"Dodatne informacije…"));
-    EXPECT_EQ(frame->records[0].GetInformation(), "Zgrada B");
-    EXPECT_FALSE(frame->workSaved);
+    EXPECT_EQ(frame->session.records[0].GetInformation(), "Zgrada B");
+    EXPECT_FALSE(frame->session.workSaved);
     wxTEST_DIALOG(Click(frame->notesButton), ExpectDialog<wxTextEntryDialog>([](wxTextEntryDialog* dlg) {
                       EXPECT_EQ(dlg->GetTitle(), wxString(L"Dodatne informacije…"));
                       wxTextCtrl* field = nullptr;
@@ -122,49 +122,49 @@ TEST_F(RecordListTest, InformationAndNotes) {
                       dlg->SetValue("red 1\nred 2");
                       return wxID_OK;
                   }));
-    EXPECT_EQ(frame->records[0].GetNotes(), "red 1\nred 2");
+    EXPECT_EQ(frame->session.records[0].GetNotes(), "red 1\nred 2");
 }
 
 TEST_F(RecordListTest, DeleteSelectsAndShowsTheRowAbove) {
     // The chart's series name a record by its title and date.
     const auto chartShows = [this](int index) {
-        return frame->layers.flowSeries->GetName() ==
-                   frame->records[index].GetTitle() + " " + frame->records[index].GetDateTimeText() &&
+        return frame->layers.flowSeries->GetName() == frame->session.records[index].GetTitle() + " " +
+                                                          frame->session.records[index].GetDateTimeText() &&
                frame->layers.flowSeries->GetData().Count() ==
-                   static_cast<std::size_t>(frame->records[index].SampleCount());
+                   static_cast<std::size_t>(frame->session.records[index].SampleCount());
     };
     Select(2);
     ASSERT_TRUE(chartShows(2));
     Click(frame->deleteButton);
-    ASSERT_EQ(frame->records.size(), 2u);
+    ASSERT_EQ(frame->session.records.size(), 2u);
     EXPECT_EQ(list->GetItemCount(), 2);
     EXPECT_EQ(FirstSelected(), 1);
-    EXPECT_FALSE(frame->workSaved);
+    EXPECT_FALSE(frame->session.workSaved);
     // The deleted record is off the chart; the shown index names what it shows.
-    EXPECT_EQ(frame->shownRecordIndex, 1);
+    EXPECT_EQ(frame->session.shownRecordIndex, 1);
     EXPECT_TRUE(chartShows(1));
     // The first row: row 0 (the former second) is selected and focused.
     Select(0);
     Deselect(1);
     Click(frame->deleteButton);
-    ASSERT_EQ(frame->records.size(), 1u);
-    EXPECT_EQ(frame->records[0].GetTitle(), "drugi");
+    ASSERT_EQ(frame->session.records.size(), 1u);
+    EXPECT_EQ(frame->session.records[0].GetTitle(), "drugi");
     EXPECT_EQ(FirstSelected(), 0);
     EXPECT_EQ(Focused(), 0);
-    EXPECT_EQ(frame->shownRecordIndex, 0);
+    EXPECT_EQ(frame->session.shownRecordIndex, 0);
     EXPECT_TRUE(chartShows(0));
 }
 
 TEST_F(RecordListTest, DeletingTheOnlyRecordLeavesAnEmptyList) {
-    frame->records.erase(frame->records.begin() + 1, frame->records.end());
+    frame->session.records.erase(frame->session.records.begin() + 1, frame->session.records.end());
     frame->RefreshRecordList();
     Select(0);
-    EXPECT_EQ(frame->shownRecordIndex, 0);
+    EXPECT_EQ(frame->session.shownRecordIndex, 0);
     Click(frame->deleteButton);
-    EXPECT_TRUE(frame->records.empty());
+    EXPECT_TRUE(frame->session.records.empty());
     EXPECT_EQ(list->GetItemCount(), 0);
     // Nothing left to point at: measuring must not write into another record.
-    EXPECT_EQ(frame->shownRecordIndex, -1);
+    EXPECT_EQ(frame->session.shownRecordIndex, -1);
     EXPECT_TRUE(gui::UnexpectedDialogs().empty());
 }
 
@@ -173,7 +173,7 @@ TEST_F(RecordListTest, ButtonsNeedExactlyOneSelectedRow) {
     Select(1);
     EXPECT_EQ(frame->ActionRecordIndex(), -1);
     Click(frame->deleteButton); // two rows selected: nothing happens
-    EXPECT_EQ(frame->records.size(), 3u);
+    EXPECT_EQ(frame->session.records.size(), 3u);
 }
 
 } // namespace

@@ -121,8 +121,8 @@ TEST_F(StartUpTest, UnknownFlowUnitLeavesTheChecksAlone) {
 
 TEST_F(StartUpTest, ClosingWithUnsavedRecordsAsks) {
     Start();
-    frame->records.push_back(MakeRecord("a", 3));
-    frame->workSaved = false;
+    frame->session.records.push_back(MakeRecord("a", 3));
+    frame->session.workSaved = false;
     const wchar_t* question = L"Želite li spremiti podatke prilikom zatvaranja?";
     // Yes keeps the window open (the user saves next).
     wxTEST_DIALOG(frame->Close(false), ExpectMessage(wxID_YES, question, "Prije zatvaranja"));

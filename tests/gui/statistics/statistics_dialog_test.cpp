@@ -51,7 +51,7 @@ protected:
     void OpenNight() {
         OpenRecords({Night()});
         SelectOnly(0);
-        ASSERT_EQ(frame->shownRecordIndex, 0);
+        ASSERT_EQ(frame->session.shownRecordIndex, 0);
     }
     bool NightsOnChart() const {
         for (mpLayer* layer : Layers())
@@ -204,7 +204,7 @@ TEST_F(StatisticsTest, TheNightsLayerShadesOnlyTheNightAndLeavesWhenOff) {
 
 TEST_F(StatisticsTest, WithoutAShownRecordTheUserIsTold) {
     OpenRecords({Night()});
-    ASSERT_LT(frame->shownRecordIndex, 0);
+    ASSERT_LT(frame->session.shownRecordIndex, 0);
     wxTEST_DIALOG(Menu(ID_STATISTICS), ExpectMessage(wxID_OK, kStatsNoRecord));
 }
 
@@ -231,7 +231,7 @@ TEST_F(StatisticsTest, DISABLED_Screenshot) {
     options.lowPressure = 2.2;
     options.pressureStep = 0.8;
     options.nightUse = 2.5;
-    StatisticsDialog dialog(frame, frame->records[0], options, true);
+    StatisticsDialog dialog(frame, frame->session.records[0], options, true);
     dialog.GetBook()->SetSelection(StatisticsDialog::kNightsPage);
     dialog.Show();
     wxGUIEventLoop loop;

@@ -57,48 +57,48 @@ TEST_F(WorkspaceCommandsTest, OpeningAVersion2FileListsItsRecordsAndResetsTheFlo
     frame->RefreshFlowUnitChecks();
     std::ofstream(dir / "stari.vqd") << kVersion2;
     wxTEST_DIALOG(Command(ID_OPEN_WORKSPACE), ExpectFile(Path("stari.vqd")));
-    ASSERT_EQ(frame->records.size(), 1u);
+    ASSERT_EQ(frame->session.records.size(), 1u);
     EXPECT_EQ(frame->recordList->GetItemText(0, 0), "Stari");
     EXPECT_EQ(frame->recordList->GetItemText(0, 3), "00:02");
-    EXPECT_EQ(frame->records[0].GetSerialNumber(), 77);
+    EXPECT_EQ(frame->session.records[0].GetSerialNumber(), 77);
     EXPECT_EQ(gAppSettings.flowUnit, 0);
     EXPECT_TRUE(frame->flowUnitItems[0]->IsChecked());
     EXPECT_FALSE(frame->flowUnitItems[3]->IsChecked());
-    EXPECT_TRUE(frame->workSaved);
+    EXPECT_TRUE(frame->session.workSaved);
     EXPECT_EQ(frame->GetTitle(), "stari.vqd");
-    EXPECT_EQ(frame->workspacePath, Path("stari.vqd"));
+    EXPECT_EQ(frame->session.workspacePath, Path("stari.vqd"));
 }
 
 TEST_F(WorkspaceCommandsTest, AFileThatCannotBeOpenedIsReported) {
-    frame->records.push_back(MakeRecord("a", 2));
+    frame->session.records.push_back(MakeRecord("a", 2));
     frame->OpenWorkspace(Path("nema.vqd"));
     ASSERT_EQ(gui::LoggedErrors().size(), 1u);
     EXPECT_EQ(gui::LoggedErrors()[0], "Cannot open File for Reading");
-    EXPECT_TRUE(frame->records.empty());
+    EXPECT_TRUE(frame->session.records.empty());
     EXPECT_EQ(frame->recordList->GetItemCount(), 0);
-    EXPECT_EQ(frame->workspacePath, Path("nema.vqd"));
+    EXPECT_EQ(frame->session.workspacePath, Path("nema.vqd"));
 }
 
 TEST_F(WorkspaceCommandsTest, SaveAsAppendsTheExtensionAndReadsBack) {
-    frame->records.push_back(MakeRecord(L"Mjerenje č", 5));
-    frame->records[0].SetNotes(L"prvi red\nđak");
+    frame->session.records.push_back(MakeRecord(L"Mjerenje č", 5));
+    frame->session.records[0].SetNotes(L"prvi red\nđak");
     frame->RefreshRecordList();
     wxTEST_DIALOG(Command(ID_SAVE_WORKSPACE_AS), ExpectFile(Path("test")));
     EXPECT_TRUE(fs::exists(dir / "test.vqd"));
-    EXPECT_TRUE(frame->workSaved);
-    EXPECT_EQ(frame->workspacePath, Path("test.vqd"));
+    EXPECT_TRUE(frame->session.workSaved);
+    EXPECT_EQ(frame->session.workspacePath, Path("test.vqd"));
     EXPECT_EQ(frame->GetTitle(), "test");
     frame->OpenWorkspace(Path("test.vqd"));
-    ASSERT_EQ(frame->records.size(), 1u);
-    EXPECT_EQ(frame->records[0].GetTitle(), wxString(L"Mjerenje č"));
-    EXPECT_EQ(frame->records[0].GetNotes(), wxString(L"prvi red\nđak"));
-    EXPECT_EQ(frame->records[0].SampleCount(), 5);
+    ASSERT_EQ(frame->session.records.size(), 1u);
+    EXPECT_EQ(frame->session.records[0].GetTitle(), wxString(L"Mjerenje č"));
+    EXPECT_EQ(frame->session.records[0].GetNotes(), wxString(L"prvi red\nđak"));
+    EXPECT_EQ(frame->session.records[0].SampleCount(), 5);
 }
 
 TEST_F(WorkspaceCommandsTest, SaveWithoutAPathAndCancelLeavesTheWorkUnsaved) {
-    frame->records.push_back(MakeRecord("a", 2));
+    frame->session.records.push_back(MakeRecord("a", 2));
     wxTEST_DIALOG(Command(ID_SAVE_WORKSPACE, wxEVT_BUTTON), ExpectFile("", wxID_CANCEL));
-    EXPECT_FALSE(frame->workSaved);
+    EXPECT_FALSE(frame->session.workSaved);
     // So closing still asks.
     wxTEST_DIALOG(frame->Close(false),
                   ExpectMessage(wxID_YES, L"Želite li spremiti podatke prilikom zatvaranja?"));
@@ -109,8 +109,8 @@ TEST_F(WorkspaceCommandsTest, SaveWithoutAPathAndCancelLeavesTheWorkUnsaved) {
 TEST_F(WorkspaceCommandsTest, AFailedSaveKeepsTheOldFileAndSaysWhere) {
     std::ofstream(dir / "stari.vqd") << kVersion2;
     frame->OpenWorkspace(Path("stari.vqd"));
-    frame->records[0].SetTitle("promijenjeno");
-    frame->workSaved = false;
+    frame->session.records[0].SetTitle("promijenjeno");
+    frame->session.workSaved = false;
     rlimit old;
     getrlimit(RLIMIT_FSIZE, &old);
     const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
@@ -121,7 +121,7 @@ TEST_F(WorkspaceCommandsTest, AFailedSaveKeepsTheOldFileAndSaysWhere) {
     Command(ID_SAVE_WORKSPACE);
     setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, previousHandler);
-    EXPECT_FALSE(frame->workSaved);
+    EXPECT_FALSE(frame->session.workSaved);
     ASSERT_EQ(gui::LoggedErrors().size(), 1u);
     EXPECT_NE(gui::LoggedErrors()[0].find(Path("stari.vqd")), wxNOT_FOUND);
     EXPECT_EQ(ReadFile(dir / "stari.vqd"), kVersion2);
@@ -132,11 +132,11 @@ TEST_F(WorkspaceCommandsTest, AReadOnlyWorkspaceIsNotReplaced) {
     fs::permissions(dir / "zakljucano.vqd",
                     fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     frame->OpenWorkspace(Path("zakljucano.vqd"));
-    frame->records[0].SetTitle("promijenjeno");
-    frame->workSaved = false;
+    frame->session.records[0].SetTitle("promijenjeno");
+    frame->session.workSaved = false;
     gui::ClearLoggedErrors();
     Command(ID_SAVE_WORKSPACE);
-    EXPECT_FALSE(frame->workSaved);
+    EXPECT_FALSE(frame->session.workSaved);
     ASSERT_EQ(gui::LoggedErrors().size(), 1u);
     EXPECT_NE(gui::LoggedErrors()[0].find(Path("zakljucano.vqd")), wxNOT_FOUND);
     EXPECT_EQ(ReadFile(dir / "zakljucano.vqd"), kVersion2);
@@ -146,33 +146,33 @@ TEST_F(WorkspaceCommandsTest, AReadOnlyWorkspaceIsNotReplaced) {
 TEST_F(WorkspaceCommandsTest, AWorkspaceNamedAtStartUpIsOpened) {
     std::ofstream(dir / "stari.vqd") << kVersion2;
     OpenStartWorkspace(frame, Path("stari.vqd"));
-    ASSERT_EQ(frame->records.size(), 1u);
-    EXPECT_EQ(frame->records[0].GetTitle(), "Stari");
+    ASSERT_EQ(frame->session.records.size(), 1u);
+    EXPECT_EQ(frame->session.records[0].GetTitle(), "Stari");
     EXPECT_EQ(frame->recordList->GetItemCount(), 1);
     EXPECT_EQ(frame->GetTitle(), "stari.vqd");
-    EXPECT_TRUE(frame->workSaved);
+    EXPECT_TRUE(frame->session.workSaved);
 
     gui::ClearLoggedErrors();
     OpenStartWorkspace(frame, Path("nema.vqd"));
-    EXPECT_TRUE(frame->records.empty());
+    EXPECT_TRUE(frame->session.records.empty());
     EXPECT_EQ(frame->recordList->GetItemCount(), 0);
     EXPECT_EQ(gui::LoggedErrors(), std::vector<wxString>{"Cannot open File for Reading"});
 }
 
 TEST_F(WorkspaceCommandsTest, AFolderInTheWayIsReported) {
     fs::create_directories(dir / "mapa.vqd");
-    frame->records.push_back(MakeRecord("a", 2));
-    frame->workspacePath = Path("mapa.vqd");
+    frame->session.records.push_back(MakeRecord("a", 2));
+    frame->session.workspacePath = Path("mapa.vqd");
     gui::ClearLoggedErrors();
     Command(ID_SAVE_WORKSPACE);
-    EXPECT_FALSE(frame->workSaved);
+    EXPECT_FALSE(frame->session.workSaved);
     ASSERT_EQ(gui::LoggedErrors().size(), 1u);
     EXPECT_NE(gui::LoggedErrors()[0].find(Path("mapa.vqd")), wxNOT_FOUND);
     EXPECT_TRUE(fs::is_directory(dir / "mapa.vqd"));
 }
 
 TEST_F(WorkspaceCommandsTest, ExportWritesTheFocusedRecord) {
-    frame->records.push_back(MakeRecord("Izlaz, A", 2, "5/06/2011 9:07:03"));
+    frame->session.records.push_back(MakeRecord("Izlaz, A", 2, "5/06/2011 9:07:03"));
     frame->RefreshRecordList();
     frame->recordList->SetItemState(0, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
                                     wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
@@ -191,7 +191,7 @@ TEST_F(WorkspaceCommandsTest, ExportWritesTheFocusedRecord) {
 
 TEST_F(WorkspaceCommandsTest, ExportThatCannotWriteSaysSo) {
     fs::create_directories(dir / "zauzeto.csv");
-    frame->records.push_back(MakeRecord("a", 2));
+    frame->session.records.push_back(MakeRecord("a", 2));
     frame->RefreshRecordList();
     frame->recordList->SetItemState(0, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
                                     wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);

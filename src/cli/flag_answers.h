@@ -1,0 +1,27 @@
+#pragma once
+#include <wx/string.h>
+
+#include "session/session_questions.h"
+
+// The work session's questions answered from the command line's flags: a
+// command never waits for a person.
+class FlagAnswers : public SessionQuestions {
+public:
+    // savePath: where the records go when a workflow saves (empty: nowhere);
+    // erase: the answer to "erase the meter now?".
+    FlagAnswers(const wxString& savePath, bool erase) : savePath(savePath), erase(erase) {}
+
+    bool SaveBeforeReplacing() override { return false; }
+    bool ChooseWorkspacePath(wxString& path) override {
+        path = savePath;
+        return !savePath.empty();
+    }
+    bool SaveDownloaded() override { return !savePath.empty(); }
+    bool ConfirmErase() override { return erase; }
+    // Journals are the window's to offer at its start.
+    bool RestoreJournal(const Storage&, int) override { return false; }
+
+private:
+    wxString savePath;
+    bool erase;
+};

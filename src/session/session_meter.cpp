@@ -1,0 +1,165 @@
+// The work session's meter workflows: the download with its save, read-back
+// check and erase, and the erase button.
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#ifdef _WIN32
+#include <process.h>
+#include <windows.h>
+#include "settings/native_path.h"
+#else
+#include <unistd.h>
+#endif
+
+#include <wx/filefn.h>
+#include <wx/filename.h>
+
+#include "records/workspace_verify.h"
+#include "session/work_session.h"
+
+namespace {
+// Renames staged over target in one step; 0 or the error.
+int ReplaceWithStaged(const wxString& staged, const wxString& target) {
+#ifdef _WIN32
+    if (MoveFileExW(staged.wc_str(), target.wc_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return 0;
+    return ErrnoFromWindowsError(GetLastError());
+#else
+    return std::rename(staged.fn_str(), target.fn_str()) == 0 ? 0 : errno;
+#endif
+}
+
+// Removes what a failed save may have left (nothing to say when it is not there).
+void RemoveStaged(const wxString& staged) {
+    if (wxFileExists(staged)) wxRemoveFile(staged);
+}
+
+// A short name beside target: a long file name must not grow past the
+// system's limit.
+wxString StagedNameBeside(const wxString& target) {
+    wxFileName staged(target);
+    staged.SetFullName(wxString::Format(".pmxflow-download-%ld.vqd", static_cast<long>(getpid())));
+    return staged.GetFullPath();
+}
+} // namespace
+
+WorkSession::SaveResult WorkSession::SaveDownloadedVerified(const wxString& chosen, bool& readBackFailed) {
+    readBackFailed = false;
+    // Written beside the target first and renamed over it only once it reads
+    // back the same: a failure leaves the old file as it was and erases nothing.
+    const wxString path = WorkspacePathForSave(chosen);
+    const wxString staged = StagedNameBeside(path);
+    const WorkspaceWriteResult written = WriteWorkspace(staged, records, settings);
+    if (!written.ok) {
+        RemoveStaged(staged);
+        return {SaveResult::Status::Failed, written.message};
+    }
+    const wxString problem = WorkspaceReadBackProblem(staged, records, settings.flowUnit);
+    if (!problem.empty()) {
+        RemoveStaged(staged);
+        readBackFailed = true;
+        return {SaveResult::Status::Failed, problem};
+    }
+    if (const int error = ReplaceWithStaged(staged, path)) {
+        RemoveStaged(staged);
+        return {SaveResult::Status::Failed, "cannot write " + path + ": " + wxString(std::strerror(error))};
+    }
+    workspacePath = path;
+    workSaved = true;
+    ReleaseKeptJournals();
+    return {SaveResult::Status::Saved, {}};
+}
+
+WorkSession::DownloadResult WorkSession::Download(SessionQuestions& ask, std::optional<int> flowUnit) {
+    DownloadResult result;
+    if (liveSession.Active()) {
+        result.refused = true;
+        return result;
+    }
+    // Records that exist nowhere else are not replaced without a question.
+    if (!ConfirmReplace(ask)) {
+        result.cancelled = true;
+        return result;
+    }
+    DownloadProgress steps;
+    steps.started = [&ask](unsigned n) { ask.DownloadStarted(n); };
+    steps.pulse = [&ask] { ask.DownloadPulse(); };
+    MeterDownload download = DownloadMeterMemory(usb, settings, steps, flowUnit);
+    ask.DownloadFinished();
+    result.status = download.status;
+    result.settingsRead = download.status != DownloadStatus::SettingsReadFailed &&
+                          download.status != DownloadStatus::FirmwareReadFailed;
+    if (download.ReadFailed()) {
+        // The list keeps what it had.
+        result.meterErrorCode = usb.ReadErrorCode();
+        return result;
+    }
+    result.damaged = download.decoded.Damaged();
+    if (download.status == DownloadStatus::TableUnusable) {
+        result.decoded = std::move(download.decoded);
+        return result;
+    }
+
+    // Shown before the user decides about saving (and told while the
+    // decoded records are still there to count).
+    if (result.damaged) ask.TableDamaged(download.decoded);
+    records = std::move(download.decoded.records);
+    download.decoded.records.clear();
+    result.decoded = download.decoded;
+    result.replaced = true;
+    shownRecordIndex = -1;
+    // Downloaded records are a new document: never saved over the workspace
+    // that was open before.
+    workspacePath.clear();
+    workSaved = false;
+
+    if (!ask.SaveDownloaded()) return result;
+    wxString path;
+    if (!ask.ChooseWorkspacePath(path)) return result;
+    result.path = WorkspacePathForSave(path);
+    result.save = SaveDownloadedVerified(path, result.readBackFailed);
+    if (!result.save.ok()) {
+        // A file that does not read back the same is the front end's to word.
+        if (!result.readBackFailed) ask.SaveFailed(result.save.message);
+        return result;
+    }
+    // What the table lost may exist only on the meter: no erase is offered.
+    if (result.damaged) return result;
+    if (!ask.ConfirmErase()) {
+        result.erase = EraseStep::Declined;
+        return result;
+    }
+    // The question may have waited minutes while the meter went on logging.
+    switch (EraseAfterDownload(usb, download)) {
+    case EraseAfterDownloadStatus::Erased:
+        result.erase = EraseStep::Erased;
+        break;
+    case EraseAfterDownloadStatus::MeterChanged:
+        result.erase = EraseStep::MeterChanged;
+        break;
+    case EraseAfterDownloadStatus::Damaged: // never offered
+        result.erase = EraseStep::NotOffered;
+        break;
+    case EraseAfterDownloadStatus::CheckFailed:
+        result.erase = EraseStep::CheckFailed;
+        result.meterErrorCode = usb.ReadErrorCode();
+        break;
+    case EraseAfterDownloadStatus::EraseFailed:
+        result.erase = EraseStep::EraseFailed;
+        result.meterErrorCode = usb.ReadErrorCode();
+        break;
+    }
+    return result;
+}
+
+WorkSession::EraseResult WorkSession::Erase(SessionQuestions& ask) {
+    if (liveSession.Active()) return {EraseStatus::Refused, 0};
+    if (!ask.ConfirmErase()) return {EraseStatus::Declined, 0};
+    if (!usb.EraseMemory()) return {EraseStatus::Failed, usb.ReadErrorCode()};
+    return {EraseStatus::Erased, 0};
+}
+
+std::optional<StatusReply> WorkSession::ReadStatus() {
+    const PelkUSB::TransferBuffer* reply = usb.ReadStatus();
+    return reply ? DecodeStatusReply(*reply) : std::nullopt;
+}

@@ -1,0 +1,144 @@
+// The work session: records, workspace files, edits and journals. The meter
+// workflows are in session_meter.cpp, the live recording in session_live.cpp.
+#include "session/work_session.h"
+
+#include <cstdio>
+
+WorkSession::~WorkSession() {
+    // The meter must not go on logging into its memory once nobody reads it;
+    // a journal stays when the meter did not take the stop.
+    if (liveSession.Active() && liveSession.Stop(nullptr)) liveSession.RemoveJournal();
+}
+
+WorkSession::SaveResult WorkSession::SaveAs(const wxString& path) {
+    const wxString target = WorkspacePathForSave(path);
+    const WorkspaceWriteResult written = WriteWorkspace(target, records, settings);
+    if (!written.ok) {
+        // The old file is untouched and the records stay unsaved.
+        return {SaveResult::Status::Failed, written.message};
+    }
+    workspacePath = target;
+    workSaved = true;
+    ReleaseKeptJournals();
+    return {SaveResult::Status::Saved, {}};
+}
+
+WorkSession::SaveResult WorkSession::Save(SessionQuestions& ask) {
+    wxString path = workspacePath;
+    if (path.empty() && !ask.ChooseWorkspacePath(path)) return {};
+    const SaveResult result = SaveAs(path);
+    if (!result.ok()) ask.SaveFailed(result.message);
+    return result;
+}
+
+WorkspaceReadResult WorkSession::Open(const wxString& path) {
+    records.clear();
+    shownRecordIndex = -1;
+    workspacePath = path;
+    WorkspaceReadResult result = ReadWorkspace(path);
+    if (result.status == WorkspaceReadStatus::CannotOpen) {
+        workSaved = false;
+        return result;
+    }
+    records = std::move(result.records);
+    ApplyWorkspaceUnits(settings, result.units);
+    if (result.status == WorkspaceReadStatus::Damaged) {
+        // Keep what could be read, but never save it back over the damaged
+        // file: the next save asks for a name.
+        workspacePath.clear();
+        workSaved = false;
+        return result;
+    }
+    workSaved = true;
+    return result;
+}
+
+bool WorkSession::ConfirmReplace(SessionQuestions& ask) {
+    if (workSaved || records.empty()) return true;
+    if (!ask.SaveBeforeReplacing()) return true;
+    // Not saved (no name given, or the write failed): keep them.
+    return Save(ask).ok();
+}
+
+void WorkSession::ReleaseKeptJournals() {
+    for (std::unique_ptr<LiveJournal>& journal : keptJournals) journal->Remove();
+    keptJournals.clear();
+}
+
+void WorkSession::InsertAtTop(Storage record) {
+    records.insert(records.begin(), std::move(record));
+    if (shownRecordIndex >= 0) ++shownRecordIndex; // the rows below moved down
+}
+
+int WorkSession::RestoreJournals(SessionQuestions& ask) {
+    if (journalDirectory.empty()) return 0;
+    int restored = 0;
+    for (const std::string& path : LeftoverLiveJournals(journalDirectory)) {
+        LiveJournalContents contents = ReadLiveJournal(path);
+        if (!contents.record) {
+            // Not ours to judge: keep it aside instead of asking every start.
+            std::rename(path.c_str(), (path + ".damaged").c_str());
+            continue;
+        }
+        std::unique_ptr<LiveJournal> journal = LiveJournal::Adopt(path);
+        if (!journal) continue; // another program took it meanwhile
+        if (contents.samples == 0) {
+            journal->Remove();
+            continue;
+        }
+        if (!ask.RestoreJournal(*contents.record, contents.samples)) {
+            journal->Remove();
+            continue;
+        }
+        InsertAtTop(std::move(*contents.record));
+        keptJournals.push_back(std::move(journal)); // until the record is saved
+        workSaved = false;
+        ++restored;
+    }
+    return restored;
+}
+
+bool WorkSession::EditText(int index, RecordText field, const wxString& text) {
+    if (!ValidIndex(index)) return false;
+    Storage& record = records[index];
+    switch (field) {
+    case RecordText::Title:
+        record.SetTitle(text.empty() ? wxString("-") : text);
+        break;
+    case RecordText::Information:
+        record.SetInformation(text);
+        break;
+    case RecordText::Notes:
+        record.SetNotes(text);
+        break;
+    }
+    workSaved = false;
+    return true;
+}
+
+bool WorkSession::SetFlowTarget(int index, float target) {
+    if (!ValidIndex(index)) return false;
+    records[index].SetFlowTarget(target);
+    workSaved = false;
+    return true;
+}
+
+bool WorkSession::MoveNoteBox(int index, int x, int y) {
+    if (!ValidIndex(index)) return false;
+    Storage& record = records[index];
+    if (x == record.GetNotesX() && y == record.GetNotesY()) return false;
+    record.SetNotesPosition(x, y);
+    workSaved = false;
+    return true;
+}
+
+bool WorkSession::Delete(int index) {
+    if (!ValidIndex(index)) return false;
+    records.erase(records.begin() + index);
+    if (shownRecordIndex == index)
+        shownRecordIndex = -1;
+    else if (shownRecordIndex > index)
+        --shownRecordIndex;
+    workSaved = false;
+    return true;
+}

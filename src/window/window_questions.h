@@ -1,0 +1,35 @@
+#pragma once
+#include <memory>
+
+#include <wx/progdlg.h>
+
+#include "session/session_questions.h"
+
+class wxWindow;
+
+// The work session's questions, answered with the window's dialogs in
+// Croatian; progress in a progress window that closes before any question.
+class WindowQuestions : public SessionQuestions {
+public:
+    explicit WindowQuestions(wxWindow* parent) : parent(parent) {}
+    ~WindowQuestions() override;
+
+    bool SaveBeforeReplacing() override;
+    bool ChooseWorkspacePath(wxString& path) override;
+    bool SaveDownloaded() override;
+    bool ConfirmErase() override;
+    bool RestoreJournal(const Storage& record, int samples) override;
+    void DownloadStarted(unsigned eventCount) override;
+    void DownloadPulse() override;
+    void DownloadFinished() override;
+    void TableDamaged(const MemoryDecodeResult& decoded) override;
+    void SaveFailed(const wxString& message) override;
+
+    // The file name the user chose last (for the title bar).
+    wxString ChosenFileName() const { return chosenFileName; }
+
+private:
+    wxWindow* parent;
+    std::unique_ptr<wxProgressDialog> progress;
+    wxString chosenFileName;
+};

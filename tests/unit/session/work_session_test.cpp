@@ -1,0 +1,291 @@
+// The work session's workflows without a display, on the USB stand-in and
+// the simulated meter: what both the window and pmxflow-cli run.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+#include "session/work_session.h"
+#include "sim/meter/meter_image.h"
+#include "sim/meter/meter_memory.h"
+#include "standin_fixture.h"
+
+namespace {
+
+// Answers as a test sets them, and notes what was asked.
+class ScriptedAnswers : public SessionQuestions {
+public:
+    bool saveBeforeReplacing = false;
+    wxString path; // empty: no name given
+    bool saveDownloaded = true;
+    bool erase = false;
+    bool restore = true;
+    std::vector<std::string> asked;
+
+    bool SaveBeforeReplacing() override { return Note("save before replacing", saveBeforeReplacing); }
+    bool ChooseWorkspacePath(wxString& chosen) override {
+        chosen = path;
+        return Note("path", !path.empty());
+    }
+    bool SaveDownloaded() override { return Note("save downloaded", saveDownloaded); }
+    bool ConfirmErase() override { return Note("erase", erase); }
+    bool RestoreJournal(const Storage&, int) override { return Note("restore", restore); }
+    void DownloadStarted(unsigned) override { asked.push_back("progress"); }
+    void DownloadFinished() override { asked.push_back("progress closed"); }
+    void SaveFailed(const wxString&) override { asked.push_back("save failed"); }
+
+private:
+    bool Note(const char* what, bool answer) {
+        asked.push_back(what);
+        return answer;
+    }
+};
+
+class WorkSessionTest : public StandInTest {
+protected:
+    void SetUp() override {
+        StandInTest::SetUp();
+        dir = ::testing::TempDir() + "pmx-session-" + std::to_string(getpid()) + "-" +
+              ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+    }
+    void TearDown() override {
+        std::filesystem::remove_all(dir);
+        StandInTest::TearDown();
+    }
+    SimulatedMeter& AddDemoMeter() {
+        meters.push_back(std::make_unique<SimulatedMeter>(clock, *BuildImage(DemoImagePlan(), nullptr),
+                                                          SimulatedMeter::Options{}));
+        standin::Bus::Get().AttachMeter(1, *meters.back());
+        return *meters.back();
+    }
+    SimulatedMeter& AddEmptyMeter() {
+        meters.push_back(std::make_unique<SimulatedMeter>(clock, ErasedMemory(MeterSettings{}, 0x0403),
+                                                          SimulatedMeter::Options{}));
+        standin::Bus::Get().AttachMeter(1, *meters.back());
+        return *meters.back();
+    }
+    wxString Path(const std::string& name) const { return wxString::FromUTF8(dir + "/" + name); }
+    static Storage Record(const char* title, int samples) {
+        Storage record("05/03/2026 10:00:00", 1000, 1, 0, 0, 1);
+        record.SetTitle(title);
+        for (int i = 0; i < samples; ++i) record.AddRawSample(100 + i, 300);
+        return record;
+    }
+    static int Count(const std::string& text, const std::string& what) {
+        int n = 0;
+        for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+        return n;
+    }
+    std::size_t FilesIn() const {
+        return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(dir), {}));
+    }
+
+    AppSettings settings = DefaultAppSettings();
+    std::string dir;
+};
+
+TEST_F(WorkSessionTest, DownloadSavesReadsBackAndErasesOnlyWhenAsked) {
+    SimulatedMeter& meter = AddDemoMeter();
+    WorkSession session(settings);
+    ScriptedAnswers ask;
+    ask.path = Path("dolje");
+    ask.erase = true;
+    const WorkSession::DownloadResult d = session.Download(ask);
+    ASSERT_EQ(d.status, DownloadStatus::Ok);
+    EXPECT_TRUE(d.save.ok());
+    EXPECT_EQ(d.erase, WorkSession::EraseStep::Erased);
+    EXPECT_EQ(session.records.size(), 3u);
+    EXPECT_TRUE(session.workSaved);
+    EXPECT_EQ(session.workspacePath, Path("dolje.vqd"));
+    EXPECT_EQ(ReadWorkspace(Path("dolje.vqd")).records.size(), 3u);
+    EXPECT_EQ(FilesIn(), 1u) << "no staged file left";
+    EXPECT_EQ(meter.Memory()[2], 0) << "the event count after the erase";
+    // The progress is closed before the first question.
+    const std::vector<std::string> order = {"progress",   "progress closed", "save downloaded",
+                                            "path",       "erase"};
+    EXPECT_EQ(ask.asked, order);
+}
+
+TEST_F(WorkSessionTest, NothingIsErasedUnlessTheFileReadsBack) {
+    SimulatedMeter& meter = AddDemoMeter();
+    WorkSession session(settings);
+    ScriptedAnswers ask;
+    ask.erase = true;
+    ask.path = Path("nema/mape.vqd"); // a folder that does not exist: the write fails
+    const WorkSession::DownloadResult d = session.Download(ask);
+    ASSERT_EQ(d.status, DownloadStatus::Ok);
+    EXPECT_FALSE(d.save.ok());
+    EXPECT_EQ(d.erase, WorkSession::EraseStep::NotOffered);
+    EXPECT_FALSE(session.workSaved);
+    EXPECT_EQ(std::count(ask.asked.begin(), ask.asked.end(), "erase"), 0);
+    EXPECT_EQ(meter.Memory()[2], 3);
+}
+
+TEST_F(WorkSessionTest, DownloadedRecordsAreANewDocumentNotTheOpenWorkspace) {
+    AddDemoMeter();
+    WorkSession session(settings);
+    session.records.push_back(Record("A", 4));
+    ASSERT_TRUE(session.SaveAs(Path("A.vqd")).ok());
+
+    ScriptedAnswers ask;
+    ask.saveDownloaded = false;
+    ASSERT_EQ(session.Download(ask).status, DownloadStatus::Ok);
+    EXPECT_FALSE(session.workSaved);
+    EXPECT_TRUE(session.workspacePath.empty());
+    // The next save asks for a name; with none given, A.vqd stays as it was.
+    EXPECT_EQ(session.Save(ask).status, WorkSession::SaveResult::Status::NoPath);
+    const WorkspaceReadResult a = ReadWorkspace(Path("A.vqd"));
+    ASSERT_EQ(a.records.size(), 1u);
+    EXPECT_EQ(a.records[0].GetTitle(), "A");
+}
+
+TEST_F(WorkSessionTest, UnsavedRecordsAreKeptWhenTheirSaveFails) {
+    AddDemoMeter();
+    WorkSession session(settings);
+    session.records.push_back(Record("A", 4));
+    ScriptedAnswers ask;
+    ask.saveBeforeReplacing = true; // but no name is given
+    const WorkSession::DownloadResult d = session.Download(ask);
+    EXPECT_TRUE(d.cancelled);
+    ASSERT_EQ(session.records.size(), 1u);
+    EXPECT_EQ(session.records[0].GetTitle(), "A");
+    EXPECT_EQ(Trace().find("ctrl c0 23 "), std::string::npos) << "the meter was not read";
+}
+
+TEST_F(WorkSessionTest, ARefusedLiveStartLeavesTheMeterToldToStop) {
+    SimulatedMeter& meter = AddEmptyMeter();
+    Faults(meter, "on 5 times 2 refuse 7\n"); // the start and its repeat
+    WorkSession session(settings);
+    const LiveSession::StartResult started = session.LiveStart(wxDateTime::Now());
+    EXPECT_EQ(started.status, LiveSession::StartStatus::LoggingRefused);
+    EXPECT_TRUE(session.records.empty());
+    EXPECT_EQ(Count(Trace(), "ctrl 40 5 "), 3) << "start, its repeat, then the stop";
+    EXPECT_FALSE(meter.Logging());
+}
+
+TEST_F(WorkSessionTest, LiveRecordingKeepsItsJournalUntilSaved) {
+    SimulatedMeter& meter = AddEmptyMeter();
+    WorkSession session(settings);
+    session.journalDirectory = dir + "/journals";
+    session.records.push_back(Record("A", 3));
+    session.shownRecordIndex = 0;
+    ASSERT_EQ(session.LiveStart(wxDateTime::Now()).status, LiveSession::StartStatus::Started);
+    ASSERT_EQ(session.records.size(), 2u);
+    EXPECT_EQ(session.shownRecordIndex, 1) << "still A";
+    EXPECT_TRUE(meter.Logging());
+
+    clock.Advance(3000);
+    const WorkSession::LiveTickResult tick = session.LiveTick();
+    EXPECT_EQ(tick.status, WorkSession::LiveTickResult::Status::Recording);
+    EXPECT_GT(tick.added, 0);
+    clock.Advance(2000);
+    const WorkSession::LiveStopResult stop = session.LiveStop();
+    EXPECT_TRUE(stop.stopped);
+    EXPECT_FALSE(meter.Logging());
+    EXPECT_EQ(session.records[0].SampleCount(), tick.added + stop.added);
+    ASSERT_EQ(session.keptJournals.size(), 1u);
+    const std::string journal = session.keptJournals[0]->Path();
+    EXPECT_TRUE(std::filesystem::exists(journal));
+
+    ASSERT_TRUE(session.SaveAs(Path("uzivo.vqd")).ok());
+    EXPECT_TRUE(session.keptJournals.empty());
+    EXPECT_FALSE(std::filesystem::exists(journal));
+}
+
+TEST_F(WorkSessionTest, ALiveRecordDeletedFromTheListStopsTheRecording) {
+    SimulatedMeter& meter = AddEmptyMeter();
+    WorkSession session(settings);
+    ASSERT_EQ(session.LiveStart(wxDateTime::Now()).status, LiveSession::StartStatus::Started);
+    ASSERT_TRUE(session.Delete(0));
+    clock.Advance(2000);
+    EXPECT_EQ(session.LiveTick().status, WorkSession::LiveTickResult::Status::RecordGone);
+    EXPECT_FALSE(session.Recording());
+    EXPECT_FALSE(meter.Logging());
+    EXPECT_TRUE(session.records.empty());
+}
+
+TEST_F(WorkSessionTest, JournalsAreRestoredAtTheTopOrSetAside) {
+    const std::string journals = dir + "/journals";
+    {
+        AddEmptyMeter();
+        WorkSession crashed(settings);
+        crashed.journalDirectory = journals;
+        ASSERT_EQ(crashed.LiveStart(wxDateTime::Now()).status, LiveSession::StartStatus::Started);
+        clock.Advance(3000);
+        ASSERT_GT(crashed.LiveTick().added, 0);
+        // As after a crash: the journal is closed but stays behind.
+        ASSERT_TRUE(crashed.LiveStop().stopped);
+        crashed.keptJournals.clear();
+    }
+    std::ofstream(journals + "/zzz.pmxlive") << "not a journal";
+    const std::size_t leftover = LeftoverLiveJournals(journals).size();
+    ASSERT_EQ(leftover, 2u);
+
+    WorkSession session(settings);
+    session.journalDirectory = journals;
+    session.records.push_back(Record("A", 2));
+    session.workSaved = true;
+    session.shownRecordIndex = 0;
+    ScriptedAnswers ask;
+    EXPECT_EQ(session.RestoreJournals(ask), 1);
+    ASSERT_EQ(session.records.size(), 2u);
+    EXPECT_EQ(session.records[1].GetTitle(), "A");
+    EXPECT_EQ(session.shownRecordIndex, 1);
+    EXPECT_FALSE(session.workSaved);
+    EXPECT_EQ(session.keptJournals.size(), 1u);
+    EXPECT_TRUE(std::filesystem::exists(journals + "/zzz.pmxlive.damaged")) << "set aside, not deleted";
+    EXPECT_TRUE(LeftoverLiveJournals(journals).empty());
+}
+
+TEST_F(WorkSessionTest, EditsDeletesAndTheShownRecord) {
+    WorkSession session(settings);
+    for (const char* title : {"A", "B", "C"}) session.records.push_back(Record(title, 2));
+    session.workSaved = true;
+    session.shownRecordIndex = 2;
+
+    EXPECT_TRUE(session.EditText(0, WorkSession::RecordText::Title, ""));
+    EXPECT_EQ(session.records[0].GetTitle(), "-");
+    EXPECT_FALSE(session.workSaved);
+    EXPECT_FALSE(session.EditText(3, WorkSession::RecordText::Notes, "x"));
+    session.workSaved = true;
+    EXPECT_FALSE(session.MoveNoteBox(1, session.records[1].GetNotesX(), session.records[1].GetNotesY()));
+    EXPECT_TRUE(session.workSaved) << "an unchanged place is no edit";
+
+    struct Case {
+        int deleted, shownBefore, shownAfter;
+    };
+    for (const Case c : {Case{0, 2, 1}, Case{1, 1, -1}, Case{1, 0, 0}}) {
+        WorkSession s(settings);
+        for (const char* title : {"A", "B", "C"}) s.records.push_back(Record(title, 2));
+        s.shownRecordIndex = c.shownBefore;
+        ASSERT_TRUE(s.Delete(c.deleted));
+        EXPECT_EQ(s.shownRecordIndex, c.shownAfter) << c.deleted << " " << c.shownBefore;
+    }
+    EXPECT_FALSE(session.Delete(-1));
+}
+
+TEST_F(WorkSessionTest, ADamagedWorkspaceIsNeverTheSaveTarget) {
+    WorkSession session(settings);
+    session.records.push_back(Record("A", 3));
+    session.records.push_back(Record("B", 3));
+    ASSERT_TRUE(session.SaveAs(Path("ws.vqd")).ok());
+    const std::string bytes = WorkspaceBytes(session.records, 0);
+    std::ofstream(dir + "/cut.vqd", std::ios::binary) << bytes.substr(0, bytes.size() - 20);
+
+    const WorkspaceReadResult opened = session.Open(Path("cut.vqd"));
+    EXPECT_EQ(opened.status, WorkspaceReadStatus::Damaged);
+    EXPECT_FALSE(session.records.empty());
+    EXPECT_TRUE(session.workspacePath.empty());
+    EXPECT_FALSE(session.workSaved);
+
+    EXPECT_EQ(session.Open(Path("nema.vqd")).status, WorkspaceReadStatus::CannotOpen);
+    EXPECT_TRUE(session.records.empty());
+    EXPECT_TRUE(session.Open(Path("ws.vqd")).ok());
+    EXPECT_TRUE(session.workSaved);
+    EXPECT_EQ(session.records.size(), 2u);
+}
+
+} // namespace
