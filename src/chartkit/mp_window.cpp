@@ -7,16 +7,23 @@
 
 #include "chartkit/chart_events.h"
 
-wxBEGIN_EVENT_TABLE(mpWindow, wxWindow) EVT_PAINT(mpWindow::OnPaint) EVT_SIZE(mpWindow::OnSize)
-    EVT_RIGHT_DOWN(mpWindow::OnMouseRightDown) EVT_MIDDLE_DOWN(mpWindow::OnMouseMiddleDown)
-        EVT_RIGHT_UP(mpWindow::OnMouseRightOrMiddleUp) EVT_MIDDLE_UP(mpWindow::OnMouseRightOrMiddleUp)
-            EVT_MOTION(mpWindow::OnMouseMove) EVT_LEFT_DOWN(mpWindow::OnMouseLeftDown)
-                EVT_MOUSEWHEEL(mpWindow::OnMouseWheel) EVT_SCROLLWIN(mpWindow::OnScroll)
-                    EVT_KEY_DOWN(mpWindow::OnKeyDown) EVT_CHAR(mpWindow::OnChar)
-                        EVT_MENU_RANGE(mpID_FIT, mpID_HELP_MOUSE, mpWindow::OnMenu) wxEND_EVENT_TABLE()
+wxBEGIN_EVENT_TABLE(mpWindow, wxWindow)
+    EVT_PAINT(mpWindow::OnPaint)
+    EVT_SIZE(mpWindow::OnSize)
+    EVT_RIGHT_DOWN(mpWindow::OnMouseRightDown)
+    EVT_MIDDLE_DOWN(mpWindow::OnMouseMiddleDown)
+    EVT_RIGHT_UP(mpWindow::OnMouseRightOrMiddleUp)
+    EVT_MIDDLE_UP(mpWindow::OnMouseRightOrMiddleUp)
+    EVT_MOTION(mpWindow::OnMouseMove)
+    EVT_LEFT_DOWN(mpWindow::OnMouseLeftDown)
+    EVT_MOUSEWHEEL(mpWindow::OnMouseWheel)
+    EVT_SCROLLWIN(mpWindow::OnScroll)
+    EVT_KEY_DOWN(mpWindow::OnKeyDown)
+    EVT_CHAR(mpWindow::OnChar)
+    EVT_MENU_RANGE(mpID_FIT, mpID_HELP_MOUSE, mpWindow::OnMenu)
+wxEND_EVENT_TABLE()
 
-                            mpWindow::mpWindow(wxWindow* parent, wxWindowID id, const wxPoint& pos,
-                                               const wxSize& size, long style)
+mpWindow::mpWindow(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style)
     : wxWindow(parent, id, pos, size,
                style | wxHSCROLL | wxVSCROLL | wxFULL_REPAINT_ON_RESIZE | wxWANTS_CHARS) {
     SetBackgroundColour(*wxWHITE);

@@ -9,7 +9,7 @@
 #include "settings/app_settings.h"
 #include "cli/cli_command.h"
 #include "device/device_conversions.h"
-#include "device/pelk_usb.h"
+#include "session/work_session.h"
 #include "device/settings_edit.h"
 
 namespace {
@@ -107,10 +107,10 @@ int RunConfigure(const std::vector<std::string>& args) {
         autoLogging = a == "on";
     }
 
-    PelkUSB usb;
-    if (!usb.FindDevice()) return CliNoMeter();
     AppSettings settings = DefaultAppSettings();
-    const MeterSettingsRead read = ReadMeterSettings(usb, settings, clock.has_value());
+    WorkSession session(settings);
+    if (!session.usb.FindDevice()) return CliNoMeter();
+    const MeterSettingsRead read = session.ReadSettings(clock.has_value());
     if (!read.block) return CliFail("reading the meter's settings block failed");
     if (clock && !read.clock) return CliFail("reading the meter's clock failed");
     const SettingsBlock& block = *read.block;
@@ -133,7 +133,7 @@ int RunConfigure(const std::vector<std::string>& args) {
     for (auto [option, entry] : thresholdOptions)
         if (given.count(option)) *entry = given[option];
 
-    const ConfigureOutcome out = ConfigureMeter(usb, block, request, Print);
+    const ConfigureOutcome out = session.Configure(block, request, Print);
     if (out.refused) return kCliFailure;
     if (out.thresholdsHeldBack)
         std::fprintf(stderr, "pmxflow-cli: the thresholds and delays were not sent: the meter kept its old "

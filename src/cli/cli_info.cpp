@@ -6,7 +6,7 @@
 #include "cli/cli_command.h"
 #include "device/device_conversions.h"
 #include "device/device_replies.h"
-#include "device/pelk_usb.h"
+#include "session/work_session.h"
 #include "device/settings_block.h"
 
 namespace {
@@ -28,21 +28,20 @@ std::string PressureUnitText(std::uint8_t unit) {
 
 int RunInfo(const std::vector<std::string>& args) {
     if (!args.empty()) return CliUsage(kInfo);
-    PelkUSB usb;
-    if (!usb.FindDevice()) return CliNoMeter();
-    const PelkUSB::TransferBuffer* version = usb.ReadFirmwareVersion();
+    AppSettings settings = DefaultAppSettings();
+    WorkSession session(settings);
+    if (!session.usb.FindDevice()) return CliNoMeter();
     // As the program does: a failed version read counts as 0 (the short block).
-    const std::uint16_t word = version ? DecodeFirmwareVersion(*version).value_or(0) : 0;
-    if (version == nullptr)
+    const MeterSettingsRead read = session.ReadSettings(false);
+    const std::uint16_t word = read.firmware;
+    if (!read.firmwareRead)
         std::fprintf(stderr, "pmxflow-cli: reading the firmware version failed; taking 0\n");
-    std::vector<std::uint8_t> raw(SettingsBlockLength(word));
-    if (!usb.ReadMemory(0, raw.size(), raw.data()))
-        return CliFail("reading the meter's settings block failed");
-    const SettingsBlock b = *DecodeSettingsBlock(raw);
+    if (!read.block) return CliFail("reading the meter's settings block failed");
+    const SettingsBlock& b = *read.block;
     const int tenths = SampleRateCodeToTenths(b.sampleRateCode);
 
     std::printf("firmware version: 0x%04X\n", word);
-    std::printf("settings block bytes: %zu\n", raw.size());
+    std::printf("settings block bytes: %zu\n", static_cast<std::size_t>(SettingsBlockLength(word)));
     std::printf("sample-rate code: 0x%04X\n", b.sampleRateCode);
     std::printf("sample interval ms: %d\n", SampleRateCodeToMs(b.sampleRateCode));
     std::printf("event count: %u\n", b.eventCount);

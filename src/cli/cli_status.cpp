@@ -5,7 +5,7 @@
 
 #include "cli/cli_command.h"
 #include "device/device_replies.h"
-#include "device/pelk_usb.h"
+#include "session/work_session.h"
 #include "presentation/status_readouts.h"
 
 namespace {
@@ -21,11 +21,12 @@ const char* ColourName(const RgbColour& c) {
 
 int RunStatus(const std::vector<std::string>& args) {
     if (!args.empty()) return CliUsage(kStatus);
-    PelkUSB usb;
-    if (!usb.FindDevice()) return CliNoMeter();
-    const PelkUSB::TransferBuffer* reply = usb.ReadStatus();
-    if (reply == nullptr) return CliFail("the meter gave no status reply");
-    const StatusReply s = *DecodeStatusReply(*reply);
+    AppSettings settings = DefaultAppSettings();
+    WorkSession session(settings);
+    if (!session.usb.FindDevice()) return CliNoMeter();
+    const std::optional<StatusReply> status = session.ReadStatus();
+    if (!status) return CliFail("the meter gave no status reply");
+    const StatusReply& s = *status;
     const RgbColour bar = BatteryBarColour(s.battery);
     std::printf("free memory bytes: %u\n", s.freeMemory);
     std::printf("battery reading: %u\n", s.battery);

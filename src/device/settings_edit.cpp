@@ -190,8 +190,10 @@ int SettingsEdit::DelayOffSeconds() const { return DelaySamplesToSeconds(interva
 
 MeterSettingsRead ReadMeterSettings(PelkUSB& usb, AppSettings& settings, bool readClock) {
     MeterSettingsRead read;
-    if (const PelkUSB::TransferBuffer* version = usb.ReadFirmwareVersion())
+    if (const PelkUSB::TransferBuffer* version = usb.ReadFirmwareVersion()) {
         read.firmware = DecodeFirmwareVersion(*version).value_or(0);
+        read.firmwareRead = true;
+    }
     settings.firmwareVersion = read.firmware;
     std::vector<std::uint8_t> raw(SettingsBlockLength(read.firmware));
     if (!usb.ReadMemory(0, raw.size(), raw.data())) return read;

@@ -132,7 +132,8 @@ struct SettingsEdit {
 
 // What the meter told when it was read for editing.
 struct MeterSettingsRead {
-    std::uint16_t firmware = 0;
+    std::uint16_t firmware = 0; // 0 when the read failed (the short block is read then)
+    bool firmwareRead = false;
     std::optional<SettingsBlock> block; // none: the meter could not be read
     std::optional<ClockBytes> clock;    // none: no clock was read
 };

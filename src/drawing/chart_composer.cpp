@@ -220,3 +220,12 @@ void ChartComposer::ShowRecord(const Storage& record, int flowUnitSelection, boo
     ApplyUnits(record.GetMetricUnits(), record.GetPressureUnit(), flowUnitSelection);
     FitRecord(record, absoluteTime);
 }
+
+void ChartComposer::KeepOrClearMarkers(int recordIndex, bool hadRecord) {
+    if (recordIndex == m_lastMarkedRecord && hadRecord) return;
+    m_layers.flowSeries->SetMarkerShown(false);
+    m_layers.volumeSeries->SetMarkerShown(false);
+    m_layers.pressureSeries->SetMarkerShown(false);
+    m_layers.pressureSeries2->SetMarkerShown(false);
+    m_lastMarkedRecord = recordIndex;
+}

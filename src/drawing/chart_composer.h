@@ -36,8 +36,14 @@ public:
     void FitRecord(const Storage& record, bool absoluteTime);
     // All of the above, for a chart that shows one record in the current mode.
     void ShowRecord(const Storage& record, int flowUnitSelection, bool absoluteTime);
+    // The measuring markers stay while the same row is shown again; another
+    // row, or any row after no record was shown (the same index may name
+    // another record then), starts without them. Each composer keeps its
+    // own: a picture drawn for render or report never clears the window's.
+    void KeepOrClearMarkers(int recordIndex, bool hadRecord);
 
 private:
+    int m_lastMarkedRecord = -1;
     mpWindow& m_chart;
     ChartLayers& m_layers;
     ChartState& m_state;

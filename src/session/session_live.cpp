@@ -4,8 +4,8 @@
 
 LiveSession::StartResult WorkSession::LiveStart(const wxDateTime& now, std::optional<int> flowUnit) {
     if (liveSession.Active()) return {}; // one recording at a time
-    LiveSession::StartResult started = liveSession.Start(settings, static_cast<int>(records.size()) + 1, now,
-                                                         journalDirectory, flowUnit);
+    LiveSession::StartResult started =
+        liveSession.Start(settings, static_cast<int>(records.size()) + 1, now, journalDirectory, flowUnit);
     // Whatever the meter did with a refused start, it must not go on logging.
     if (started.status == LiveSession::StartStatus::LoggingRefused) usb.SetLogging(false);
     if (started.status != LiveSession::StartStatus::Started) return started;

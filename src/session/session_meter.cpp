@@ -163,3 +163,18 @@ std::optional<StatusReply> WorkSession::ReadStatus() {
     const PelkUSB::TransferBuffer* reply = usb.ReadStatus();
     return reply ? DecodeStatusReply(*reply) : std::nullopt;
 }
+
+MeterSettingsRead WorkSession::ReadSettings(bool readClock) {
+    return ReadMeterSettings(usb, settings, readClock);
+}
+
+UploadOutcome WorkSession::UploadSettings(SettingsEdit& edit, bool autoLoggingOn,
+                                          const AutoLoggingEntries& entries,
+                                          const SettingsMessageSink& sink) {
+    return ::UploadSettings(usb, edit, autoLoggingOn, entries, sink);
+}
+
+ConfigureOutcome WorkSession::Configure(const SettingsBlock& block, const ConfigureRequest& request,
+                                        const SettingsMessageSink& sink) {
+    return ConfigureMeter(usb, block, request, sink);
+}

@@ -10,6 +10,7 @@
 
 #include "device/device_replies.h"
 #include "device/pelk_usb.h"
+#include "device/settings_edit.h"
 #include "meter/live_session.h"
 #include "meter/meter_download.h"
 #include "records/live_journal.h"
@@ -78,13 +79,13 @@ public:
         bool refused = false;   // a live recording runs: nothing was read
         bool cancelled = false; // the unsaved records were kept: nothing was read
         DownloadStatus status = DownloadStatus::SettingsReadFailed;
-        bool settingsRead = false;      // the settings block reached settings
-        bool replaced = false;          // records hold the download now
-        bool damaged = false;           // the table lost events: no erase offered
-        MemoryDecodeResult decoded;     // the table's findings (its records are in records now)
-        SaveResult save;                // NoPath when not saved
-        wxString path;                  // the file chosen for the save
-        bool readBackFailed = false;    // the staged file did not read back the same: not saved
+        bool settingsRead = false;   // the settings block reached settings
+        bool replaced = false;       // records hold the download now
+        bool damaged = false;        // the table lost events: no erase offered
+        MemoryDecodeResult decoded;  // the table's findings (its records are in records now)
+        SaveResult save;             // NoPath when not saved
+        wxString path;               // the file chosen for the save
+        bool readBackFailed = false; // the staged file did not read back the same: not saved
         EraseStep erase = EraseStep::NotOffered;
         std::uint8_t meterErrorCode = 0; // after a failed read or erase
     };
@@ -103,6 +104,15 @@ public:
     // Refused while a live recording runs.
     EraseResult Erase(SessionQuestions& ask);
 
+    // The meter's settings: read (firmware word and settings block into
+    // settings; with readClock the clock too), sent from the settings
+    // dialog's edit, or changed as pmxflow-cli configure asks.
+    MeterSettingsRead ReadSettings(bool readClock);
+    UploadOutcome UploadSettings(SettingsEdit& edit, bool autoLoggingOn, const AutoLoggingEntries& entries,
+                                 const SettingsMessageSink& sink);
+    ConfigureOutcome Configure(const SettingsBlock& block, const ConfigureRequest& request,
+                               const SettingsMessageSink& sink);
+
     // The meter's status (free memory, battery, read-outs); empty when no
     // meter answers.
     std::optional<StatusReply> ReadStatus();
@@ -114,7 +124,12 @@ public:
     // refused start leaves the meter told to stop, whatever it did.
     LiveSession::StartResult LiveStart(const wxDateTime& now, std::optional<int> flowUnit = std::nullopt);
     struct LiveTickResult {
-        enum class Status { Recording, RecordGone, ConnectionLost, NotRecording } status = Status::NotRecording;
+        enum class Status {
+            Recording,
+            RecordGone,
+            ConnectionLost,
+            NotRecording
+        } status = Status::NotRecording;
         int added = 0; // samples appended to records[0], the newest last
         wxString journalError;
         wxString droppedText;

@@ -15,13 +15,6 @@
 #include "presentation/unit_label_texts.h"
 #include "drawing/chart_composer.h"
 
-namespace {
-
-// The record whose markers were last kept: showing it again keeps them.
-int gLastMarkedRecord = -1;
-
-} // namespace
-
 void MainFrame::SetUpChart() {
     composer = std::make_unique<ChartComposer>(*chart, layers, chartState);
     chart->Bind(wxEVT_MOTION, &MainFrame::OnChartPointer, this);
@@ -58,15 +51,7 @@ void MainFrame::ShowRecord(int index) {
     const Storage& record = session.records[index];
     composer->PutRecord(record, gAppSettings.flowUnit);
 
-    // With no record shown (after opening a workspace or deleting the shown
-    // record) the same index may name another record.
-    if (index != gLastMarkedRecord || !hadRecord) {
-        layers.flowSeries->SetMarkerShown(false);
-        layers.volumeSeries->SetMarkerShown(false);
-        layers.pressureSeries->SetMarkerShown(false);
-        layers.pressureSeries2->SetMarkerShown(false);
-        gLastMarkedRecord = index;
-    }
+    composer->KeepOrClearMarkers(index, hadRecord);
 
     ApplyUnits(index);
     if (chartState.nights) SetNightShading(true);

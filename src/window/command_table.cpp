@@ -6,7 +6,6 @@
 #include "chartkit/chart_events.h"
 #include "window/command_ids.h"
 
-// clang-format off
 wxBEGIN_EVENT_TABLE(MainFrame, wxFrame)
     EVT_CLOSE(MainFrame::OnClose)
     EVT_MENU(ID_EXIT, MainFrame::OnExit)
@@ -66,4 +65,3 @@ wxBEGIN_EVENT_TABLE(MainFrame, wxFrame)
     EVT_MENU(ID_ABSOLUTE_TIME, MainFrame::OnAbsoluteTime)
     EVT_BUTTON(ID_FLOW_TARGET, MainFrame::OnFlowTarget)
 wxEND_EVENT_TABLE()
-    // clang-format on

@@ -44,25 +44,26 @@ wxSpinButton* Spin(wxWindow* parent, int id) {
 wxDateTime Today() { return wxDateTime::Today(); }
 } // namespace
 
-wxBEGIN_EVENT_TABLE(SettingsDialog, wxDialog) EVT_SPIN_UP(ID_HOUR_SPIN, SettingsDialog::OnTimeSpin)
+wxBEGIN_EVENT_TABLE(SettingsDialog, wxDialog)
+    EVT_SPIN_UP(ID_HOUR_SPIN, SettingsDialog::OnTimeSpin)
     EVT_SPIN_DOWN(ID_HOUR_SPIN, SettingsDialog::OnTimeSpin)
-        EVT_SPIN_UP(ID_MINUTE_SPIN, SettingsDialog::OnTimeSpin)
-            EVT_SPIN_DOWN(ID_MINUTE_SPIN, SettingsDialog::OnTimeSpin) EVT_SPIN_UP(ID_SECOND_SPIN,
-                                                                                  SettingsDialog::OnTimeSpin)
-                EVT_SPIN_DOWN(ID_SECOND_SPIN, SettingsDialog::OnTimeSpin)
-                    EVT_DATE_CHANGED(ID_DATE, SettingsDialog::OnDateChanged)
-                        EVT_COMMAND_SCROLL(ID_INTERVAL_SLIDER, SettingsDialog::OnIntervalSlider)
-                            EVT_SPIN_UP(ID_INTERVAL_SPIN, SettingsDialog::OnIntervalSpin)
-                                EVT_SPIN_DOWN(ID_INTERVAL_SPIN, SettingsDialog::OnIntervalSpin)
-                                    EVT_CHECKBOX(ID_PSI, SettingsDialog::OnPressureUnit)
-                                        EVT_CHECKBOX(ID_BAR, SettingsDialog::OnPressureUnit)
-                                            EVT_CHECKBOX(ID_AUTO_LOGGING, SettingsDialog::OnAutoLogging)
-                                                EVT_TEXT(ID_THRESHOLD, SettingsDialog::OnThresholdText)
-                                                    EVT_BUTTON(ID_UPLOAD, SettingsDialog::OnUpload)
-                                                        wxEND_EVENT_TABLE()
+    EVT_SPIN_UP(ID_MINUTE_SPIN, SettingsDialog::OnTimeSpin)
+    EVT_SPIN_DOWN(ID_MINUTE_SPIN, SettingsDialog::OnTimeSpin)
+    EVT_SPIN_UP(ID_SECOND_SPIN, SettingsDialog::OnTimeSpin)
+    EVT_SPIN_DOWN(ID_SECOND_SPIN, SettingsDialog::OnTimeSpin)
+    EVT_DATE_CHANGED(ID_DATE, SettingsDialog::OnDateChanged)
+    EVT_COMMAND_SCROLL(ID_INTERVAL_SLIDER, SettingsDialog::OnIntervalSlider)
+    EVT_SPIN_UP(ID_INTERVAL_SPIN, SettingsDialog::OnIntervalSpin)
+    EVT_SPIN_DOWN(ID_INTERVAL_SPIN, SettingsDialog::OnIntervalSpin)
+    EVT_CHECKBOX(ID_PSI, SettingsDialog::OnPressureUnit)
+    EVT_CHECKBOX(ID_BAR, SettingsDialog::OnPressureUnit)
+    EVT_CHECKBOX(ID_AUTO_LOGGING, SettingsDialog::OnAutoLogging)
+    EVT_TEXT(ID_THRESHOLD, SettingsDialog::OnThresholdText)
+    EVT_BUTTON(ID_UPLOAD, SettingsDialog::OnUpload)
+wxEND_EVENT_TABLE()
 
-                                                            SettingsDialog::SettingsDialog(wxWindow* parent)
-    : wxDialog(parent, wxID_ANY, wxString::FromUTF8("Postavke uređaja")) {
+SettingsDialog::SettingsDialog(wxWindow* parent, WorkSession& session)
+    : wxDialog(parent, wxID_ANY, wxString::FromUTF8("Postavke uređaja")), session(session) {
     BuildControls();
     ReadMeter();
 }
@@ -188,7 +189,7 @@ void SettingsDialog::ShowPicture(bool isConnected) {
 
 void SettingsDialog::ReadMeter() {
     edit = SettingsEdit{}; // thresholds and delays zeroed
-    const MeterSettingsRead read = ReadMeterSettings(usb, gAppSettings, true);
+    const MeterSettingsRead read = session.ReadSettings(true);
     if (!read.block) {
         ShowNotConnected();
         return;
@@ -357,7 +358,7 @@ void SettingsDialog::OnUpload(wxCommandEvent&) {
         flowOnText->GetValue().utf8_string(), delayOnText->GetValue().utf8_string(),
         flowOffText->GetValue().utf8_string(), delayOffText->GetValue().utf8_string()};
     const UploadOutcome out =
-        UploadSettings(usb, edit, autoLoggingBox->GetValue(), entries, [this](const SettingsMessage& m) {
+        session.UploadSettings(edit, autoLoggingBox->GetValue(), entries, [this](const SettingsMessage& m) {
             if (m.kind == SettingsMessageKind::ErrorNotice)
                 wxLogError("%s", Utf8(m.text));
             else

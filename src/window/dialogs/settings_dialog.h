@@ -1,7 +1,7 @@
 #pragma once
 #include <wx/dialog.h>
 
-#include "device/pelk_usb.h"
+#include "session/work_session.h"
 #include "device/settings_edit.h"
 
 class wxBoxSizer;
@@ -38,7 +38,8 @@ public:
         ID_THRESHOLD = 13,
     };
 
-    explicit SettingsDialog(wxWindow* parent);
+    // Reads and writes the meter through session.
+    SettingsDialog(wxWindow* parent, WorkSession& session);
 
     const SettingsEdit& Edit() const { return edit; }
     // Whether the connected picture is shown.
@@ -90,7 +91,7 @@ private:
     void OnThresholdText(wxCommandEvent& event);
     void OnUpload(wxCommandEvent& event);
 
-    PelkUSB usb;
+    WorkSession& session;
     SettingsEdit edit;
     bool connected = false;
 

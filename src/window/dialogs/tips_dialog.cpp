@@ -18,11 +18,13 @@ namespace {
 enum { ID_NEXT_TIP = 0, ID_SHOW_AT_STARTUP = 1 };
 }
 
-wxBEGIN_EVENT_TABLE(TipsDialog, wxDialog) EVT_PAINT(TipsDialog::OnPaint)
-    EVT_BUTTON(ID_NEXT_TIP, TipsDialog::OnNextTip) EVT_CHECKBOX(ID_SHOW_AT_STARTUP, TipsDialog::OnCheck)
-        wxEND_EVENT_TABLE()
+wxBEGIN_EVENT_TABLE(TipsDialog, wxDialog)
+    EVT_PAINT(TipsDialog::OnPaint)
+    EVT_BUTTON(ID_NEXT_TIP, TipsDialog::OnNextTip)
+    EVT_CHECKBOX(ID_SHOW_AT_STARTUP, TipsDialog::OnCheck)
+wxEND_EVENT_TABLE()
 
-            std::vector<wxString> TipTexts() {
+std::vector<wxString> TipTexts() {
     return {
         L"Očitava i sprema mjerenja uživo sa Aquivectora dok je spojen putem USB-a",
         L"Promijeniti postavke na Aquivectoru za kontrolu podataka koji se snimaju",

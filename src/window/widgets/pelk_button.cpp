@@ -10,18 +10,23 @@
 
 #include "window/window_colours.h"
 
-wxBEGIN_EVENT_TABLE(wxPelkButton, wxControl) EVT_PAINT(wxPelkButton::OnPaint)
-    EVT_ENTER_WINDOW(wxPelkButton::OnMouseEnter) EVT_LEAVE_WINDOW(wxPelkButton::OnMouseLeave)
-        EVT_LEFT_DOWN(wxPelkButton::OnLeftDown) EVT_LEFT_DCLICK(wxPelkButton::OnLeftDown)
-            EVT_LEFT_UP(wxPelkButton::OnLeftUp) EVT_KEY_UP(wxPelkButton::OnKeyUp)
-                EVT_SET_FOCUS(wxPelkButton::OnFocusChange) EVT_KILL_FOCUS(wxPelkButton::OnFocusChange)
-                    EVT_SYS_COLOUR_CHANGED(wxPelkButton::OnSysColourChanged)
-                        EVT_MOUSE_CAPTURE_LOST(wxPelkButton::OnCaptureLost) wxEND_EVENT_TABLE()
+wxBEGIN_EVENT_TABLE(wxPelkButton, wxControl)
+    EVT_PAINT(wxPelkButton::OnPaint)
+    EVT_ENTER_WINDOW(wxPelkButton::OnMouseEnter)
+    EVT_LEAVE_WINDOW(wxPelkButton::OnMouseLeave)
+    EVT_LEFT_DOWN(wxPelkButton::OnLeftDown)
+    EVT_LEFT_DCLICK(wxPelkButton::OnLeftDown)
+    EVT_LEFT_UP(wxPelkButton::OnLeftUp)
+    EVT_KEY_UP(wxPelkButton::OnKeyUp)
+    EVT_SET_FOCUS(wxPelkButton::OnFocusChange)
+    EVT_KILL_FOCUS(wxPelkButton::OnFocusChange)
+    EVT_SYS_COLOUR_CHANGED(wxPelkButton::OnSysColourChanged)
+    EVT_MOUSE_CAPTURE_LOST(wxPelkButton::OnCaptureLost)
+wxEND_EVENT_TABLE()
 
-                            wxPelkButton::wxPelkButton(wxWindow* parent, wxWindowID id,
-                                                       const wxBitmap& normal, const wxString& label,
-                                                       const wxPoint& pos, const wxSize& size, long style,
-                                                       const wxValidator& validator, const wxString& name)
+wxPelkButton::wxPelkButton(wxWindow* parent, wxWindowID id, const wxBitmap& normal, const wxString& label,
+                           const wxPoint& pos, const wxSize& size, long style, const wxValidator& validator,
+                           const wxString& name)
     : m_pelkLabel(label), m_normalBitmap(normal), m_initialSize(size) {
     Create(parent, id, pos, size, style | wxTAB_TRAVERSAL | wxFULL_REPAINT_ON_RESIZE, validator, name);
     SetBackgroundStyle(wxBG_STYLE_PAINT);

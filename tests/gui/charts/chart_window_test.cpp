@@ -615,10 +615,12 @@ private:
     void OnNotes(wxCommandEvent&) { ++notes; }
     wxDECLARE_EVENT_TABLE();
 };
-wxBEGIN_EVENT_TABLE(TableFrame, wxFrame) EVT_SERIES_MEASURED(wxID_ANY, TableFrame::OnMeasured)
-    EVT_TEXTBOX_PLOTTED(wxID_ANY, TableFrame::OnNotes) wxEND_EVENT_TABLE()
+wxBEGIN_EVENT_TABLE(TableFrame, wxFrame)
+    EVT_SERIES_MEASURED(wxID_ANY, TableFrame::OnMeasured)
+    EVT_TEXTBOX_PLOTTED(wxID_ANY, TableFrame::OnNotes)
+wxEND_EVENT_TABLE()
 
-        TEST_F(ChartWindowTest, StaticEventTableEntriesReceiveBothEvents) {
+TEST_F(ChartWindowTest, StaticEventTableEntriesReceiveBothEvents) {
     auto* tableFrame = new TableFrame;
     auto* chart = new mpWindow(tableFrame, wxID_ANY);
     chart->SetOffscreenSize(size);

@@ -75,9 +75,12 @@ protected:
         meter->SetFaults(std::move(*parsed));
     }
 
+    // The window's session, on the program's settings.
+    WorkSession session{gAppSettings};
+
     SettingsDialog& Open() {
         standin::Bus::Get().ClearEvents();
-        dialog = std::make_unique<SettingsDialog>(nullptr);
+        dialog = std::make_unique<SettingsDialog>(nullptr, session);
         return *dialog;
     }
 

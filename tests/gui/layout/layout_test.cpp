@@ -142,7 +142,7 @@ TEST_F(LayoutTest, EveryDialog) {
     // From 01:50 for two and a half hours, a sample a second: the statistics have a night.
     const Storage record = MakeRecord(L"Mjerenje u šahtu kod vodotornja", 9000, "5/03/2010 01:50:00");
     const std::vector<std::pair<const char*, std::function<wxDialog*()>>> dialogs = {
-        {"settings", [this] { return new SettingsDialog(frame); }},
+        {"settings", [this] { return new SettingsDialog(frame, frame->session); }},
         {"filter", [this] { return new FilterDialog(frame, 2); }},
         {"line width", [this] { return new PenDialog(frame, 2); }},
         {"tips", [this] { return new TipsDialog(frame, true); }},

@@ -104,8 +104,8 @@ TEST_F(WorkSessionTest, DownloadSavesReadsBackAndErasesOnlyWhenAsked) {
     EXPECT_EQ(FilesIn(), 1u) << "no staged file left";
     EXPECT_EQ(meter.Memory()[2], 0) << "the event count after the erase";
     // The progress is closed before the first question.
-    const std::vector<std::string> order = {"progress",   "progress closed", "save downloaded",
-                                            "path",       "erase"};
+    const std::vector<std::string> order = {"progress", "progress closed", "save downloaded", "path",
+                                            "erase"};
     EXPECT_EQ(ask.asked, order);
 }
 
