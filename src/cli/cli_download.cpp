@@ -7,8 +7,9 @@
 
 #include "cli/cli_command.h"
 #include "cli/flag_answers.h"
-#include "records/record_list_texts.h"
+#include "presentation/record_list_texts.h"
 #include "session/work_session.h"
+#include "settings/utf8_text.h"
 
 namespace {
 int RunDownload(const std::vector<std::string>& args);
@@ -17,8 +18,6 @@ const CliCommand kDownload{
     "every event in the meter's memory into the workspace OUT.vqd, then listed as list "
     "lists them; --erase erases the meter once OUT.vqd reads back the same",
     RunDownload};
-
-std::string Utf8(const wxString& text) { return text.utf8_string(); }
 
 // The meter's own words for a failure (its error code, 0: none), in the
 // command line's terms.
@@ -106,13 +105,13 @@ int RunDownload(const std::vector<std::string>& args) {
     case DownloadStatus::Ok:
         break;
     }
-    if (!download.save.ok()) return CliFail(Utf8(download.save.message));
-    const std::string path = Utf8(session.workspacePath);
+    if (!download.save.ok()) return CliFail(Utf8Bytes(download.save.message));
+    const std::string path = Utf8Bytes(session.workspacePath);
 
     for (const Storage& record : session.records) {
         const RecordRowTexts row = RecordRow(record);
-        std::printf("%s\n", Utf8(row.title + "\t" + row.date + "\t" + row.time + "\t" + row.duration + "\t" +
-                                 row.volume)
+        std::printf("%s\n", Utf8Bytes(row.title + "\t" + row.date + "\t" + row.time + "\t" + row.duration +
+                                      "\t" + row.volume)
                                 .c_str());
     }
     std::fflush(stdout);

@@ -1,7 +1,7 @@
 #include <cstdio>
 
 #include "cli/cli_command.h"
-#include "records/record_list_texts.h"
+#include "presentation/record_list_texts.h"
 #include "records/workspace_file.h"
 
 namespace {

@@ -8,16 +8,9 @@
 #include <shellapi.h>
 
 #include "settings/native_path.h"
+#include "settings/utf8_text.h"
 
 namespace {
-
-std::string Utf8(const wchar_t* text) {
-    const int n = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
-    if (n <= 1) return std::string();
-    std::string out(static_cast<std::size_t>(n - 1), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text, -1, out.data(), n, nullptr, nullptr);
-    return out;
-}
 
 // One argument quoted so that the C runtime of the program started reads it
 // back as it was (backslashes double only before a quote).
@@ -48,7 +41,7 @@ std::vector<std::string> Utf8Arguments() {
     int argc = 0;
     wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
     if (!argv) return args;
-    for (int i = 0; i < argc; ++i) args.push_back(Utf8(argv[i]));
+    for (int i = 0; i < argc; ++i) args.push_back(Utf8Bytes(wxString(argv[i])));
     LocalFree(argv);
     return args;
 }

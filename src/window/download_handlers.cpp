@@ -1,7 +1,7 @@
 // The download button: every event in the meter's memory into the record list.
 #include <wx/log.h>
 
-#include "meter/meter_texts.h"
+#include "presentation/meter_texts.h"
 #include "settings/app_settings.h"
 #include "window/main_frame.h"
 #include "window/window_questions.h"

@@ -4,8 +4,8 @@
 #include <wx/log.h>
 #include <wx/menu.h>
 
-#include "device/usb_failure_text.h"
-#include "meter/meter_texts.h"
+#include "presentation/usb_failure_text.h"
+#include "presentation/meter_texts.h"
 #include "window/command_ids.h"
 #include "window/main_frame.h"
 #include "window/widgets/pelk_button.h"

@@ -5,7 +5,7 @@
 
 #include "settings/app_settings.h"
 #include "window/main_frame.h"
-#include "meter/meter_texts.h"
+#include "presentation/meter_texts.h"
 
 void MainFrame::OnLiveStart(wxCommandEvent&) {
     if (session.Recording()) return; // one recording at a time

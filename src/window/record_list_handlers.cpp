@@ -11,7 +11,7 @@
 #include "settings/app_settings.h"
 #include "window/main_frame.h"
 #include "window/widgets/pelk_button.h"
-#include "records/record_list_texts.h"
+#include "presentation/record_list_texts.h"
 
 namespace {
 // Every column as wide as its title and its widest text, never narrower

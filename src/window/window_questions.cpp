@@ -6,8 +6,8 @@
 #include <wx/log.h>
 #include <wx/msgdlg.h>
 
-#include "device/usb_failure_text.h"
-#include "meter/meter_texts.h"
+#include "presentation/usb_failure_text.h"
+#include "presentation/meter_texts.h"
 
 WindowQuestions::~WindowQuestions() = default;
 

@@ -18,6 +18,7 @@
 #include <wx/textctrl.h>
 
 #include "settings/app_settings.h"
+#include "settings/utf8_text.h"
 #include "device/device_conversions.h"
 #include "resources/pictures.h"
 
@@ -26,8 +27,6 @@ const wxSize kPictureSize(280, 70);
 // Spin buttons report presses as steps away from the middle of a wide range,
 // set back after every press, so they never stop at an end.
 constexpr int kSpinRange = 10000;
-
-wxString Utf8(const std::string& text) { return wxString::FromUTF8(text.c_str()); }
 
 wxTextCtrl* ReadOut(wxWindow* parent, int width) {
     return new wxTextCtrl(parent, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(width, -1),
@@ -279,15 +278,15 @@ void SettingsDialog::ShowNotConnected() {
 }
 
 void SettingsDialog::ShowTime() {
-    hourText->ChangeValue(Utf8(ClockHoursText(edit.clock)));
-    minuteText->ChangeValue(Utf8(ClockMinutesText(edit.clock)));
-    secondText->ChangeValue(Utf8(ClockSecondsText(edit.clock)));
+    hourText->ChangeValue(FromUtf8Bytes(ClockHoursText(edit.clock)));
+    minuteText->ChangeValue(FromUtf8Bytes(ClockMinutesText(edit.clock)));
+    secondText->ChangeValue(FromUtf8Bytes(ClockSecondsText(edit.clock)));
 }
 
 void SettingsDialog::SetInterval(int tenths) {
     edit.SetIntervalTenths(tenths);
     intervalSlider->SetValue(tenths);
-    intervalText->ChangeValue(Utf8(IntervalText(tenths)));
+    intervalText->ChangeValue(FromUtf8Bytes(IntervalText(tenths)));
 }
 
 void SettingsDialog::EnableThresholdTexts() {
@@ -360,9 +359,9 @@ void SettingsDialog::OnUpload(wxCommandEvent&) {
     const UploadOutcome out =
         session.UploadSettings(edit, autoLoggingBox->GetValue(), entries, [this](const SettingsMessage& m) {
             if (m.kind == SettingsMessageKind::ErrorNotice)
-                wxLogError("%s", Utf8(m.text));
+                wxLogError("%s", FromUtf8Bytes(m.text));
             else
-                wxMessageBox(Utf8(m.text), Utf8(m.title), wxOK | wxCENTRE, this);
+                wxMessageBox(FromUtf8Bytes(m.text), FromUtf8Bytes(m.title), wxOK | wxCENTRE, this);
         });
     ShowPicture(out.settingsSent);
     if (out.check && out.check->accepted) {

@@ -20,7 +20,8 @@ class wxTextCtrl;
 
 // "Postavke uređaja": reads the meter's clock, sample rate, pressure unit and
 // automatic-logging settings when it opens, and sends them on "Preuzimanje".
-// Modal, on the stack of its caller; it owns its own PelkUSB.
+// Modal, on the stack of its caller; it reads and writes the meter
+// through the session it is given.
 class SettingsDialog : public wxDialog {
 public:
     // The dialog's own command ids.

@@ -8,7 +8,7 @@
 #include "settings/app_settings.h"
 #include "crafted_image.h"
 #include "main_window_fixture.h"
-#include "meter/meter_texts.h"
+#include "presentation/meter_texts.h"
 #include "window/command_ids.h"
 #include "records/workspace_file.h"
 #include "sim/meter/meter_image.h"

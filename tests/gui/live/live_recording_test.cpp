@@ -13,7 +13,7 @@
 #include "device/device_replies.h"
 #include "crafted_image.h"
 #include "main_window_fixture.h"
-#include "meter/meter_texts.h"
+#include "presentation/meter_texts.h"
 #include "window/command_ids.h"
 #include "window/widgets/level_gauge.h"
 #include "window/widgets/pelk_button.h"

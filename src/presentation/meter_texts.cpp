@@ -1,4 +1,4 @@
-#include "meter/meter_texts.h"
+#include "presentation/meter_texts.h"
 
 const wxString kDamagedNoEraseText = L"Zato se memorija uređaja neće obrisati.";
 const wxString kEraseMeterChangedText =

@@ -1,4 +1,4 @@
-#include "records/record_list_texts.h"
+#include "presentation/record_list_texts.h"
 
 #include "records/storage.h"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "records/record_list_texts.h"
+#include "presentation/record_list_texts.h"
 #include "records/storage.h"
 
 namespace {
