@@ -1,17 +1,45 @@
+#include <memory>
+#include <vector>
+
 #include <benchmark/benchmark.h>
 
 #include "wx_bench_main.h"
 #include <wx/dcmemory.h>
 
-#include "settings/app_settings.h"
-#include "window/main_frame.h"
 #include "chartkit/mp_window.h"
+#include "drawing/chart_composer.h"
+#include "records/storage.h"
+#include "presentation/record_list_texts.h"
+#include "settings/app_settings.h"
 
 namespace {
 
 constexpr int kWeek = 7 * 24 * 3600; // one sample a second
 const wxSize kSize(800, 500);
-MainFrame* gFrame = nullptr;
+
+// The main window's chart, drawing only, and the records of its list.
+struct DrawnChart {
+    std::unique_ptr<mpWindow> chart = std::make_unique<mpWindow>();
+    ChartLayers layers;
+    ChartState state;
+    std::unique_ptr<ChartComposer> composer;
+    std::vector<Storage> records;
+    DrawnChart() {
+        chart->SetOffscreenSize(kSize);
+        composer = std::make_unique<ChartComposer>(*chart, layers, state);
+        state.flowMode = true;
+        composer->Rebuild();
+    }
+    ~DrawnChart() { chart->DelAllLayers(); }
+    void Show(int index) {
+        composer->ShowRecord(records[index], gAppSettings.flowUnit, gAppSettings.absoluteTime);
+    }
+    // The texts of every row of the record list (what its refresh works out).
+    void ListTexts() {
+        for (const Storage& record : records) benchmark::DoNotOptimize(RecordRow(record));
+    }
+};
+DrawnChart* gChart = nullptr;
 
 // A live record a week long, with two downloaded records below it.
 Storage LiveRecord(int samples) {
@@ -26,41 +54,42 @@ Storage LiveRecord(int samples) {
 void Paint() {
     wxBitmap bitmap(kSize, 24);
     wxMemoryDC dc(bitmap);
-    gFrame->chart->RenderTo(dc, kSize);
+    gChart->chart->RenderTo(dc, kSize);
 }
 
-// What the live timer does after its USB read: one sample appended, the list
-// rebuilt, the record shown (the chart takes its vectors) and painted.
+// What the live timer does after its USB read: one sample appended, the
+// list's texts worked out again, the record shown (the chart takes its
+// vectors) and painted.
 void BM_LiveTickAtAWeek(benchmark::State& state) {
     int i = 0;
     for (auto _ : state) {
-        gFrame->session.records[0].AddRawSample(250 + i % 50, 320);
-        gFrame->RefreshRecordList();
-        gFrame->ShowRecord(0);
+        gChart->records[0].AddRawSample(250 + i % 50, 320);
+        gChart->ListTexts();
+        gChart->Show(0);
         Paint();
         ++i;
     }
 }
 
 // The parts alone (appending alone would grow the record by millions).
-void BM_RefreshRecordListOnly(benchmark::State& state) {
-    for (auto _ : state) gFrame->RefreshRecordList();
+void BM_ListTextsOnly(benchmark::State& state) {
+    for (auto _ : state) gChart->ListTexts();
 }
 void BM_ShowRecordOnly(benchmark::State& state) {
-    for (auto _ : state) gFrame->ShowRecord(0);
+    for (auto _ : state) gChart->Show(0);
 }
 
 // The straightforward alternative for scale: copying the record per tick,
 // which appending in place avoids.
 void BM_CopyRecord(benchmark::State& state) {
     for (auto _ : state) {
-        Storage copy = gFrame->session.records[0];
+        Storage copy = gChart->records[0];
         benchmark::DoNotOptimize(copy);
     }
 }
 
 BENCHMARK(BM_LiveTickAtAWeek)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RefreshRecordListOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListTextsOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ShowRecordOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CopyRecord)->Unit(benchmark::kMillisecond);
 
@@ -71,16 +100,11 @@ int main(int argc, char** argv) {
         argc, argv,
         [] {
             gAppSettings = DefaultAppSettings();
-            gFrame = new MainFrame("bench", wxDefaultPosition, wxSize(440, 440), MainFrame::Start::Offscreen);
-            gFrame->chart->SetOffscreenSize(kSize);
-            gFrame->session.records.push_back(LiveRecord(kWeek));
-            gFrame->session.records.push_back(LiveRecord(3600));
-            gFrame->session.records.push_back(LiveRecord(5400));
-            gFrame->RefreshRecordList();
-            gFrame->ShowRecord(0);
+            gChart = new DrawnChart;
+            gChart->records.push_back(LiveRecord(kWeek));
+            gChart->records.push_back(LiveRecord(3600));
+            gChart->records.push_back(LiveRecord(5400));
+            gChart->Show(0);
         },
-        [] {
-            gFrame->session.workSaved = true;
-            gFrame->Destroy();
-        });
+        [] { delete gChart; });
 }

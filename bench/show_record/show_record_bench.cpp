@@ -1,22 +1,45 @@
 #include <cmath>
 #include <random>
 
+#include <memory>
+#include <vector>
+
 #include <benchmark/benchmark.h>
 
 #include "wx_bench_main.h"
 #include <wx/app.h>
 #include <wx/dcmemory.h>
 
-#include "settings/app_settings.h"
-#include "window/main_frame.h"
 #include "chartkit/mp_window.h"
-#include "window/command_ids.h"
+#include "drawing/chart_composer.h"
+#include "records/storage.h"
+#include "settings/app_settings.h"
 
 namespace {
 
 constexpr int kWeek = 7 * 24 * 3600; // one sample a second
 const wxSize kSize(800, 500);
-MainFrame* gFrame = nullptr;
+
+// The main window's chart, drawing only (no window): what the window's
+// record list and mode buttons drive.
+struct DrawnChart {
+    std::unique_ptr<mpWindow> chart = std::make_unique<mpWindow>();
+    ChartLayers layers;
+    ChartState state;
+    std::unique_ptr<ChartComposer> composer;
+    std::vector<Storage> records;
+    DrawnChart() {
+        chart->SetOffscreenSize(kSize);
+        composer = std::make_unique<ChartComposer>(*chart, layers, state);
+        state.flowMode = true;
+        composer->Rebuild();
+    }
+    ~DrawnChart() { chart->DelAllLayers(); }
+    void Show(int index) {
+        composer->ShowRecord(records[index], gAppSettings.flowUnit, gAppSettings.absoluteTime);
+    }
+};
+DrawnChart* gChart = nullptr;
 
 // A week of live recording: a daily demand cycle with noise, pressure
 // falling as flow rises, and the running volume.
@@ -42,40 +65,42 @@ Storage WeekRecord(const wxString& title, unsigned seed) {
 void Paint() {
     wxBitmap bitmap(kSize, 24);
     wxMemoryDC dc(bitmap);
-    gFrame->chart->RenderTo(dc, kSize);
+    gChart->chart->RenderTo(dc, kSize);
 }
 
-void Press(int id) {
-    wxCommandEvent press(wxEVT_BUTTON, id);
-    gFrame->ProcessWindowEvent(press);
+// The five charts the mode buttons give, as their states.
+enum class Mode { Flow, FlowPressure, Volume, VolumePressure, Pressure };
+void SetMode(Mode mode) {
+    ChartState& s = gChart->state;
+    s.flowMode = mode == Mode::Flow || mode == Mode::FlowPressure;
+    s.volumeMode = mode == Mode::Volume || mode == Mode::VolumePressure;
+    s.pressure = mode == Mode::FlowPressure || mode == Mode::VolumePressure || mode == Mode::Pressure;
+    gChart->composer->Rebuild();
 }
 
 // Back to flow mode, with or without the pressure overlay.
-void FlowMode(bool overlay) {
-    if (!gFrame->chartState.flowMode) Press(ID_FLOW_MODE);
-    if (gFrame->chartState.pressure != overlay) Press(ID_PRESSURE_MODE);
-}
+void FlowMode(bool overlay) { SetMode(overlay ? Mode::FlowPressure : Mode::Flow); }
 
 // Selecting a row: the other of the two week records each time.
 void BM_ShowRecordAndPaint(benchmark::State& state) {
     FlowMode(state.range(0) != 0);
     int index = 0;
     for (auto _ : state) {
-        gFrame->ShowRecord(index);
+        gChart->Show(index);
         Paint();
         index = 1 - index;
     }
 }
 
-// One mode button and one paint, round the five charts.
+// One mode change and one paint, round the five charts as the buttons go.
 void BM_ModeSwitchAndPaint(benchmark::State& state) {
     FlowMode(false);
-    gFrame->ShowRecord(0);
-    const int cycle[] = {ID_PRESSURE_MODE, ID_VOLUME_MODE,   ID_PRESSURE_MODE, ID_FLOW_MODE,
-                         ID_FLOW_MODE,     ID_PRESSURE_MODE, ID_PRESSURE_MODE, ID_FLOW_MODE};
+    gChart->Show(0);
+    const Mode cycle[] = {Mode::FlowPressure, Mode::VolumePressure, Mode::Volume, Mode::Pressure,
+                          Mode::Flow,         Mode::FlowPressure,   Mode::Flow,   Mode::Flow};
     std::size_t step = 0;
     for (auto _ : state) {
-        Press(cycle[step]);
+        SetMode(cycle[step]);
         Paint();
         step = (step + 1) % std::size(cycle);
     }
@@ -86,7 +111,7 @@ void BM_ShowRecordOnly(benchmark::State& state) {
     FlowMode(state.range(0) != 0);
     int index = 0;
     for (auto _ : state) {
-        gFrame->ShowRecord(index);
+        gChart->Show(index);
         index = 1 - index;
     }
 }
@@ -94,7 +119,7 @@ void BM_ShowRecordOnly(benchmark::State& state) {
 // The paint alone, for scale.
 void BM_PaintOnly(benchmark::State& state) {
     FlowMode(state.range(0) != 0);
-    gFrame->ShowRecord(0);
+    gChart->Show(0);
     for (auto _ : state) Paint();
 }
 
@@ -110,14 +135,9 @@ int main(int argc, char** argv) {
         argc, argv,
         [] {
             gAppSettings = DefaultAppSettings();
-            gFrame = new MainFrame("bench", wxDefaultPosition, wxSize(440, 440), MainFrame::Start::Offscreen);
-            gFrame->chart->SetOffscreenSize(kSize);
-            gFrame->session.records.push_back(WeekRecord("Tjedan 1", 1));
-            gFrame->session.records.push_back(WeekRecord("Tjedan 2", 2));
-            gFrame->RefreshRecordList();
+            gChart = new DrawnChart;
+            gChart->records.push_back(WeekRecord("Tjedan 1", 1));
+            gChart->records.push_back(WeekRecord("Tjedan 2", 2));
         },
-        [] {
-            gFrame->session.workSaved = true;
-            gFrame->Destroy();
-        });
+        [] { delete gChart; });
 }

@@ -52,7 +52,7 @@ int RunRender(const std::vector<std::string>& args) {
             const ChartExportResult written = WriteChartFile(view.Chart(), size, request.format,
                                                              wxString(request.out.c_str(), *wxConvFileName));
             if (!written.ok)
-                return CliFail("cannot write " + request.out + ": " + written.reason.utf8_string());
+                return CliFail("cannot write " + request.out + ": " + written.message.utf8_string());
             return kCliOk;
         });
 }

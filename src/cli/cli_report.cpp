@@ -75,7 +75,7 @@ int RunReport(const std::vector<std::string>& args) {
                 return CliFail("cannot write " + request.out + ": " + reason.utf8_string());
             const ChartExportResult written = WriteBytesAtomically(bytes, out);
             if (!written.ok)
-                return CliFail("cannot write " + request.out + ": " + written.reason.utf8_string());
+                return CliFail("cannot write " + request.out + ": " + written.message.utf8_string());
             return kCliOk;
         });
 }

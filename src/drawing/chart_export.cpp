@@ -406,8 +406,8 @@ ChartExportResult WriteBytesAtomically(const std::string& bytes, const wxString&
         result.ok = true;
         return result;
     }
-    result.reason = writer.ErrorText();
-    if (result.reason.empty()) result.reason = "cannot write the file";
+    result.message = writer.ErrorText();
+    if (result.message.empty()) result.message = "cannot write the file";
     return result;
 }
 
@@ -415,7 +415,7 @@ ChartExportResult WriteBitmapFile(const wxBitmap& bitmap, ChartFormat format, co
     std::string bytes;
     if (!EncodeBitmap(bitmap, format, bytes)) {
         ChartExportResult result;
-        result.reason = wxString("cannot encode the picture as ") + ChartFormatName(format);
+        result.message = wxString("cannot encode the picture as ") + ChartFormatName(format);
         return result;
     }
     return WriteBytesAtomically(bytes, path);
@@ -449,6 +449,6 @@ ChartExportResult WriteChartFile(mpWindow& chart, const wxSize& size, ChartForma
                                  const wxString& path) {
     ChartExportResult result;
     std::string bytes;
-    if (!RenderChart(chart, size, format, bytes, result.reason)) return result;
+    if (!RenderChart(chart, size, format, bytes, result.message)) return result;
     return WriteBytesAtomically(bytes, path);
 }

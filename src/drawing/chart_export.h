@@ -7,6 +7,8 @@
 #include <wx/gdicmn.h>
 #include <wx/string.h>
 
+#include "settings/outcome.h"
+
 class mpWindow;
 class wxDC;
 class wxGraphicsContext;
@@ -21,10 +23,8 @@ enum class ChartFormat { Bmp, Png, Svg, Pdf };
 bool ChartFormatForPath(const wxString& path, ChartFormat& format);
 const char* ChartFormatName(ChartFormat format);
 
-struct ChartExportResult {
-    bool ok = false;
-    wxString reason; // why it failed, for the caller's message
-};
+// message: why it failed, for the caller's message.
+using ChartExportResult = Outcome;
 
 // A bitmap (what the window shows) encoded as BMP or PNG.
 bool EncodeBitmap(const wxBitmap& bitmap, ChartFormat format, std::string& bytes);

@@ -2,6 +2,8 @@
 #include <string>
 #include <wx/string.h>
 
+#include "settings/outcome.h"
+
 #include "settings/app_settings.h"
 #include "records/storage.h"
 
@@ -27,10 +29,8 @@ wxString CsvPathForSave(const wxString& chosenPath);
 // The text the message box shows when the file cannot be created.
 wxString CsvCannotOpenMessage();
 
-struct CsvWriteResult {
-    bool ok = false;
-    wxString message; // empty when ok; the message box text otherwise
-};
+// message: the message box text when not ok.
+using CsvWriteResult = Outcome;
 
 // Writes the record to path (line 1 names path as given). An existing file
 // is replaced only once the new one is complete.

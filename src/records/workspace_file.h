@@ -6,6 +6,7 @@
 #include <wx/string.h>
 
 #include "settings/app_settings.h"
+#include "settings/outcome.h"
 #include "records/storage.h"
 
 // The workspace file (".vqd"): every record of the record list in one text
@@ -46,10 +47,7 @@ WorkspaceReadResult ReadWorkspace(const wxString& path);
 WorkspaceReadResult ReadWorkspaceBytes(std::string_view bytes, const wxString& name,
                                        std::size_t chunkSize = 1 << 20);
 
-struct WorkspaceWriteResult {
-    bool ok = false;
-    wxString message; // empty when ok; names the path and the reason otherwise
-};
+using WorkspaceWriteResult = Outcome;
 
 // Writes a version 4 file with the flow-unit selection of settings. The old
 // file at path is replaced only when the new one is complete on disk.

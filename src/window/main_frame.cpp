@@ -19,12 +19,11 @@
 #include "resources/pictures.h"
 #include "presentation/status_readouts.h"
 
-MainFrame::MainFrame(const wxString& title, const wxPoint& pos, const wxSize& size, Start start)
-    : wxFrame(nullptr, wxID_ANY, title, pos, size, wxDEFAULT_FRAME_STYLE, "frame"),
-      offscreen(start == Start::Offscreen) {
+MainFrame::MainFrame(const wxString& title, const wxPoint& pos, const wxSize& size)
+    : wxFrame(nullptr, wxID_ANY, title, pos, size, wxDEFAULT_FRAME_STYLE, "frame") {
     // The close handler is in the event table (command_table.cpp).
 
-    if (!offscreen) gAppSettings = ReadPreferences(NativePath(PreferencesFilePath()), gAppSettings);
+    gAppSettings = ReadPreferences(NativePath(PreferencesFilePath()), gAppSettings);
 
     BuildMenuBar();
     BuildControls();
@@ -32,7 +31,6 @@ MainFrame::MainFrame(const wxString& title, const wxPoint& pos, const wxSize& si
 
     CreateStatusBar(2, wxSTB_DEFAULT_STYLE, 0, "status_line");
     SetStatusText(L"Dobrodošli u software PMX-4.8 Flow Monitoring", 0);
-    if (offscreen) return;
     OpenAtComfortableSize();
 
     ShowSplash();
@@ -49,7 +47,7 @@ MainFrame::MainFrame(const wxString& title, const wxPoint& pos, const wxSize& si
 
 MainFrame::~MainFrame() {
     // Nothing to report if it cannot be written: the values of this run are lost.
-    if (!offscreen) WritePreferences(NativePath(PreferencesFilePath()), gAppSettings);
+    WritePreferences(NativePath(PreferencesFilePath()), gAppSettings);
     // The session tells the meter to stop logging as it goes.
     liveTimer.Stop();
     // The layers go with this frame; the chart window must not keep them.
@@ -83,7 +81,7 @@ void MainFrame::SetInitialState() {
     memoryGauge->SetRange(700);
     memoryGauge->SetValue(0);
     statusTimer.SetOwner(this, ID_STATUS_TIMER);
-    if (!offscreen) statusTimer.Start(5000, wxTIMER_CONTINUOUS);
+    statusTimer.Start(5000, wxTIMER_CONTINUOUS);
     liveTimer.SetOwner(this, ID_LIVE_TIMER);
 }
 

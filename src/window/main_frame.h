@@ -38,13 +38,7 @@ class wxPelkButton;
 // close; record_list_handlers.cpp: the record list; and so on).
 class MainFrame : public wxFrame {
 public:
-    // Program: the window the user works in. Offscreen: a frame that is never
-    // shown and only draws charts (the benchmarks); it keeps the caller's
-    // gAppSettings, reads and writes no preferences file, and shows no
-    // splash or tips and starts no timer, so it never talks to the meter.
-    enum class Start { Program, Offscreen };
-
-    MainFrame(const wxString& title, const wxPoint& pos, const wxSize& size, Start start = Start::Program);
+    MainFrame(const wxString& title, const wxPoint& pos, const wxSize& size);
     ~MainFrame() override;
 
     // The work session: the records and their workspace, the meter, the live
@@ -231,7 +225,6 @@ private:
     // The buttons and the timer after a recording stopped.
     void ShowLiveStopped(bool stopRefused, bool recordKept);
 
-    bool offscreen = false;
     // The tips dialog, shown again rather than made anew.
     wxWeakRef<wxDialog> tipsDialog;
 

@@ -68,5 +68,5 @@ void MainFrame::OnSavePicture(wxCommandEvent&) {
         path = PathWithExtension(path, format == ChartFormat::Png ? ".png" : ".bmp");
     }
     const ChartExportResult result = WriteBitmapFile(bitmap, format, path);
-    if (!result.ok) wxLogError(L"Slika nije spremljena: %s: %s.", path, result.reason);
+    if (!result.ok) wxLogError(L"Slika nije spremljena: %s: %s.", path, result.message);
 }

@@ -61,7 +61,7 @@ void MainFrame::OnFieldReport(wxCommandEvent&) {
     if (drawn) {
         const ChartExportResult written = WriteBytesAtomically(bytes, path);
         if (written.ok) return;
-        reason = written.reason;
+        reason = written.message;
     }
     wxLogError(Text(t::kReportNotSaved), path, reason);
 }
