@@ -5,15 +5,9 @@
 #include <cstdio>
 
 #include "analysis/record_clock.h"
+#include "analysis/statistics_tables.h"
 
 namespace {
-
-std::string Fixed(double value, int decimals) {
-    if (!std::isfinite(value)) return "-";
-    char text[64];
-    std::snprintf(text, sizeof text, "%.*f", decimals, value);
-    return text;
-}
 
 std::string JsonString(const std::string& text) {
     std::string out = "\"";
@@ -58,11 +52,11 @@ std::string JsonStatistics(const ValueStatistics& s) {
 
 std::string Units(const wxString& unit) { return unit.utf8_string(); }
 
-std::string TextStatistics(const char* name, const wxString& unit, const ValueStatistics& s) {
-    std::string line = std::string(name) + " (" + Units(unit) + "): ";
-    if (!s.present) return line + "no samples\n";
-    return line + "min " + Fixed(s.min, 2) + " at " + ElapsedText(s.minT) + ", max " + Fixed(s.max, 2) +
-           " at " + ElapsedText(s.maxT) + ", mean " + Fixed(s.mean, 3) + "\n";
+// "Flow (L/min)" of a flow row, "Pressure (Bar)" of a pressure row.
+std::string QuantityName(const SummaryRow& row) {
+    const bool flow = row.item == SummaryItem::FlowMin || row.item == SummaryItem::FlowMax ||
+                      row.item == SummaryItem::FlowMean;
+    return std::string(flow ? "Flow" : "Pressure") + " (" + row.unit + ")";
 }
 
 } // namespace
@@ -223,48 +217,71 @@ std::string AnalysisCsv(const RecordAnalysis& a, AnalysisTable table) {
 }
 
 std::string AnalysisText(const RecordAnalysis& a, const AnalysisOptions& o) {
-    const std::string flow = Units(a.units.flow), volume = Units(a.units.volume),
-                      pressure = Units(a.units.pressure);
+    const StatisticsTables t = FormatStatistics(a, o, kStatsTextForms);
+    const std::string& flow = t.flowUnit;
+    const std::string& pressure = t.pressureUnit;
     std::string out = "Record: " + a.title + "\n";
-    out += a.start ? "Start: " + IsoDateTime(*a.start).replace(10, 1, " ") + "\n"
-                   : "Start: the record has no date and time: days and nights are not computed\n";
-    out += "Samples: " + std::to_string(a.samples) + " at " + AnalysisNumber(a.intervalS) + " s, duration " +
-           ElapsedText(a.durationS) + "\n";
-    out += TextStatistics("Flow", a.units.flow, a.flow);
-    out += TextStatistics("Pressure", a.units.pressure, a.pressure);
-    out += "Volume (" + volume + "): " + Fixed(a.volume, 2) + "\n";
-    if (a.start) {
-        out += "\nDaily volumes (" + volume + "):\n";
-        for (const DayVolume& d : a.days) out += "  " + IsoDate(d.day) + "  " + Fixed(d.volume, 2) + "\n";
-        out += "\nNights " + NightWindowText(o.nightFromMinute, o.nightToMinute) + ", lowest " +
-               std::to_string(o.averageMinutes) + "-minute mean, coverage at least " +
-               AnalysisNumber(o.coveragePercent) + " %, night use " + AnalysisNumber(o.nightUse) + " " +
-               flow + ":\n";
-        if (a.nights.empty()) out += "  none in the record\n";
-        for (const NightFlow& n : a.nights) {
-            out += "  " + IsoDate(n.day) + "  coverage " + Fixed(n.coverage * 100.0, 1) + " %  ";
-            out += n.defined ? "MNF " + Fixed(n.mnf, 3) + " " + flow + " from " + ElapsedText(n.mnfT) +
-                                   ", net " + Fixed(n.net, 3) + " " + flow + "\n"
-                             : "MNF undefined\n";
+    for (const SummaryRow& row : t.summary) {
+        switch (row.item) {
+        case SummaryItem::Start:
+            out += t.clock ? "Start: " + row.value + "\n"
+                           : "Start: the record has no date and time: days and nights are not computed\n";
+            break;
+        case SummaryItem::Samples:
+            out += "Samples: " + row.value;
+            break;
+        case SummaryItem::Interval:
+            out += " at " + row.value + " s";
+            break;
+        case SummaryItem::Duration:
+            out += ", duration " + row.value + "\n";
+            break;
+        case SummaryItem::FlowMin:
+        case SummaryItem::PressureMin:
+            out += QuantityName(row) + ": min " + row.value + " at " + row.at;
+            break;
+        case SummaryItem::FlowMax:
+        case SummaryItem::PressureMax:
+            out += ", max " + row.value + " at " + row.at;
+            break;
+        case SummaryItem::FlowMean:
+        case SummaryItem::PressureMean:
+            out += row.noSamples ? QuantityName(row) + ": no samples\n" : ", mean " + row.value + "\n";
+            break;
+        case SummaryItem::Volume:
+            out += "Volume (" + row.unit + "): " + row.value + "\n";
+            break;
+        }
+    }
+    if (t.clock) {
+        out += "\nDaily volumes (" + t.volumeUnit + "):\n";
+        for (const DayRow& d : t.days) out += "  " + d.date + "  " + d.volume + "\n";
+        out += "\nNights " + t.nightWindow + ", lowest " + std::to_string(o.averageMinutes) +
+               "-minute mean, coverage at least " + t.coverage + " %, night use " + t.nightUse + " " + flow +
+               ":\n";
+        if (t.nights.empty()) out += "  none in the record\n";
+        for (const NightRow& n : t.nights) {
+            out += "  " + n.date + "  coverage " + n.coverage + " %  ";
+            out += n.defined
+                       ? "MNF " + n.mnf + " " + flow + " from " + n.at + ", net " + n.net + " " + flow + "\n"
+                       : "MNF undefined\n";
         }
     }
     out += "\n";
-    if (!a.lowPressureComputed) {
+    if (!t.lowPressureComputed) {
         out += "Low pressure: not computed (give a level)\n";
     } else {
-        out += "Low pressure below " + AnalysisNumber(*o.lowPressure) + " " + pressure + ":\n";
-        if (a.lowPressure.empty()) out += "  none\n";
-        for (const LowPressureRun& r : a.lowPressure)
-            out += "  from " + ElapsedText(r.startT) + " for " + ElapsedText(r.durationS) + ", lowest " +
-                   Fixed(r.min, 2) + "\n";
+        out += "Low pressure below " + t.lowPressureLevel + " " + pressure + ":\n";
+        if (t.lowPressure.empty()) out += "  none\n";
+        for (const LowPressureRow& r : t.lowPressure)
+            out += "  from " + r.start + " for " + r.duration + ", lowest " + r.lowest + "\n";
     }
-    if (!a.stepsComputed) {
+    if (!t.stepsComputed) {
         out += "Pressure steps: not computed (give a step)\n";
     } else {
-        out += "Pressure steps of at least " + AnalysisNumber(*o.pressureStep) + " " + pressure + ":\n";
-        if (a.pressureSteps.empty()) out += "  none\n";
-        for (const PressureStep& s : a.pressureSteps)
-            out += "  at " + ElapsedText(s.t) + "  " + Fixed(s.from, 2) + " -> " + Fixed(s.to, 2) + "\n";
+        out += "Pressure steps of at least " + t.pressureStep + " " + pressure + ":\n";
+        if (t.steps.empty()) out += "  none\n";
+        for (const StepRow& s : t.steps) out += "  at " + s.at + "  " + s.from + " -> " + s.to + "\n";
     }
     return out;
 }

@@ -1,11 +1,10 @@
 #include "report/field_report.h"
 
-#include <cmath>
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 
-#include "analysis/analysis_format.h"
-#include "analysis/record_clock.h"
+#include "analysis/statistics_tables.h"
 #include "records/storage.h"
 #include "report/report_texts.h"
 #include "settings/version.h"
@@ -13,13 +12,6 @@
 namespace {
 
 namespace t = report_texts;
-
-std::string Fixed(double value, int decimals) {
-    if (!std::isfinite(value)) return "-";
-    char text[64];
-    std::snprintf(text, sizeof text, "%.*f", decimals, value);
-    return text;
-}
 
 // printf-style texts of ours with values that are data: the data never
 // becomes the format.
@@ -31,101 +23,99 @@ template <class... Args> std::string Format(const char* format, Args... args) {
 
 std::string Utf8(const wxString& text) { return text.utf8_string(); }
 
-std::string DayText(std::int64_t days) {
-    int y = 0, m = 0, d = 0;
-    CivilFromDays(days, y, m, d);
-    return Format("%d.%d.%d.", d, m, y);
+const char* SummaryLabel(SummaryItem item) {
+    switch (item) {
+    case SummaryItem::Start:
+        return t::kStart;
+    case SummaryItem::Samples:
+        return t::kSamples;
+    case SummaryItem::Interval:
+        return t::kInterval;
+    case SummaryItem::Duration:
+        return t::kDuration;
+    case SummaryItem::FlowMin:
+        return t::kFlowMin;
+    case SummaryItem::FlowMax:
+        return t::kFlowMax;
+    case SummaryItem::FlowMean:
+        return t::kFlowMean;
+    case SummaryItem::PressureMin:
+        return t::kPressureMin;
+    case SummaryItem::PressureMax:
+        return t::kPressureMax;
+    case SummaryItem::PressureMean:
+        return t::kPressureMean;
+    case SummaryItem::Volume:
+        return t::kVolume;
+    }
+    return "";
 }
 
-std::string ValueAt(double value, double at, const std::string& unit, int decimals) {
-    return Fixed(value, decimals) + " " + unit + " " + t::kAt + " " + ElapsedText(at);
-}
-
-ReportTable Summary(const RecordAnalysis& a) {
+ReportTable Summary(const StatisticsTables& s) {
     ReportTable table;
     table.title = t::kSummary;
     table.columns = {t::kQuantity, t::kValue};
-    const std::string flow = Utf8(a.units.flow), pressure = Utf8(a.units.pressure),
-                      volume = Utf8(a.units.volume);
-    table.rows.push_back({t::kSamples, std::to_string(a.samples)});
-    table.rows.push_back({t::kInterval, Fixed(a.intervalS, a.intervalS == std::floor(a.intervalS) ? 0 : 1) +
-                                            " " + t::kSeconds});
-    table.rows.push_back({t::kDuration, ElapsedText(a.durationS)});
-    const auto statistics = [&table](const char* minName, const char* maxName, const char* meanName,
-                                     const ValueStatistics& s, const std::string& unit) {
-        if (!s.present) {
-            table.rows.push_back({meanName, t::kNoSamples});
-            return;
+    for (const SummaryRow& row : s.summary) {
+        if (row.noSamples) {
+            table.rows.push_back({SummaryLabel(row.item), t::kNoSamples});
+            continue;
         }
-        table.rows.push_back({minName, ValueAt(s.min, s.minT, unit, 2)});
-        table.rows.push_back({maxName, ValueAt(s.max, s.maxT, unit, 2)});
-        table.rows.push_back({meanName, Fixed(s.mean, 3) + " " + unit});
-    };
-    statistics(t::kFlowMin, t::kFlowMax, t::kFlowMean, a.flow, flow);
-    statistics(t::kPressureMin, t::kPressureMax, t::kPressureMean, a.pressure, pressure);
-    table.rows.push_back({t::kVolume, Fixed(a.volume, 2) + " " + volume});
+        std::string value = row.value;
+        if (!row.unit.empty()) value += " " + row.unit;
+        if (row.item == SummaryItem::Interval) value += std::string(" ") + t::kSeconds;
+        if (!row.at.empty()) value += std::string(" ") + t::kAt + " " + row.at;
+        table.rows.push_back({SummaryLabel(row.item), value});
+    }
     return table;
 }
 
-ReportTable Days(const RecordAnalysis& a) {
+ReportTable Days(const StatisticsTables& s) {
     ReportTable table;
     table.title = t::kDays;
-    table.columns = {t::kDate, std::string(t::kDayVolume) + " (" + Utf8(a.units.volume) + ")"};
-    for (const DayVolume& d : a.days) table.rows.push_back({DayText(d.day), Fixed(d.volume, 2)});
-    table.note = a.start ? t::kNone : t::kNoClock;
+    table.columns = {t::kDate, std::string(t::kDayVolume) + " (" + s.volumeUnit + ")"};
+    for (const DayRow& d : s.days) table.rows.push_back({d.date, d.volume});
+    table.note = s.clock ? t::kNone : t::kNoClock;
     return table;
 }
 
-ReportTable Nights(const RecordAnalysis& a, const AnalysisOptions& o) {
+ReportTable Nights(const StatisticsTables& s, int averageMinutes) {
     ReportTable table;
     table.title = t::kNights;
-    const std::string flow = Utf8(a.units.flow);
-    table.caption =
-        Format(t::kNightsLine, NightWindowText(o.nightFromMinute, o.nightToMinute).c_str(), o.averageMinutes,
-               AnalysisNumber(o.coveragePercent).c_str(), AnalysisNumber(o.nightUse).c_str(), flow.c_str());
-    table.columns = {t::kNightOf, t::kCoverage, std::string(t::kMnf) + " (" + flow + ")", t::kMnfAt,
-                     std::string(t::kNet) + " (" + flow + ")"};
-    for (const NightFlow& n : a.nights) {
-        const std::string coverage = Fixed(100 * n.coverage, 0) + " %";
-        if (n.defined)
-            table.rows.push_back(
-                {DayText(n.day), coverage, Fixed(n.mnf, 3), ElapsedText(n.mnfT), Fixed(n.net, 3)});
-        else
-            table.rows.push_back({DayText(n.day), coverage, t::kUndefined, "-", "-"});
-    }
-    table.note = a.start ? t::kNone : t::kNoClock;
+    table.caption = Format(t::kNightsLine, s.nightWindow.c_str(), averageMinutes, s.coverage.c_str(),
+                           s.nightUse.c_str(), s.flowUnit.c_str());
+    table.columns = {t::kNightOf, t::kCoverage, std::string(t::kMnf) + " (" + s.flowUnit + ")", t::kMnfAt,
+                     std::string(t::kNet) + " (" + s.flowUnit + ")"};
+    for (const NightRow& n : s.nights)
+        table.rows.push_back({n.date, n.coverage + " %", n.defined ? n.mnf : t::kUndefined, n.at, n.net});
+    table.note = s.clock ? t::kNone : t::kNoClock;
     return table;
 }
 
-ReportTable LowPressure(const RecordAnalysis& a, const AnalysisOptions& o) {
+ReportTable LowPressure(const StatisticsTables& s) {
     ReportTable table;
     table.title = t::kLowPressure;
-    const std::string pressure = Utf8(a.units.pressure);
-    table.columns = {t::kStart, t::kDuration, std::string(t::kLowest) + " (" + pressure + ")"};
-    if (!a.lowPressureComputed || !o.lowPressure) {
+    table.columns = {t::kStart, t::kDuration, std::string(t::kLowest) + " (" + s.pressureUnit + ")"};
+    if (!s.lowPressureComputed) {
         table.note = t::kNoLevel;
         return table;
     }
-    table.caption = Format(t::kLowPressureLine, AnalysisNumber(*o.lowPressure).c_str(), pressure.c_str());
-    for (const LowPressureRun& r : a.lowPressure)
-        table.rows.push_back({ElapsedText(r.startT), ElapsedText(r.durationS), Fixed(r.min, 2)});
+    table.caption = Format(t::kLowPressureLine, s.lowPressureLevel.c_str(), s.pressureUnit.c_str());
+    for (const LowPressureRow& r : s.lowPressure) table.rows.push_back({r.start, r.duration, r.lowest});
     table.note = t::kNone;
     return table;
 }
 
-ReportTable Steps(const RecordAnalysis& a, const AnalysisOptions& o) {
+ReportTable Steps(const StatisticsTables& s) {
     ReportTable table;
     table.title = t::kSteps;
-    const std::string pressure = Utf8(a.units.pressure);
-    table.columns = {t::kTime, std::string(t::kFrom) + " (" + pressure + ")",
-                     std::string(t::kTo) + " (" + pressure + ")"};
-    if (!a.stepsComputed || !o.pressureStep) {
+    table.columns = {t::kTime, std::string(t::kFrom) + " (" + s.pressureUnit + ")",
+                     std::string(t::kTo) + " (" + s.pressureUnit + ")"};
+    if (!s.stepsComputed) {
         table.note = t::kNoStep;
         return table;
     }
-    table.caption = Format(t::kStepsLine, AnalysisNumber(*o.pressureStep).c_str(), pressure.c_str());
-    for (const PressureStep& s : a.pressureSteps)
-        table.rows.push_back({ElapsedText(s.t), Fixed(s.from, 2), Fixed(s.to, 2)});
+    table.caption = Format(t::kStepsLine, s.pressureStep.c_str(), s.pressureUnit.c_str());
+    for (const StepRow& r : s.steps) table.rows.push_back({r.at, r.from, r.to});
     table.note = t::kNone;
     return table;
 }
@@ -137,16 +127,16 @@ constexpr int kTitleLines = 2, kGapLines = 1;
 
 FieldReport BuildFieldReport(const Storage& record, const AnalysisOptions& options,
                              const ReportSource& source) {
-    const RecordAnalysis a = AnalyseRecord(record, options);
+    const StatisticsTables s = FormatStatistics(AnalyseRecord(record, options), options, kFieldReportForms);
     FieldReport report;
     report.title = t::kTitle;
     report.facts.push_back({t::kRecord, Utf8(record.GetTitle())});
     report.facts.push_back({t::kDateTime, Utf8(record.GetDateTimeText())});
     report.facts.push_back({t::kSerial, std::to_string(record.GetSerialNumber())});
-    report.facts.push_back({t::kUnits, Format(t::kUnitsLine, Utf8(a.units.flow).c_str(),
-                                              Utf8(a.units.volume).c_str(), Utf8(a.units.pressure).c_str())});
+    report.facts.push_back(
+        {t::kUnits, Format(t::kUnitsLine, s.flowUnit.c_str(), s.volumeUnit.c_str(), s.pressureUnit.c_str())});
     report.facts.push_back({t::kWorkspace, source.workspaceName});
-    report.tables = {Summary(a), Days(a), Nights(a, options), LowPressure(a, options), Steps(a, options)};
+    report.tables = {Summary(s), Days(s), Nights(s, options.averageMinutes), LowPressure(s), Steps(s)};
     report.footer = Format(t::kFooter, PMX_VERSION, source.madeAt.c_str());
     return report;
 }

@@ -1,6 +1,6 @@
 #include "window/dialogs/statistics_dialog.h"
 
-#include <cmath>
+#include <algorithm>
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -12,7 +12,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-#include "analysis/record_clock.h"
+#include "analysis/statistics_tables.h"
 #include "presentation/display_units.h"
 #include "records/atomic_file_writer.h"
 #include "window/dialogs/statistics_texts.h"
@@ -22,19 +22,6 @@ namespace {
 enum { ID_RECALCULATE = wxID_HIGHEST + 610, ID_SAVE_TABLE, ID_NIGHTS_BOX };
 
 wxString Utf8(const std::string& s) { return wxString::FromUTF8(s); }
-
-wxString Fixed(double value, int decimals) {
-    if (!std::isfinite(value)) return "-";
-    return wxString::Format("%.*f", decimals, value);
-}
-
-wxString Elapsed(double seconds) { return Utf8(ElapsedText(seconds)); }
-
-// The clock time of an elapsed time: nights are read by the clock.
-wxString ClockTime(std::int64_t start, double elapsed) {
-    if (!std::isfinite(elapsed) || std::fabs(elapsed) > 1e12) return "-";
-    return Utf8(IsoDateTime(start + static_cast<std::int64_t>(std::floor(elapsed)))).Mid(11);
-}
 
 wxString Number(double value) { return Utf8(AnalysisNumber(value)); }
 
@@ -55,6 +42,34 @@ void AddRow(wxListCtrl* table, std::initializer_list<wxString> cells) {
 }
 
 wxString WithUnit(const wchar_t* text, const wxString& unit) { return wxString(text) + " (" + unit + ")"; }
+
+const wchar_t* SummaryLabel(SummaryItem item) {
+    switch (item) {
+    case SummaryItem::Start:
+        return kStatsRowStart;
+    case SummaryItem::Samples:
+        return kStatsRowSamples;
+    case SummaryItem::Interval:
+        return kStatsRowInterval;
+    case SummaryItem::Duration:
+        return kStatsRowDuration;
+    case SummaryItem::FlowMin:
+        return kStatsRowFlowMin;
+    case SummaryItem::FlowMax:
+        return kStatsRowFlowMax;
+    case SummaryItem::FlowMean:
+        return kStatsRowFlowMean;
+    case SummaryItem::PressureMin:
+        return kStatsRowPressureMin;
+    case SummaryItem::PressureMax:
+        return kStatsRowPressureMax;
+    case SummaryItem::PressureMean:
+        return kStatsRowPressureMean;
+    case SummaryItem::Volume:
+        return kStatsRowVolume;
+    }
+    return L"";
+}
 
 void SetColumnTitle(wxListCtrl* table, int column, const wxString& title) {
     wxListItem item;
@@ -192,29 +207,18 @@ bool StatisticsDialog::Recalculate() {
 }
 
 void StatisticsDialog::FillTables() {
-    const RecordAnalysis& a = m_analysis;
-    const wxString flowUnit = a.units.flow, volumeUnit = a.units.volume, pressureUnit = a.units.pressure;
+    const StatisticsTables t = FormatStatistics(m_analysis, m_options, kStatisticsDialogForms);
+    const wxString flowUnit = Utf8(t.flowUnit), volumeUnit = Utf8(t.volumeUnit),
+                   pressureUnit = Utf8(t.pressureUnit);
     for (wxListCtrl* table : m_tables) table->DeleteAllItems();
 
-    wxListCtrl* summary = m_tables[kSummaryPage];
-    AddRow(summary, {kStatsRowStart, a.start ? Utf8(IsoDateTime(*a.start)).Left(10) + " " +
-                                                   Utf8(IsoDateTime(*a.start)).Mid(11)
-                                             : wxString("-")});
-    AddRow(summary, {kStatsRowSamples, wxString::Format("%zu", a.samples)});
-    AddRow(summary, {kStatsRowInterval, Number(a.intervalS)});
-    AddRow(summary, {kStatsRowDuration, Elapsed(a.durationS)});
-    auto extremes = [&](const ValueStatistics& s, const wchar_t* min, const wchar_t* max, const wchar_t* mean,
-                        const wxString& unit, int decimals) {
-        if (!s.present) return;
-        AddRow(summary,
-               {WithUnit(min, unit), Fixed(s.min, decimals) + " " + kStatsAt + " " + Elapsed(s.minT)});
-        AddRow(summary,
-               {WithUnit(max, unit), Fixed(s.max, decimals) + " " + kStatsAt + " " + Elapsed(s.maxT)});
-        AddRow(summary, {WithUnit(mean, unit), Fixed(s.mean, decimals + 1)});
-    };
-    extremes(a.flow, kStatsRowFlowMin, kStatsRowFlowMax, kStatsRowFlowMean, flowUnit, 2);
-    extremes(a.pressure, kStatsRowPressureMin, kStatsRowPressureMax, kStatsRowPressureMean, pressureUnit, 2);
-    AddRow(summary, {WithUnit(kStatsRowVolume, volumeUnit), Fixed(a.volume, 2)});
+    for (const SummaryRow& row : t.summary) {
+        const wchar_t* label = SummaryLabel(row.item);
+        wxString value = Utf8(row.value);
+        if (!row.at.empty()) value << " " << kStatsAt << " " << Utf8(row.at);
+        AddRow(m_tables[kSummaryPage],
+               {row.unit.empty() ? wxString(label) : WithUnit(label, Utf8(row.unit)), value});
+    }
 
     SetColumnTitle(m_tables[kDaysPage], 1, WithUnit(kStatsColumnVolume, volumeUnit));
     SetColumnTitle(m_tables[kNightsPage], 2, WithUnit(kStatsColumnMnf, flowUnit));
@@ -222,22 +226,19 @@ void StatisticsDialog::FillTables() {
     SetColumnTitle(m_tables[kLowPressurePage], 2, WithUnit(kStatsColumnLowest, pressureUnit));
     SetColumnTitle(m_tables[kStepsPage], 1, WithUnit(kStatsColumnStepFrom, pressureUnit));
     SetColumnTitle(m_tables[kStepsPage], 2, WithUnit(kStatsColumnStepTo, pressureUnit));
-    for (const DayVolume& d : a.days) AddRow(m_tables[kDaysPage], {Utf8(IsoDate(d.day)), Fixed(d.volume, 2)});
-    for (const NightFlow& n : a.nights) {
-        AddRow(m_tables[kNightsPage], {Utf8(IsoDate(n.day)), Fixed(n.coverage * 100.0, 1),
-                                       n.defined ? Fixed(n.mnf, 3) : wxString(kStatsUndefined),
-                                       n.defined ? ClockTime(*a.start, n.mnfT) : wxString("-"),
-                                       n.defined ? Fixed(n.net, 3) : wxString("-")});
-    }
-    for (const LowPressureRun& r : a.lowPressure)
-        AddRow(m_tables[kLowPressurePage], {Elapsed(r.startT), Elapsed(r.durationS), Fixed(r.min, 2)});
-    for (const PressureStep& s : a.pressureSteps)
-        AddRow(m_tables[kStepsPage], {Elapsed(s.t), Fixed(s.from, 2), Fixed(s.to, 2)});
+    for (const DayRow& d : t.days) AddRow(m_tables[kDaysPage], {Utf8(d.date), Utf8(d.volume)});
+    for (const NightRow& n : t.nights)
+        AddRow(m_tables[kNightsPage],
+               {Utf8(n.date), Utf8(n.coverage), n.defined ? Utf8(n.mnf) : wxString(kStatsUndefined),
+                Utf8(n.at), Utf8(n.net)});
+    for (const LowPressureRow& r : t.lowPressure)
+        AddRow(m_tables[kLowPressurePage], {Utf8(r.start), Utf8(r.duration), Utf8(r.lowest)});
+    for (const StepRow& s : t.steps) AddRow(m_tables[kStepsPage], {Utf8(s.at), Utf8(s.from), Utf8(s.to)});
 
     wxString note;
-    if (!a.start) note << kStatsNoClock << "\n";
-    if (!a.lowPressureComputed) note << kStatsNoLevel << "  ";
-    if (!a.stepsComputed) note << kStatsNoStep;
+    if (!t.clock) note << kStatsNoClock << "\n";
+    if (!t.lowPressureComputed) note << kStatsNoLevel << "  ";
+    if (!t.stepsComputed) note << kStatsNoStep;
     m_note->SetLabel(note.Strip(wxString::both));
     m_note->SetForegroundColour(GetForegroundColour());
     Layout();

@@ -13,6 +13,7 @@
 #include "chartkit/mp_window.h"
 #include "composition_fixture.h"
 #include "mini_json.h"
+#include "report/field_report.h"
 #include "window/command_ids.h"
 #include "window/dialogs/statistics_dialog.h"
 #include "window/dialogs/statistics_texts.h"
@@ -167,6 +168,37 @@ TEST_F(StatisticsTest, TheDialogShowsWhatStatsPrintsAndShowsItsRowsOnTheChart) {
                       EXPECT_TRUE(d->GetNightsCheckBox()->GetValue());
                       return wxID_CANCEL;
                   }));
+}
+
+// The dialog and the field report show one record's figures alike, cell for
+// cell, wherever their forms do not differ (dates, coverage, the MNF's time).
+TEST_F(StatisticsTest, TheDialogAndTheReportShowTheSameFigures) {
+    AnalysisOptions options;
+    options.lowPressure = 2;
+    options.pressureStep = 1.5;
+    options.nightUse = 0.25;
+    const Storage night = Night();
+    StatisticsDialog dialog(frame, night, options, false);
+    const FieldReport report = BuildFieldReport(night, options, {"ws.vqd", "-"});
+    struct Same {
+        int page; // also the report's table
+        std::vector<int> columns;
+    };
+    for (const Same& same :
+         {Same{StatisticsDialog::kDaysPage, {1}}, Same{StatisticsDialog::kNightsPage, {2, 4}},
+          Same{StatisticsDialog::kLowPressurePage, {0, 1, 2}},
+          Same{StatisticsDialog::kStepsPage, {0, 1, 2}}}) {
+        SCOPED_TRACE(same.page);
+        wxListCtrl* shown = dialog.GetTable(same.page);
+        const ReportTable& printed = report.tables[static_cast<std::size_t>(same.page)];
+        ASSERT_EQ(static_cast<std::size_t>(shown->GetItemCount()), printed.rows.size());
+        ASSERT_FALSE(printed.rows.empty());
+        for (std::size_t row = 0; row < printed.rows.size(); ++row)
+            for (int column : same.columns)
+                EXPECT_EQ(shown->GetItemText(static_cast<long>(row), column).utf8_string(),
+                          printed.rows[row][static_cast<std::size_t>(column)])
+                    << "row " << row << " column " << column;
+    }
 }
 
 TEST_F(StatisticsTest, TheNightsLayerShadesOnlyTheNightAndLeavesWhenOff) {

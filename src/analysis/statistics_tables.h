@@ -1,0 +1,85 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "analysis/record_analysis.h"
+
+// The analysis as the cells of its tables. Every number's decimals, every
+// date's and time's form and which rows there are, are decided here once;
+// pmxflow-cli stats (as text), the statistics dialog and the field report
+// only put the cells under their own words. UTF-8.
+
+// Where those three still show a value differently, the difference is named
+// here, so that it stays a choice; everything else they show alike.
+struct StatisticsForms {
+    bool dayFirstDates = false;    // "7.3.2026." instead of "2026-03-07"
+    int coverageDecimals = 1;      // of a night's coverage in percent
+    bool mnfAtClockTime = false;   // when the MNF starts as the clock's "02:00:00", not elapsed h:mm:ss
+    bool intervalToTenths = false; // the sampling interval to 0.1 s (whole seconds bare), not exact
+    bool startRow = true;          // the summary opens with the record's start
+    bool rowForNoSamples = true;   // a quantity without samples: one row saying so, or none
+};
+
+inline constexpr StatisticsForms kStatsTextForms{};
+inline constexpr StatisticsForms kStatisticsDialogForms{.mnfAtClockTime = true, .rowForNoSamples = false};
+inline constexpr StatisticsForms kFieldReportForms{
+    .dayFirstDates = true, .coverageDecimals = 0, .intervalToTenths = true, .startRow = false};
+
+enum class SummaryItem {
+    Start,
+    Samples,
+    Interval, // seconds
+    Duration,
+    FlowMin,
+    FlowMax,
+    FlowMean,
+    PressureMin,
+    PressureMax,
+    PressureMean,
+    Volume
+};
+
+struct SummaryRow {
+    SummaryItem item = SummaryItem::Start;
+    std::string value;      // "-" for a start the record does not have; empty with noSamples
+    std::string at;         // when a least or greatest value was, elapsed; otherwise empty
+    std::string unit;       // of a flow, pressure or volume; otherwise empty
+    bool noSamples = false; // the FlowMean or PressureMean row stands for a quantity without samples
+};
+
+struct DayRow {
+    std::string date, volume;
+};
+
+// An undefined night has "-" for its MNF, its time and its net.
+struct NightRow {
+    std::string date, coverage;
+    bool defined = false;
+    std::string mnf, at, net;
+};
+
+struct LowPressureRow {
+    std::string start, duration, lowest;
+};
+
+struct StepRow {
+    std::string at, from, to;
+};
+
+struct StatisticsTables {
+    std::string flowUnit, volumeUnit, pressureUnit;
+    std::vector<SummaryRow> summary;
+    bool clock = false; // the record has a date and time: days and nights were worked out
+    std::vector<DayRow> days;
+    std::vector<NightRow> nights;
+    bool lowPressureComputed = false;
+    std::vector<LowPressureRow> lowPressure;
+    bool stepsComputed = false;
+    std::vector<StepRow> steps;
+    // The options the analysis was made with; a level or step not given is empty.
+    std::string nightWindow, coverage, nightUse, lowPressureLevel, pressureStep;
+};
+
+// The analysis must have been made with these options.
+StatisticsTables FormatStatistics(const RecordAnalysis& analysis, const AnalysisOptions& options,
+                                  const StatisticsForms& forms);

@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "analysis/record_clock.h"
+#include "analysis/statistics_tables.h"
+
+namespace {
+
+// From 6 March 2026 23:00 at 0.125 s: flow measured, pressure not; a night
+// with its MNF three hours in, one too little covered; a low-pressure run
+// and a step, one value not finite.
+RecordAnalysis Crafted() {
+    RecordAnalysis a;
+    a.start = DaysFromCivil(2026, 3, 6) * 86400 + 23 * 3600;
+    a.samples = 360;
+    a.intervalS = 0.125;
+    a.durationS = 45;
+    a.units = {"L/min", "L", "Bar"};
+    a.flow = {true, 4, 12000, 12, 60, 34.0 / 3};
+    a.volume = 4080;
+    a.days = {{DaysFromCivil(2026, 3, 7), 3372.004}};
+    NightFlow night;
+    night.day = DaysFromCivil(2026, 3, 7);
+    night.coverage = 359.0 / 420;
+    night.defined = true;
+    night.mnf = 8;
+    night.mnfT = 10800;
+    night.net = 7.5;
+    NightFlow thin;
+    thin.day = night.day + 1;
+    thin.coverage = 0.25;
+    a.nights = {night, thin};
+    a.lowPressureComputed = true;
+    a.lowPressure = {{6000, 300, 1.5}};
+    a.stepsComputed = true;
+    a.pressureSteps = {{6300, 1.5, std::numeric_limits<double>::infinity()}};
+    return a;
+}
+
+std::vector<SummaryItem> Items(const StatisticsTables& t) {
+    std::vector<SummaryItem> items;
+    for (const SummaryRow& row : t.summary) items.push_back(row.item);
+    return items;
+}
+
+const SummaryRow* Row(const StatisticsTables& t, SummaryItem item) {
+    for (const SummaryRow& row : t.summary)
+        if (row.item == item) return &row;
+    return nullptr;
+}
+
+// Each front end's forms give its own dates, coverage, MNF times, interval
+// and rows; every other cell is the same as pmxflow-cli stats prints.
+TEST(StatisticsTables, FrontEndsDifferOnlyWhereTheirFormsSay) {
+    using S = SummaryItem;
+    struct Case {
+        const char* name;
+        StatisticsForms forms;
+        std::vector<S> items;
+        const char *interval, *date, *coverage, *mnfAt;
+    };
+    const Case cases[] = {
+        {"stats text",
+         kStatsTextForms,
+         {S::Start, S::Samples, S::Interval, S::Duration, S::FlowMin, S::FlowMax, S::FlowMean,
+          S::PressureMean, S::Volume},
+         "0.125",
+         "2026-03-07",
+         "85.5",
+         "3:00:00"},
+        {"dialog",
+         kStatisticsDialogForms,
+         {S::Start, S::Samples, S::Interval, S::Duration, S::FlowMin, S::FlowMax, S::FlowMean, S::Volume},
+         "0.125",
+         "2026-03-07",
+         "85.5",
+         "02:00:00"},
+        {"report",
+         kFieldReportForms,
+         {S::Samples, S::Interval, S::Duration, S::FlowMin, S::FlowMax, S::FlowMean, S::PressureMean,
+          S::Volume},
+         "0.1",
+         "7.3.2026.",
+         "85",
+         "3:00:00"},
+    };
+    AnalysisOptions options;
+    options.lowPressure = 2;
+    const RecordAnalysis a = Crafted();
+    const StatisticsTables text = FormatStatistics(a, options, kStatsTextForms);
+    EXPECT_EQ(Row(text, S::Start)->value, "2026-03-06 23:00:00");
+    EXPECT_TRUE(Row(text, S::PressureMean)->noSamples);
+    EXPECT_EQ(text.nights[1].mnf + text.nights[1].at + text.nights[1].net, "---");
+    EXPECT_EQ(text.steps[0].to, "-");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const StatisticsTables t = FormatStatistics(a, options, c.forms);
+        EXPECT_EQ(Items(t), c.items);
+        EXPECT_EQ(Row(t, S::Interval)->value, c.interval);
+        ASSERT_EQ(t.days.size(), 1u);
+        EXPECT_EQ(t.days[0].date, c.date);
+        ASSERT_EQ(t.nights.size(), 2u);
+        EXPECT_EQ(t.nights[0].coverage, c.coverage);
+        EXPECT_EQ(t.nights[0].at, c.mnfAt);
+
+        for (const SummaryRow& row : t.summary) {
+            if (row.item == S::Interval) continue;
+            const SummaryRow* same = Row(text, row.item);
+            ASSERT_NE(same, nullptr);
+            EXPECT_EQ(row.value + row.at + row.unit, same->value + same->at + same->unit);
+        }
+        EXPECT_EQ(t.days[0].volume, text.days[0].volume);
+        for (std::size_t i = 0; i < 2; ++i) {
+            EXPECT_EQ(t.nights[i].defined, text.nights[i].defined);
+            EXPECT_EQ(t.nights[i].mnf + t.nights[i].net, text.nights[i].mnf + text.nights[i].net);
+        }
+        ASSERT_EQ(t.lowPressure.size(), 1u);
+        EXPECT_EQ(t.lowPressure[0].start + t.lowPressure[0].duration + t.lowPressure[0].lowest,
+                  text.lowPressure[0].start + text.lowPressure[0].duration + text.lowPressure[0].lowest);
+        ASSERT_EQ(t.steps.size(), 1u);
+        EXPECT_EQ(t.steps[0].at + t.steps[0].from + t.steps[0].to,
+                  text.steps[0].at + text.steps[0].from + text.steps[0].to);
+    }
+}
+
+} // namespace
