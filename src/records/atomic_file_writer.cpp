@@ -26,7 +26,11 @@ std::string DirectoryOf(const std::string& path) {
 std::string TemporaryName(const std::string& dir, const std::string& base, unsigned suffix) {
     long limit = pathconf(dir.c_str(), _PC_NAME_MAX);
     if (limit <= 0) limit = NAME_MAX;
-    const std::string tail = "." + std::to_string(suffix % 1000000u) + ".tmp";
+    // Appended, not "." + std::to_string(): GCC 12 warns falsely (-Wrestrict)
+    // on that form in an optimised build.
+    std::string tail = ".";
+    tail += std::to_string(suffix % 1000000u);
+    tail += ".tmp";
     const std::size_t room = static_cast<std::size_t>(limit) - 1 - tail.size();
     std::size_t keep = std::min(base.size(), room);
     while (keep > 0 && keep < base.size() && (static_cast<unsigned char>(base[keep]) & 0xC0) == 0x80) --keep;

@@ -26,7 +26,10 @@ unsigned NextSuffix() {
 // "." + base + "." + up to six digits + ".tmp", base shortened (never inside
 // a surrogate pair) so that the name stays within 255 UTF-16 units.
 std::wstring TemporaryName(const std::wstring& dir, const std::wstring& base, unsigned suffix) {
-    const std::wstring tail = L"." + std::to_wstring(suffix % 1000000u) + L".tmp";
+    // Appended, as on Linux: GCC warns falsely (-Wrestrict) on L"." + std::to_wstring().
+    std::wstring tail = L".";
+    tail += std::to_wstring(suffix % 1000000u);
+    tail += L".tmp";
     std::size_t keep = std::min(base.size(), std::size_t(255) - 1 - tail.size());
     while (keep > 0 && keep < base.size() && base[keep] >= 0xDC00 && base[keep] <= 0xDFFF) --keep;
     return dir + L"." + base.substr(0, keep) + tail;
