@@ -1,11 +1,10 @@
+// AtomicFileWriter on Linux and other POSIX systems: the system's calls.
 #include "records/atomic_file_writer.h"
 
 #include <cerrno>
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
-#include <ctime>
-#include <system_error>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -35,12 +34,6 @@ std::string TemporaryName(const std::string& dir, const std::string& base, unsig
     std::size_t keep = std::min(base.size(), room);
     while (keep > 0 && keep < base.size() && (static_cast<unsigned char>(base[keep]) & 0xC0) == 0x80) --keep;
     return dir + "/." + base.substr(0, keep) + tail;
-}
-
-unsigned NextSuffix() {
-    static unsigned counter = 0;
-    return (static_cast<unsigned>(getpid()) << 12) ^ (counter++ * 2654435761u) ^
-           static_cast<unsigned>(time(nullptr));
 }
 
 } // namespace
@@ -102,6 +95,8 @@ AtomicFileWriter::AtomicFileWriter(const wxString& path) {
 
 void AtomicFileWriter::RemoveFile(const std::string& path) { unlink(path.c_str()); }
 
+unsigned AtomicFileWriter::ProcessId() { return static_cast<unsigned>(getpid()); }
+
 long AtomicFileWriter::WriteSome(int fd, const char* data, std::size_t size) {
     for (;;) {
         const ssize_t n = write(fd, data, size);
@@ -130,9 +125,4 @@ bool AtomicFileWriter::Commit() {
         close(dirFd);
     }
     return true;
-}
-
-wxString AtomicFileWriter::ErrorText() const {
-    if (error == 0) return wxString();
-    return wxString::FromUTF8(std::generic_category().message(error).c_str());
 }
