@@ -46,6 +46,11 @@ private:
     static int SyncFile(int fd);
     static int CloseFile(int fd);
     static void RemoveFile(const std::string& path);
+    // This process's id (the system's call), for the temporary file's name.
+    static unsigned ProcessId();
+    // A number for a temporary file's name, another one at each call and in
+    // each process.
+    static unsigned NextSuffix();
     // Stops the flushing, puts the rest on the disk and closes the file;
     // false (the failure noted) when any of it failed.
     bool FinishData();

@@ -1,8 +1,12 @@
 // What AtomicFileWriter does alike on every system: giving up, writing,
 // flushing what has been written on a thread of its own while the writing
 // goes on, and putting the rest on the disk before the file may replace the
-// old one. The system's calls are in atomic_file_writer(_win).cpp.
+// old one; the temporary file's number and the error's text. The system's
+// calls are in atomic_file_writer_posix.cpp and atomic_file_writer_win.cpp.
 #include "records/atomic_file_writer.h"
+
+#include <ctime>
+#include <system_error>
 
 AtomicFileWriter::~AtomicFileWriter() { Discard(); }
 
@@ -97,4 +101,16 @@ bool AtomicFileWriter::FinishData() {
         return false;
     }
     return true;
+}
+
+// Process id, call count and time mixed, so that two writers seldom pick the
+// same name; the exclusive create catches the rest.
+unsigned AtomicFileWriter::NextSuffix() {
+    static unsigned counter = 0;
+    return (ProcessId() << 12) ^ (counter++ * 2654435761u) ^ static_cast<unsigned>(std::time(nullptr));
+}
+
+wxString AtomicFileWriter::ErrorText() const {
+    if (error == 0) return wxString();
+    return wxString::FromUTF8(std::generic_category().message(error).c_str());
 }

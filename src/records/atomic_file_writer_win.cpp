@@ -4,8 +4,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <ctime>
-#include <system_error>
 
 #include <fcntl.h>
 #include <io.h>
@@ -17,16 +15,13 @@
 
 namespace {
 
-unsigned NextSuffix() {
-    static unsigned counter = 0;
-    return (static_cast<unsigned>(_getpid()) << 12) ^ (counter++ * 2654435761u) ^
-           static_cast<unsigned>(time(nullptr));
-}
-
 // "." + base + "." + up to six digits + ".tmp", base shortened (never inside
 // a surrogate pair) so that the name stays within 255 UTF-16 units.
 std::wstring TemporaryName(const std::wstring& dir, const std::wstring& base, unsigned suffix) {
-    const std::wstring tail = L"." + std::to_wstring(suffix % 1000000u) + L".tmp";
+    // Appended, as on Linux: GCC warns falsely (-Wrestrict) on L"." + std::to_wstring().
+    std::wstring tail = L".";
+    tail += std::to_wstring(suffix % 1000000u);
+    tail += L".tmp";
     std::size_t keep = std::min(base.size(), std::size_t(255) - 1 - tail.size());
     while (keep > 0 && keep < base.size() && base[keep] >= 0xDC00 && base[keep] <= 0xDFFF) --keep;
     return dir + L"." + base.substr(0, keep) + tail;
@@ -85,6 +80,8 @@ AtomicFileWriter::AtomicFileWriter(const wxString& path) {
 
 void AtomicFileWriter::RemoveFile(const std::string& path) { _wunlink(WidePath(path).c_str()); }
 
+unsigned AtomicFileWriter::ProcessId() { return static_cast<unsigned>(_getpid()); }
+
 long AtomicFileWriter::WriteSome(int fd, const char* data, std::size_t size) {
     // _write takes an unsigned count: at most 1 GiB per call.
     const unsigned chunk = static_cast<unsigned>(std::min<std::size_t>(size, 1u << 30));
@@ -110,9 +107,4 @@ bool AtomicFileWriter::Commit() {
     }
     temporary.clear();
     return true;
-}
-
-wxString AtomicFileWriter::ErrorText() const {
-    if (error == 0) return wxString();
-    return wxString::FromUTF8(std::generic_category().message(error).c_str());
 }

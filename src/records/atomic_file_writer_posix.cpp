@@ -1,11 +1,10 @@
+// AtomicFileWriter on Linux and other POSIX systems: the system's calls.
 #include "records/atomic_file_writer.h"
 
 #include <cerrno>
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
-#include <ctime>
-#include <system_error>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -26,17 +25,15 @@ std::string DirectoryOf(const std::string& path) {
 std::string TemporaryName(const std::string& dir, const std::string& base, unsigned suffix) {
     long limit = pathconf(dir.c_str(), _PC_NAME_MAX);
     if (limit <= 0) limit = NAME_MAX;
-    const std::string tail = "." + std::to_string(suffix % 1000000u) + ".tmp";
+    // Appended, not "." + std::to_string(): GCC 12 warns falsely (-Wrestrict)
+    // on that form in an optimised build.
+    std::string tail = ".";
+    tail += std::to_string(suffix % 1000000u);
+    tail += ".tmp";
     const std::size_t room = static_cast<std::size_t>(limit) - 1 - tail.size();
     std::size_t keep = std::min(base.size(), room);
     while (keep > 0 && keep < base.size() && (static_cast<unsigned char>(base[keep]) & 0xC0) == 0x80) --keep;
     return dir + "/." + base.substr(0, keep) + tail;
-}
-
-unsigned NextSuffix() {
-    static unsigned counter = 0;
-    return (static_cast<unsigned>(getpid()) << 12) ^ (counter++ * 2654435761u) ^
-           static_cast<unsigned>(time(nullptr));
 }
 
 } // namespace
@@ -98,6 +95,8 @@ AtomicFileWriter::AtomicFileWriter(const wxString& path) {
 
 void AtomicFileWriter::RemoveFile(const std::string& path) { unlink(path.c_str()); }
 
+unsigned AtomicFileWriter::ProcessId() { return static_cast<unsigned>(getpid()); }
+
 long AtomicFileWriter::WriteSome(int fd, const char* data, std::size_t size) {
     for (;;) {
         const ssize_t n = write(fd, data, size);
@@ -126,9 +125,4 @@ bool AtomicFileWriter::Commit() {
         close(dirFd);
     }
     return true;
-}
-
-wxString AtomicFileWriter::ErrorText() const {
-    if (error == 0) return wxString();
-    return wxString::FromUTF8(std::generic_category().message(error).c_str());
 }
