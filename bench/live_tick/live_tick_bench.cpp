@@ -3,6 +3,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "drawn_chart.h"
 #include "wx_bench_main.h"
 #include <wx/dcmemory.h>
 
@@ -17,29 +18,15 @@ namespace {
 constexpr int kWeek = 7 * 24 * 3600; // one sample a second
 const wxSize kSize(800, 500);
 
-// The main window's chart, drawing only, and the records of its list.
-struct DrawnChart {
-    std::unique_ptr<mpWindow> chart = std::make_unique<mpWindow>();
-    ChartLayers layers;
-    ChartState state;
-    std::unique_ptr<ChartComposer> composer;
-    std::vector<Storage> records;
-    DrawnChart() {
-        chart->SetOffscreenSize(kSize);
-        composer = std::make_unique<ChartComposer>(*chart, layers, state);
-        state.flowMode = true;
-        composer->Rebuild();
-    }
-    ~DrawnChart() { chart->DelAllLayers(); }
-    void Show(int index) {
-        composer->ShowRecord(records[index], gAppSettings.flowUnit, gAppSettings.absoluteTime);
-    }
-    // The texts of every row of the record list (what its refresh works out).
+// The chart, and the texts of every row of the record list (what its
+// refresh works out).
+struct ListedChart : DrawnChart {
+    ListedChart() : DrawnChart(kSize) {}
     void ListTexts() {
         for (const Storage& record : records) benchmark::DoNotOptimize(RecordRow(record));
     }
 };
-DrawnChart* gChart = nullptr;
+ListedChart* gChart = nullptr;
 
 // A live record a week long, with two downloaded records below it.
 Storage LiveRecord(int samples) {
@@ -100,7 +87,7 @@ int main(int argc, char** argv) {
         argc, argv,
         [] {
             gAppSettings = DefaultAppSettings();
-            gChart = new DrawnChart;
+            gChart = new ListedChart;
             gChart->records.push_back(LiveRecord(kWeek));
             gChart->records.push_back(LiveRecord(3600));
             gChart->records.push_back(LiveRecord(5400));

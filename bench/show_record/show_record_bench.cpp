@@ -6,6 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "drawn_chart.h"
 #include "wx_bench_main.h"
 #include <wx/app.h>
 #include <wx/dcmemory.h>
@@ -20,25 +21,6 @@ namespace {
 constexpr int kWeek = 7 * 24 * 3600; // one sample a second
 const wxSize kSize(800, 500);
 
-// The main window's chart, drawing only (no window): what the window's
-// record list and mode buttons drive.
-struct DrawnChart {
-    std::unique_ptr<mpWindow> chart = std::make_unique<mpWindow>();
-    ChartLayers layers;
-    ChartState state;
-    std::unique_ptr<ChartComposer> composer;
-    std::vector<Storage> records;
-    DrawnChart() {
-        chart->SetOffscreenSize(kSize);
-        composer = std::make_unique<ChartComposer>(*chart, layers, state);
-        state.flowMode = true;
-        composer->Rebuild();
-    }
-    ~DrawnChart() { chart->DelAllLayers(); }
-    void Show(int index) {
-        composer->ShowRecord(records[index], gAppSettings.flowUnit, gAppSettings.absoluteTime);
-    }
-};
 DrawnChart* gChart = nullptr;
 
 // A week of live recording: a daily demand cycle with noise, pressure
@@ -135,7 +117,7 @@ int main(int argc, char** argv) {
         argc, argv,
         [] {
             gAppSettings = DefaultAppSettings();
-            gChart = new DrawnChart;
+            gChart = new DrawnChart(kSize);
             gChart->records.push_back(WeekRecord("Tjedan 1", 1));
             gChart->records.push_back(WeekRecord("Tjedan 2", 2));
         },
