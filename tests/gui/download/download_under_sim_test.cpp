@@ -56,9 +56,7 @@ TEST_F(DownloadUnderSim, SavesAndErases) {
 }
 
 TEST_F(DownloadUnderSim, UnpluggedMidway) {
-    frame->session.records.push_back(MakeRecord("Stari", 5));
-    frame->RefreshRecordList();
-    frame->session.workSaved = true;
+    OpenRecords({MakeRecord("Stari", 5)});
     PressAndPump(ID_DOWNLOAD);
     EXPECT_EQ(gui::LoggedTexts(), std::vector<std::string>{"USB spajanje neuspješno"});
     ASSERT_EQ(frame->recordList->GetItemCount(), 1);

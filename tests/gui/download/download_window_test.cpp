@@ -141,9 +141,7 @@ TEST_F(DownloadWindowTest, FailedReadsKeepTheListAndSayWhy) {
         standin::Bus::Get().Reset();
         Attach(*BuildImage(DemoImagePlan(), nullptr));
         Faults(c.faults);
-        frame->session.records.assign(1, MakeRecord("Stari", 5));
-        frame->RefreshRecordList();
-        frame->session.workSaved = true;
+        OpenRecords({MakeRecord("Stari", 5)});
         ASSERT_TRUE(frame->session.usb.FindDevice()); // transfer 1 on this meter
         gui::ClearLoggedErrors();
         PressAndPump(ID_DOWNLOAD);

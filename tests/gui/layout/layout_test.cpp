@@ -126,9 +126,7 @@ class LayoutTest : public MainWindowTest {};
 TEST_F(LayoutTest, TheMainWindowWithARecord) {
     Start();
     frame->Show();
-    frame->session.records.push_back(MakeRecord("Memorija 12", 100));
-    frame->session.records.push_back(MakeRecord(L"Mjerenje u šahtu kod vodotornja", 7200));
-    frame->RefreshRecordList();
+    OpenRecords({MakeRecord("Memorija 12", 100), MakeRecord(L"Mjerenje u šahtu kod vodotornja", 7200)});
     gui::PumpEvents();
     SCOPED_TRACE(wxString::Format("frame %dx%d", frame->GetSize().x, frame->GetSize().y).utf8_string());
     CheckLayout(frame);

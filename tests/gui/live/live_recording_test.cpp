@@ -80,9 +80,7 @@ TEST_F(LiveWindowTest, RecordsLiveTickByTickAndStops) {
     s.flowUnitCode = 4; // the meter asks for m3/h: two decimals on the flow LCD
     AttachMeter(s);
     StartWindow();
-    frame->session.records.push_back(MakeRecord("A", 5));
-    frame->session.records.push_back(MakeRecord("B", 7));
-    frame->RefreshRecordList();
+    OpenRecords({MakeRecord("A", 5), MakeRecord("B", 7)});
     frame->ShowRecord(1);
 
     Press(ID_LIVE_START);
@@ -253,8 +251,7 @@ TEST_F(LiveWindowTest, UnpluggedMeterStopsWithBothMessagesAndKeepsTheSamples) {
 TEST_F(LiveWindowTest, DeletingTheLiveRecordStopsTheRecordingAndTouchesNoOtherRecord) {
     AttachMeter();
     StartWindow();
-    frame->session.records.push_back(MakeRecord("A", 5));
-    frame->RefreshRecordList();
+    OpenRecords({MakeRecord("A", 5)});
     Press(ID_LIVE_START);
     clock.Advance(2000);
     LiveTick();

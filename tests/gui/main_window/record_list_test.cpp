@@ -14,11 +14,9 @@ class RecordListTest : public MainWindowTest {
 protected:
     void SetUp() override {
         Start();
-        frame->session.records.push_back(MakeRecord("prvi", 0, "5/03/2010 14:31:00"));
-        frame->session.records.push_back(MakeRecord("drugi", 3599, "6/03/2010 9:05:00"));
-        frame->session.records.push_back(MakeRecord("treci", 3600, "bez-razmaka"));
-        frame->RefreshRecordList();
-        frame->session.workSaved = true;
+        OpenRecords({MakeRecord("prvi", 0, "5/03/2010 14:31:00"),
+                     MakeRecord("drugi", 3599, "6/03/2010 9:05:00"),
+                     MakeRecord("treci", 3600, "bez-razmaka")});
         list = frame->recordList;
     }
     void Deselect(long row) {
@@ -146,8 +144,7 @@ TEST_F(RecordListTest, DeleteSelectsAndShowsTheRowAbove) {
 }
 
 TEST_F(RecordListTest, DeletingTheOnlyRecordLeavesAnEmptyList) {
-    frame->session.records.erase(frame->session.records.begin() + 1, frame->session.records.end());
-    frame->RefreshRecordList();
+    OpenRecords({MakeRecord("prvi", 0, "5/03/2010 14:31:00")});
     SelectRow(0);
     EXPECT_EQ(frame->session.shownRecordIndex, 0);
     Press(frame->deleteButton);

@@ -44,7 +44,7 @@ TEST_F(WorkspaceCommandsTest, OpeningAVersion2FileListsItsRecordsAndResetsTheFlo
 }
 
 TEST_F(WorkspaceCommandsTest, AFileThatCannotBeOpenedIsReported) {
-    frame->session.records.push_back(MakeRecord("a", 2));
+    OpenRecords({MakeRecord("a", 2)});
     frame->OpenWorkspace(Path("nema.vqd"));
     ASSERT_EQ(gui::LoggedErrors().size(), 1u);
     EXPECT_EQ(gui::LoggedErrors()[0], "Cannot open File for Reading");
@@ -146,8 +146,7 @@ TEST_F(WorkspaceCommandsTest, AFolderInTheWayIsReported) {
 }
 
 TEST_F(WorkspaceCommandsTest, ExportWritesTheFocusedRecord) {
-    frame->session.records.push_back(MakeRecord("Izlaz, A", 2, "5/06/2011 9:07:03"));
-    frame->RefreshRecordList();
+    OpenRecords({MakeRecord("Izlaz, A", 2, "5/06/2011 9:07:03")});
     SelectRow(0);
     ASSERT_TRUE(frame->dataMenu->IsEnabled(ID_EXPORT_CSV));
     wxTEST_DIALOG(Menu(ID_EXPORT_CSV), ExpectFile(Path("izvoz"), [](wxFileDialog* dlg) {
@@ -161,8 +160,7 @@ TEST_F(WorkspaceCommandsTest, ExportWritesTheFocusedRecord) {
 
 TEST_F(WorkspaceCommandsTest, ExportThatCannotWriteSaysSo) {
     fs::create_directories(dir / "zauzeto.csv");
-    frame->session.records.push_back(MakeRecord("a", 2));
-    frame->RefreshRecordList();
+    OpenRecords({MakeRecord("a", 2)});
     SelectRow(0);
     wxTEST_DIALOG(
         Menu(ID_EXPORT_CSV), ExpectFile(Path("zauzeto.csv")),
