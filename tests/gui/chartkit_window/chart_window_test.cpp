@@ -552,10 +552,7 @@ TEST_F(ChartWindowTest, PopupMenuCommandsActAtTheClick) {
     window->AddLayer(&flow);
     window->Fit();
     const ViewMapping fitted = window->GetView();
-    const auto command = [&](int id) {
-        wxCommandEvent e(wxEVT_MENU, id);
-        window->GetEventHandler()->ProcessEvent(e);
-    };
+    const auto command = [&](int id) { gui::Command(window, id); };
     window->SetPopupPoint(wxPoint(600, 100));
     command(mpID_CENTER);
     EXPECT_DOUBLE_EQ(window->GetPosX(), fitted.posX + 200 / fitted.scaleX);
