@@ -26,8 +26,7 @@ using SettingsUnderSim = MainWindowTest;
 TEST_F(SettingsUnderSim, OpenedChangedAndSent) {
     Start();
     bool shown = false;
-    wxCommandEvent open(wxEVT_BUTTON, ID_DEVICE_SETTINGS);
-    wxTEST_DIALOG(frame->ProcessWindowEvent(open), ExpectDialog<SettingsDialog>([&](SettingsDialog* d) {
+    wxTEST_DIALOG(Press(ID_DEVICE_SETTINGS), ExpectDialog<SettingsDialog>([&](SettingsDialog* d) {
                       shown = true;
                       // The image pmx-image-gen made: 2.0 s, PSI, automatic logging on.
                       EXPECT_TRUE(d->ShowsConnected());
@@ -39,10 +38,7 @@ TEST_F(SettingsUnderSim, OpenedChangedAndSent) {
 
                       wxSpinEvent minuteUp(wxEVT_SPIN_UP, SettingsDialog::ID_MINUTE_SPIN);
                       Send(d->minuteSpin, minuteUp);
-                      d->barBox->SetValue(true);
-                      wxCommandEvent bar(wxEVT_CHECKBOX, SettingsDialog::ID_BAR);
-                      bar.SetInt(1);
-                      Send(d->barBox, bar);
+                      gui::Check(d->barBox, true);
                       d->intervalSlider->SetValue(5);
                       wxScrollEvent slide(wxEVT_SCROLL_CHANGED, SettingsDialog::ID_INTERVAL_SLIDER, 5);
                       Send(d->intervalSlider, slide);
@@ -50,8 +46,7 @@ TEST_F(SettingsUnderSim, OpenedChangedAndSent) {
                       d->delayOnText->SetValue("9");
                       d->flowOffText->SetValue("40");
                       d->delayOffText->SetValue("11");
-                      wxCommandEvent upload(wxEVT_BUTTON, SettingsDialog::ID_UPLOAD);
-                      Send(d->uploadButton, upload);
+                      gui::Click(d->uploadButton);
                       EXPECT_TRUE(d->ShowsConnected());
                       EXPECT_EQ(d->delayOffText->GetValue(), "11");
                       return wxID_CANCEL;

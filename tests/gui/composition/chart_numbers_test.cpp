@@ -13,10 +13,10 @@ namespace {
 
 // Flow 10 i, except a spike of 300 at t = 10 s that the average flattens.
 Storage Spike() {
-    Storage spiked("5/03/2010 14:31:00", 1000, 1, 0, 0, 1);
-    spiked.SetPressureUnit(98);
+    std::vector<Sample> samples;
     for (int i = 1; i <= 20; ++i)
-        spiked.AddSample(static_cast<float>(i), i == 10 ? 300.0f : 10.0f * i, 2.0f, 10.0f * i);
+        samples.push_back({static_cast<float>(i), i == 10 ? 300.0f : 10.0f * i, 2.0f, 10.0f * i});
+    Storage spiked = RecordOf(samples);
     spiked.SetTitle("spike");
     return spiked;
 }
@@ -84,10 +84,7 @@ TEST_F(ChartNumbersTest, TheFilterButtonTurnsOffWhenTheFilteredRecordLeavesTheCh
 
 TEST_F(ChartNumbersTest, CubicMetreRecordsKeepTheirVolumesUnderTheGallonSelection) {
     // Saved with the m³/h selection: 99 litres stored as 0.099 m³.
-    Storage record("5/03/2010 14:31:00", 1000, 1, 0, 2, 1);
-    record.SetPressureUnit(98);
-    record.AddSample(1, 60, 2, 99); // 60 l/min = 3.6 m³/h
-    OpenRecords({record}, 2);
+    OpenRecords({RecordOf({{1, 60, 2, 99}}, 98, 1, 2)}, 2); // 60 l/min = 3.6 m³/h
     EXPECT_EQ(frame->session.records[0].GetFlowUnit(), 2);
 
     gAppSettings.flowUnit = 3; // the user picks GPM afterwards

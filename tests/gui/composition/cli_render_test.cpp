@@ -41,10 +41,7 @@ protected:
         frame->chart->SetOffscreenSize(size);
         frame->OpenWorkspace(Path("ws.vqd"));
         SelectOnly(row);
-        for (int id : buttons) {
-            wxCommandEvent press(wxEVT_BUTTON, id);
-            frame->ProcessWindowEvent(press);
-        }
+        for (int id : buttons) Press(id);
         wxBitmap bitmap(size, 24);
         {
             wxMemoryDC dc(bitmap);
@@ -54,17 +51,6 @@ protected:
     }
 };
 
-std::string FileText(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-std::size_t Count(const std::string& text, const std::string& what) {
-    std::size_t n = 0;
-    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-    return n;
-}
-
 // Xvfb servers whose parent is this process. With this process a subreaper,
 // a server that outlived its pmxflow-cli would be handed to it.
 std::vector<int> OrphanedServers() {
@@ -73,7 +59,7 @@ std::vector<int> OrphanedServers() {
     if (!proc) return found;
     while (dirent* entry = readdir(proc)) {
         if (entry->d_name[0] < '1' || entry->d_name[0] > '9') continue;
-        const std::string stat = FileText(std::filesystem::path("/proc") / entry->d_name / "stat");
+        const std::string stat = gui::FileText(std::filesystem::path("/proc") / entry->d_name / "stat");
         const std::size_t close = stat.rfind(')');
         if (close == std::string::npos || stat.find("(Xvfb)") == std::string::npos) continue;
         int ppid = 0;
@@ -84,11 +70,6 @@ std::vector<int> OrphanedServers() {
     closedir(proc);
     for (int pid : found) waitpid(pid, nullptr, WNOHANG); // reap what can be reaped
     return found;
-}
-
-bool SamePicture(const wxImage& a, const wxImage& b) {
-    if (!a.IsOk() || !b.IsOk() || a.GetSize() != b.GetSize()) return false;
-    return std::equal(a.GetData(), a.GetData() + a.GetWidth() * a.GetHeight() * 3, b.GetData());
 }
 
 TEST_F(RenderTest, EachModeIsDrawnAsTheMainWindowDrawsIt) {
@@ -115,7 +96,7 @@ TEST_F(RenderTest, EachModeIsDrawnAsTheMainWindowDrawsIt) {
         EXPECT_EQ(run.err, "");
         wxImage rendered;
         ASSERT_TRUE(rendered.LoadFile(Path("out.png"), wxBITMAP_TYPE_PNG));
-        EXPECT_TRUE(SamePicture(rendered, WindowChart(c.row, c.buttons, size)));
+        EXPECT_TRUE(picture::SamePicture(rendered, WindowChart(c.row, c.buttons, size)));
 
         // A fresh window for the next case: the modes start from flow again.
         DestroyFrame();
@@ -130,7 +111,7 @@ TEST_F(RenderTest, DefaultSizeAndAbsoluteTime) {
     ASSERT_TRUE(rendered.LoadFile(Path("absolute.png"), wxBITMAP_TYPE_PNG));
     EXPECT_EQ(rendered.GetSize(), wxSize(800, 500));
     gAppSettings.absoluteTime = true;
-    EXPECT_TRUE(SamePicture(rendered, WindowChart(0, {}, wxSize(800, 500))));
+    EXPECT_TRUE(picture::SamePicture(rendered, WindowChart(0, {}, wxSize(800, 500))));
     EXPECT_EQ(frame->chart->GetMarginBottom(), 45);
 }
 
@@ -178,9 +159,12 @@ TEST_F(RenderTest, BadUsageAndFailuresLeaveNoPicture) {
     const CliOutcome damaged = Cli("render " + Quoted("short.vqd") + " 1 " + out);
     EXPECT_EQ(damaged.status, 2);
     EXPECT_EQ(std::count(damaged.err.begin(), damaged.err.end(), '\n'), 1) << damaged.err;
-    EXPECT_EQ(Count(damaged.err, (dir / "short.vqd").string()), 1u) << "the file named once: " << damaged.err;
+    EXPECT_EQ(picture::Occurrences(damaged.err, (dir / "short.vqd").string()), 1u)
+        << "the file named once: " << damaged.err;
     EXPECT_FALSE(std::filesystem::exists(dir / "out.png"));
-    EXPECT_EQ(Count(Cli("render " + Quoted("nema.vqd") + " 1 " + out).err, (dir / "nema.vqd").string()), 1u);
+    EXPECT_EQ(picture::Occurrences(Cli("render " + Quoted("nema.vqd") + " 1 " + out).err,
+                                   (dir / "nema.vqd").string()),
+              1u);
 
     // The usage names the sizes it takes, and takes the sizes it names.
     EXPECT_NE(Cli("render").err.find("[--size WxH, 200x150 to 4096x4096]"), std::string::npos);
@@ -203,14 +187,14 @@ TEST_F(RenderTest, EveryFormatDrawsTheSameChart) {
     wxImage png, bmp;
     ASSERT_TRUE(png.LoadFile(Path("c.png"), wxBITMAP_TYPE_PNG));
     ASSERT_TRUE(bmp.LoadFile(Path("c.BMP"), wxBITMAP_TYPE_BMP));
-    EXPECT_TRUE(SamePicture(png, bmp));
+    EXPECT_TRUE(picture::SamePicture(png, bmp));
 
     // Vector drawings: the curves as blue and red strokes, every text of the
     // screen (titles, axis titles, labels, the note box) as text.
     const CliOutcome svgRun = Cli("render " + ws + " 1 " + Quoted("c.svg") + " --size 640x360 --pressure");
     ASSERT_EQ(svgRun.status, 0) << svgRun.err;
     EXPECT_EQ(svgRun.err, "");
-    const std::string svg = FileText(dir / "c.svg");
+    const std::string svg = gui::FileText(dir / "c.svg");
     EXPECT_NE(svg.find("<svg"), std::string::npos);
     EXPECT_NE(svg.find("viewBox=\"0 0 640 360\""), std::string::npos);
     EXPECT_NE(svg.find("</svg>"), std::string::npos);
@@ -218,17 +202,18 @@ TEST_F(RenderTest, EveryFormatDrawsTheSameChart) {
          {"Vrt 5/03/2010", "Glavni vod", "Zona 2", "zamijenjena", "Protok (litra/min)", "Tlak (bar)",
           "Vrijeme (h:m:s)", "Aquivector Serial No. 4711", ">Cilj protoka<", ">00:20<"})
         EXPECT_NE(svg.find(text), std::string::npos) << text;
-    EXPECT_GT(Count(svg, "#0000FF"), 0u) << "flow curve";
-    EXPECT_GT(Count(svg, "#FF0000"), 0u) << "pressure curve";
-    EXPECT_GT(Count(svg, "<text"), 20u) << "tick labels";
+    EXPECT_GT(picture::Occurrences(svg, "#0000FF"), 0u) << "flow curve";
+    EXPECT_GT(picture::Occurrences(svg, "#FF0000"), 0u) << "pressure curve";
+    EXPECT_GT(picture::Occurrences(svg, "<text"), 20u) << "tick labels";
 
     const CliOutcome pdfRun = Cli("render " + ws + " 1 " + Quoted("c.pdf") + " --size 640x360 --pressure");
     ASSERT_EQ(pdfRun.status, 0) << pdfRun.err;
     EXPECT_EQ(pdfRun.err, "");
-    const std::string pdf = FileText(dir / "c.pdf");
+    const std::string pdf = gui::FileText(dir / "c.pdf");
     EXPECT_EQ(pdf.rfind("%PDF-1.", 0), 0u);
     EXPECT_NE(pdf.find("%%EOF"), std::string::npos);
-    EXPECT_EQ(Count(pdf, "/Type /Page\n") + Count(pdf, "/Type /Page "), 1u) << "one page";
+    EXPECT_EQ(picture::Occurrences(pdf, "/Type /Page\n") + picture::Occurrences(pdf, "/Type /Page "), 1u)
+        << "one page";
     EXPECT_NE(pdf.find("/MediaBox [ 0 0 480 270 ]"), std::string::npos) << "640 x 360 pixels at 96 per inch";
     EXPECT_NE(pdf.find("/FontFile"), std::string::npos) << "texts as text, with the font embedded";
 }
@@ -305,7 +290,7 @@ TEST_F(RenderTest, WithoutADisplayOnlySvgStartsAPrivateOneAndNoneIsLeftRunning) 
     // What it draws there is what the window draws.
     wxImage headless;
     ASSERT_TRUE(headless.LoadFile(Path("a.png"), wxBITMAP_TYPE_PNG));
-    EXPECT_TRUE(SamePicture(headless, WindowChart(0, {}, wxSize(640, 360))));
+    EXPECT_TRUE(picture::SamePicture(headless, WindowChart(0, {}, wxSize(640, 360))));
 
     // pmxflow-cli starts the server and hands it over through the
     // environment. A hand-over that did not come from it names no server of

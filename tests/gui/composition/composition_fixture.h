@@ -25,24 +25,15 @@ struct CliOutcome {
 class CompositionTest : public MainWindowTest {
 protected:
     void SetUp() override;
-    void TearDown() override;
 
     // A record with samples i = 1..n at one a second: flow 10 i, pressure
     // 1.4 + 0.1 i, volume 100 i; dated 5/03/2010 14:31:00.
     static Storage Ramp(const wxString& title, int samples, int metricUnits = 1, int pressureUnit = 98);
-    // Writes records as a workspace with that flow-unit selection and opens it.
-    void OpenRecords(const std::vector<Storage>& records, int flowUnit = 0);
-    wxString Path(const char* name) const { return wxString((dir / name).string()); }
     // A file of the folder, quoted for the shell.
     std::string Quoted(const char* name) const { return "'" + (dir / name).string() + "'"; }
     // Runs pmxflow-cli with args through the shell, after environment (e.g. "env -u DISPLAY").
     CliOutcome Cli(const std::string& args, const char* environment = "") const;
 
-    // Makes row the only selected (and the focused) row of the record list.
-    void SelectOnly(long row);
-    bool RowSelected(long row) const;
-    void Press(wxWindow* button);
-    void Menu(int id);
     // The layers the chart holds, in slot order.
     std::vector<mpLayer*> Layers() const;
     // A left click at a client point of the chart, then one drawing.
@@ -51,5 +42,4 @@ protected:
     wxImage Paint();
 
     static const wxSize kSize;
-    std::filesystem::path dir;
 };

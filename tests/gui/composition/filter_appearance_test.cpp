@@ -28,15 +28,14 @@ void Pick(wxColourDialog* dlg, const wxColour& colour) {
 
 // A record whose flows jump about, so that every width gives other values.
 Storage Noisy() {
-    Storage record("5/03/2010 14:31:00", 1000, 1, 0, 0, 1);
-    record.SetPressureUnit(98);
     const float flows[] = {3, 17, 2, 11, 29, 5, 8, 23, 1, 14, 6, 19, 27, 4, 9, 12, 30, 7, 16, 2};
+    std::vector<Sample> samples;
     float volume = 0;
     for (int i = 0; i < 20; ++i) {
         volume += flows[i] / 60;
-        record.AddSample(static_cast<float>(i + 1), flows[i], flows[i] / 10 + 1, volume);
+        samples.push_back({static_cast<float>(i + 1), flows[i], flows[i] / 10 + 1, volume});
     }
-    return record;
+    return RecordOf(samples);
 }
 
 Storage Filtered(Storage record, int k) {

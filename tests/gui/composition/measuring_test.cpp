@@ -129,12 +129,8 @@ TEST_F(CompositionTest, TheFlowTargetAppearsWithItsKeyAndNote) {
     EXPECT_EQ(l.flowAxis->GetUpperNote(), "");
     EXPECT_EQ(GreenInRow(picture, keyRow, keyLeft, keyRight), 0);
 
-    wxTEST_DIALOG(Press(frame->flowTargetButton), ExpectDialog<wxTextEntryDialog>([](wxTextEntryDialog* dlg) {
-                      EXPECT_EQ(dlg->GetTitle(), "Cilj protoka");
-                      EXPECT_EQ(dlg->GetValue(), "0.000000");
-                      dlg->SetValue("120");
-                      return wxID_OK;
-                  }));
+    wxTEST_DIALOG(Press(frame->flowTargetButton),
+                  ExpectTextEntry("120", wxID_OK, "Cilj protoka", "0.000000"));
     EXPECT_FLOAT_EQ(frame->session.records[0].GetFlowTarget(), 120);
     EXPECT_FALSE(frame->session.workSaved);
     EXPECT_TRUE(RowSelected(0));

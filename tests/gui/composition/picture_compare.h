@@ -80,6 +80,19 @@ inline bool Run(const std::string& command) {
 
 inline std::string Quote(const std::filesystem::path& p) { return "'" + p.string() + "'"; }
 
+// The same size and every pixel the same.
+inline bool SamePicture(const wxImage& a, const wxImage& b) {
+    if (!a.IsOk() || !b.IsOk() || a.GetSize() != b.GetSize()) return false;
+    return std::equal(a.GetData(), a.GetData() + a.GetWidth() * a.GetHeight() * 3, b.GetData());
+}
+
+// How often what occurs in text (in a drawing's or a command's text).
+inline std::size_t Occurrences(const std::string& text, const std::string& what) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+}
+
 // An SVG drawn by librsvg at width x height on white.
 inline wxImage RasteriseSvg(const std::filesystem::path& svg, int width, int height) {
     const std::filesystem::path png = svg.string() + ".rsvg.png";

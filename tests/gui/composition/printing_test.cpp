@@ -47,11 +47,6 @@ int DarkPixels(const wxImage& img, int x0, int y0, int x1, int y1) {
     return n;
 }
 
-bool SamePicture(const wxImage& a, const wxImage& b) {
-    if (!a.IsOk() || !b.IsOk() || a.GetSize() != b.GetSize()) return false;
-    return std::equal(a.GetData(), a.GetData() + a.GetWidth() * a.GetHeight() * 3, b.GetData());
-}
-
 class PrintingTest : public CompositionTest {
 protected:
     void ShowRamp() {
@@ -274,12 +269,10 @@ protected:
         return bitmap.ConvertToImage();
     }
     void SavePicture(const wxString& path) {
-        wxTEST_DIALOG(Press(frame->pictureButton), ExpectDialog<wxFileDialog>([&](wxFileDialog* d) {
+        wxTEST_DIALOG(Press(frame->pictureButton), ExpectFile(path, [](wxFileDialog* d) {
                           EXPECT_EQ(d->GetMessage(), L"Spremiti kao…");
                           EXPECT_EQ(d->GetWildcard(), "Slike (*.bmp)|*.bmp|PNG (*.png)|*.png");
                           EXPECT_TRUE(d->HasFlag(wxFD_OVERWRITE_PROMPT));
-                          gui::SetFileDialogPath(d, path);
-                          return wxID_OK;
                       }));
     }
 };
@@ -307,7 +300,7 @@ TEST_F(SavePictureTest, TheSavedPictureIsWhatTheWindowShowsWithCrossHairAndMarke
     gui::PumpEvents();
     wxImage bmp;
     ASSERT_TRUE(bmp.LoadFile(Path("graf.bmp"), wxBITMAP_TYPE_BMP));
-    EXPECT_TRUE(SamePicture(bmp, shown));
+    EXPECT_TRUE(picture::SamePicture(bmp, shown));
     // The measuring cross-hair and the legend with the measured value are in it.
     int changedRows = 0;
     for (int y = 0; y < size.y; ++y)
@@ -322,7 +315,7 @@ TEST_F(SavePictureTest, TheSavedPictureIsWhatTheWindowShowsWithCrossHairAndMarke
     SavePicture(Path("graf.png"));
     wxImage png;
     ASSERT_TRUE(png.LoadFile(Path("graf.png"), wxBITMAP_TYPE_PNG));
-    EXPECT_TRUE(SamePicture(png, shown));
+    EXPECT_TRUE(picture::SamePicture(png, shown));
     SavePicture(Path("bez"));
     EXPECT_TRUE(wxImage().LoadFile(Path("bez.bmp"), wxBITMAP_TYPE_BMP));
     EXPECT_TRUE(gui::LoggedErrors().empty());

@@ -17,12 +17,6 @@
 
 namespace {
 
-std::size_t Count(const std::string& text, const std::string& what) {
-    std::size_t n = 0;
-    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-    return n;
-}
-
 class ReportTest : public CompositionTest {
 protected:
     void SetUp() override {
@@ -78,8 +72,8 @@ TEST_F(ReportTest, AnA4PdfWithTheHeadingTheWindowsChartTheStatisticsAndAFooter) 
         EXPECT_NE(text.find(expected), std::string::npos) << expected << " in\n" << text;
     EXPECT_NE(text.find("Stranica 1 od " + std::to_string(pages)), std::string::npos);
     const std::string fonts = CommandOutput("pdffonts " + Quoted("r.pdf"));
-    EXPECT_GT(Count(fonts, "TrueType"), 0u) << fonts;
-    EXPECT_EQ(Count(fonts, " no "), 0u) << "every font embedded:\n" << fonts;
+    EXPECT_GT(picture::Occurrences(fonts, "TrueType"), 0u) << fonts;
+    EXPECT_EQ(picture::Occurrences(fonts, " no "), 0u) << "every font embedded:\n" << fonts;
 
     // The chart as the window draws it, scaled to the width within the
     // 15 mm margins; nothing in the margins.
@@ -112,14 +106,19 @@ TEST_F(ReportTest, LongTablesContinueOnMorePagesWithNothingLost) {
     ASSERT_GE(pages, 2);
     const std::string text = picture::PdfText(dir / "long.pdf");
     for (int p = 1; p <= pages; ++p)
-        EXPECT_EQ(Count(text, "Stranica " + std::to_string(p) + " od " + std::to_string(pages)), 1u) << p;
+        EXPECT_EQ(
+            picture::Occurrences(text, "Stranica " + std::to_string(p) + " od " + std::to_string(pages)), 1u)
+            << p;
     EXPECT_NE(text.find("(nastavak)"), std::string::npos);
     // Every day once in the daily volumes and once in the nights (each night
     // starts on its day); 1 June to 10 July.
     for (int day = 1; day <= 40; ++day) {
         const std::string date =
             day <= 30 ? std::to_string(day) + ".6.2011." : std::to_string(day - 30) + ".7.2011.";
-        EXPECT_EQ(Count(text, "\n" + date + "\n") + Count(text, "\n" + date + " "), 2u) << date;
+        EXPECT_EQ(picture::Occurrences(text, "\n" + date + "\n") +
+                      picture::Occurrences(text, "\n" + date + " "),
+                  2u)
+            << date;
     }
 }
 
@@ -154,7 +153,9 @@ TEST_F(ReportTest, BadUsageAndFailuresLeaveNoFile) {
         EXPECT_FALSE(std::filesystem::exists(dir / "r.pdf"));
     }
     EXPECT_NE(Cli("report").err.find("[--size WxH, 200x150 to 4096x4096]"), std::string::npos);
-    EXPECT_EQ(Count(Cli("report " + Quoted("nema.vqd") + " 1 " + out).err, (dir / "nema.vqd").string()), 1u);
+    EXPECT_EQ(picture::Occurrences(Cli("report " + Quoted("nema.vqd") + " 1 " + out).err,
+                                   (dir / "nema.vqd").string()),
+              1u);
 }
 
 TEST_F(ReportTest, TheWindowSavesTheReportAndShowsItInThePrintPreview) {
@@ -164,12 +165,10 @@ TEST_F(ReportTest, TheWindowSavesTheReportAndShowsItInThePrintPreview) {
 
     frame->OpenWorkspace(Path("ws.vqd"));
     SelectOnly(0);
-    wxTEST_DIALOG(Menu(ID_FIELD_REPORT), ExpectDialog<wxFileDialog>([&](wxFileDialog* d) {
+    wxTEST_DIALOG(Menu(ID_FIELD_REPORT), ExpectFile(Path("okno"), [](wxFileDialog* d) {
                       EXPECT_EQ(d->GetMessage(), L"Spremiti izvješće kao…");
                       EXPECT_EQ(d->GetWildcard(), "PDF (*.pdf)|*.pdf");
                       EXPECT_TRUE(d->HasFlag(wxFD_OVERWRITE_PROMPT));
-                      gui::SetFileDialogPath(d, Path("okno"));
-                      return wxID_OK;
                   }));
     ASSERT_TRUE(std::filesystem::exists(dir / "okno.pdf"));
     const std::string text = picture::PdfText(dir / "okno.pdf");

@@ -3,8 +3,6 @@
 // selection changes and deletes, values that are not finite numbers, and the
 // pointer read-out in the status bar.
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <limits>
 
 #include <wx/listctrl.h>
@@ -43,9 +41,7 @@ TEST_F(CompositionTest, ARecordLeavingTheChartGetsItsMeasuredValuesBack) {
     // What is saved now holds the measurements.
     frame->session.workspacePath = Path("saved.vqd");
     frame->SaveWorkspace();
-    std::ifstream in(std::string(Path("saved.vqd").fn_str()), std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const WorkspaceReadResult back = ReadWorkspaceBytes(bytes, "saved.vqd");
+    const WorkspaceReadResult back = ReadWorkspaceBytes(gui::FileText(dir / "saved.vqd"), "saved.vqd");
     ASSERT_EQ(back.records.size(), 2u);
     EXPECT_EQ(back.records[0].GetFlows(), raw);
 }
@@ -113,21 +109,19 @@ TEST_F(CompositionTest, CtrlDeselectingLeavesTheButtonsOnTheSelectedRowAndADelet
 
 TEST_F(CompositionTest, ValuesThatAreNotFiniteNumbersAreShownWithoutHarm) {
     const float inf = std::numeric_limits<float>::infinity(), nan = std::nanf("");
-    Storage odd("5/03/2010 14:31:00", 1000, 1, 0, 0, 1);
-    odd.SetPressureUnit(98);
     const float times[] = {0, 1, nan, 3, inf, 5, 3e38f, -inf};
     const float values[] = {1, nan, 3, inf, 5, 3e38f, -inf, 2};
-    for (int i = 0; i < 8; ++i) odd.AddSample(times[i], values[i], values[7 - i], values[i]);
+    std::vector<Sample> samples;
+    for (int i = 0; i < 8; ++i) samples.push_back({times[i], values[i], values[7 - i], values[i]});
+    Storage odd = RecordOf(samples);
     odd.SetTitle("odd");
     OpenRecords({odd, Ramp("b", 3)});
     ASSERT_EQ(frame->session.records[0].SampleCount(), 8);
     SelectOnly(0);
     for (int mode : {ID_FLOW_MODE, ID_VOLUME_MODE, ID_PRESSURE_MODE}) {
-        wxCommandEvent press(wxEVT_BUTTON, mode);
-        frame->ProcessWindowEvent(press);
+        Press(mode);
         for (int tool : {ID_MEASURE_PRIMARY, ID_MEASURE_SECONDARY}) {
-            wxCommandEvent measure(wxEVT_BUTTON, tool);
-            frame->ProcessWindowEvent(measure);
+            Press(tool);
             for (int x : {0, 60, kSize.x / 2, kSize.x - 1}) ClickAndPaint(x, kSize.y / 2);
         }
         frame->chart->ZoomIn();

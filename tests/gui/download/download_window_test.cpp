@@ -1,6 +1,5 @@
 // The download button, the erase button and the question before replacing
 // unsaved records, in the real main window against the simulated meter.
-#include <filesystem>
 #include <memory>
 
 #include <wx/listctrl.h>
@@ -14,8 +13,6 @@
 #include "sim/meter/meter_image.h"
 #include "sim/usb_standin/standin_bus.h"
 
-namespace fs = std::filesystem;
-
 namespace {
 
 const char* const kSaveText = "Spremiti dokumente na računalo?";
@@ -28,16 +25,11 @@ class DownloadWindowTest : public MainWindowTest {
 protected:
     void SetUp() override {
         standin::Bus::Get().Reset();
-        dir = fs::temp_directory_path() / ("pmx-dl-" + std::to_string(getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
         Start();
     }
     void TearDown() override {
         MainWindowTest::TearDown();
         standin::Bus::Get().Reset();
-        fs::remove_all(dir);
     }
     SimulatedMeter& Attach(std::vector<std::uint8_t> image, std::uint16_t firmware = 0x0403) {
         SimulatedMeter::Options options;
@@ -46,17 +38,7 @@ protected:
         standin::Bus::Get().AttachMeter(1, *meter);
         return *meter;
     }
-    void Faults(const std::string& script) {
-        std::string error;
-        auto parsed = FaultScript::Parse(script, &error);
-        ASSERT_TRUE(parsed) << error;
-        meter->SetFaults(std::move(*parsed));
-    }
-    void Press(int id) {
-        wxCommandEvent event(wxEVT_BUTTON, id);
-        frame->ProcessWindowEvent(event);
-        gui::PumpEvents();
-    }
+    void Faults(const std::string& script) { gui::SetFaults(*meter, script); }
     std::uint16_t MeterEvents() {
         return static_cast<std::uint16_t>(meter->Memory()[2] | (meter->Memory()[3] << 8));
     }
@@ -66,9 +48,6 @@ protected:
             titles.push_back(frame->recordList->GetItemText(i, 0));
         return titles;
     }
-    wxString Path(const char* name) const { return wxString((dir / name).string()); }
-
-    fs::path dir;
     ManualClock clock;
     std::unique_ptr<SimulatedMeter> meter;
 };
@@ -77,7 +56,7 @@ TEST_F(DownloadWindowTest, DownloadSavesThenErases) {
     ImagePlan plan = DemoImagePlan();
     plan.settings.flowUnitCode = 2; // l/s
     Attach(*BuildImage(plan, nullptr));
-    wxTEST_DIALOG(Press(ID_DOWNLOAD), ExpectMessage(wxID_YES, kSaveText, kSaveCaption),
+    wxTEST_DIALOG(PressAndPump(ID_DOWNLOAD), ExpectMessage(wxID_YES, kSaveText, kSaveCaption),
                   ExpectFile(Path("preuzeto")), ExpectMessage(wxID_OK, kEraseText, kEraseCaption));
     EXPECT_TRUE(gui::LoggedErrors().empty());
     EXPECT_EQ(Titles(), (std::vector<wxString>{"Memorija 3", "Memorija 2", "Memorija 1"}));
@@ -94,28 +73,26 @@ TEST_F(DownloadWindowTest, DownloadSavesThenErases) {
     EXPECT_EQ(saved.records[2].SampleCount(), 1800);
     EXPECT_EQ(MeterEvents(), 0);
     // The chart shows a downloaded record once it is selected.
-    frame->recordList->SetItemState(1, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
-                                    wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
-    gui::PumpEvents();
+    SelectRow(1);
     EXPECT_EQ(frame->session.shownRecordIndex, 1);
 }
 
 TEST_F(DownloadWindowTest, NotSavingOrNotConfirmingNeverErases) {
     Attach(*BuildImage(DemoImagePlan(), nullptr));
-    wxTEST_DIALOG(Press(ID_DOWNLOAD), ExpectMessage(wxID_NO, kSaveText));
+    wxTEST_DIALOG(PressAndPump(ID_DOWNLOAD), ExpectMessage(wxID_NO, kSaveText));
     EXPECT_EQ(frame->session.records.size(), 3u);
     EXPECT_FALSE(frame->session.workSaved);
     EXPECT_EQ(MeterEvents(), 3);
 
     // Cancelling the file dialog: nothing saved, nothing erased. The records
     // of the first download are unsaved, so the second one asks first.
-    wxTEST_DIALOG(Press(ID_DOWNLOAD), ExpectMessage(wxID_NO, kReplaceText),
+    wxTEST_DIALOG(PressAndPump(ID_DOWNLOAD), ExpectMessage(wxID_NO, kReplaceText),
                   ExpectMessage(wxID_YES, kSaveText), ExpectFile("", wxID_CANCEL));
     EXPECT_FALSE(frame->session.workSaved);
     EXPECT_EQ(MeterEvents(), 3);
 
     // Saved, but the erase question cancelled.
-    wxTEST_DIALOG(Press(ID_DOWNLOAD), ExpectMessage(wxID_NO, kReplaceText),
+    wxTEST_DIALOG(PressAndPump(ID_DOWNLOAD), ExpectMessage(wxID_NO, kReplaceText),
                   ExpectMessage(wxID_YES, kSaveText), ExpectFile(Path("a.vqd")),
                   ExpectMessage(wxID_CANCEL, kEraseText));
     EXPECT_TRUE(frame->session.workSaved);
@@ -129,17 +106,18 @@ TEST_F(DownloadWindowTest, UnsavedRecordsAreKeptUnlessTheUserLetsThemGo) {
     frame->session.workSaved = false;
     standin::Bus::Get().ClearEvents();
     // "Yes, save first", then the save is cancelled: nothing happens at all.
-    wxTEST_DIALOG(Press(ID_DOWNLOAD), ExpectMessage(wxID_YES, kReplaceText, "Prije zamjene"),
+    wxTEST_DIALOG(PressAndPump(ID_DOWNLOAD), ExpectMessage(wxID_YES, kReplaceText, "Prije zamjene"),
                   ExpectFile("", wxID_CANCEL));
     EXPECT_EQ(Titles(), std::vector<wxString>{L"Uživo 1"});
     EXPECT_TRUE(standin::Bus::Get().Events().empty());
     // The same before opening a workspace.
-    wxTEST_DIALOG(Press(ID_OPEN_BUTTON), ExpectMessage(wxID_YES, kReplaceText), ExpectFile("", wxID_CANCEL));
+    wxTEST_DIALOG(PressAndPump(ID_OPEN_BUTTON), ExpectMessage(wxID_YES, kReplaceText),
+                  ExpectFile("", wxID_CANCEL));
     EXPECT_EQ(Titles(), std::vector<wxString>{L"Uživo 1"});
 
     // "Yes, save first" and saved: the download goes on.
-    wxTEST_DIALOG(Press(ID_DOWNLOAD), ExpectMessage(wxID_YES, kReplaceText), ExpectFile(Path("uzivo.vqd")),
-                  ExpectMessage(wxID_NO, kSaveText));
+    wxTEST_DIALOG(PressAndPump(ID_DOWNLOAD), ExpectMessage(wxID_YES, kReplaceText),
+                  ExpectFile(Path("uzivo.vqd")), ExpectMessage(wxID_NO, kSaveText));
     EXPECT_EQ(frame->session.records.size(), 3u);
     const WorkspaceReadResult kept = ReadWorkspace(Path("uzivo.vqd"));
     ASSERT_EQ(kept.records.size(), 1u);
@@ -163,14 +141,11 @@ TEST_F(DownloadWindowTest, FailedReadsKeepTheListAndSayWhy) {
         standin::Bus::Get().Reset();
         Attach(*BuildImage(DemoImagePlan(), nullptr));
         Faults(c.faults);
-        frame->session.records.assign(1, MakeRecord("Stari", 5));
-        frame->RefreshRecordList();
-        frame->session.workSaved = true;
+        OpenRecords({MakeRecord("Stari", 5)});
         ASSERT_TRUE(frame->session.usb.FindDevice()); // transfer 1 on this meter
         gui::ClearLoggedErrors();
-        Press(ID_DOWNLOAD);
-        ASSERT_EQ(gui::LoggedErrors().size(), 1u);
-        EXPECT_EQ(gui::LoggedErrors()[0].utf8_string(), c.message);
+        PressAndPump(ID_DOWNLOAD);
+        EXPECT_EQ(gui::LoggedTexts(), std::vector<std::string>{c.message});
         EXPECT_EQ(Titles(), std::vector<wxString>{"Stari"});
         EXPECT_EQ(MeterEvents(), 3);
     }
@@ -182,14 +157,15 @@ TEST_F(DownloadWindowTest, DamagedTableKeepsTheSoundEventsAndSaysWhat) {
     image.FillSamples(41 + 60);
     Attach(image.bytes);
     // Saved, but never offered for erasing: Memorija 3 exists only on the meter.
-    wxTEST_DIALOG(Press(ID_DOWNLOAD), ExpectMessage(wxID_YES, kSaveText), ExpectFile(Path("d.vqd")));
+    wxTEST_DIALOG(PressAndPump(ID_DOWNLOAD), ExpectMessage(wxID_YES, kSaveText), ExpectFile(Path("d.vqd")));
     EXPECT_TRUE(frame->session.workSaved);
     EXPECT_EQ(Titles(), (std::vector<wxString>{"Memorija 2", "Memorija 1"}));
-    ASSERT_EQ(gui::LoggedErrors().size(), 1u);
-    EXPECT_EQ(gui::LoggedErrors()[0].utf8_string(),
-              "Tablica sadržaja u memoriji uređaja je oštećena. Nisu učitani (krajnja adresa izvan memorije "
-              "uzoraka): Memorija 3 (0xFFFFFF). Ostali događaji su učitani. Zato se memorija uređaja neće "
-              "obrisati.");
+    EXPECT_EQ(
+        gui::LoggedTexts(),
+        std::vector<std::string>{
+            "Tablica sadržaja u memoriji uređaja je oštećena. Nisu učitani (krajnja adresa izvan memorije "
+            "uzoraka): Memorija 3 (0xFFFFFF). Ostali događaji su učitani. Zato se memorija uređaja neće "
+            "obrisati."});
     EXPECT_EQ(MeterEvents(), 3);
     EXPECT_EQ(standin::Bus::Get().Trace().find("ctrl 40 13 "), std::string::npos);
 
@@ -201,7 +177,7 @@ TEST_F(DownloadWindowTest, DamagedTableKeepsTheSoundEventsAndSaysWhat) {
     ASSERT_TRUE(frame->session.usb.FindDevice()); // the new meter, as the status tick would find it
     frame->session.workSaved = true;
     gui::ClearLoggedErrors();
-    Press(ID_DOWNLOAD);
+    PressAndPump(ID_DOWNLOAD);
     EXPECT_EQ(Titles(), (std::vector<wxString>{"Memorija 2", "Memorija 1"}));
     ASSERT_EQ(gui::LoggedErrors().size(), 1u);
     EXPECT_NE(gui::LoggedErrors()[0].Find("(65535)"), wxNOT_FOUND);
@@ -210,7 +186,7 @@ TEST_F(DownloadWindowTest, DamagedTableKeepsTheSoundEventsAndSaysWhat) {
 TEST_F(DownloadWindowTest, ShortFirmwareReplyIsRepeatedNotGuessed) {
     Attach(*BuildImage(DemoImagePlan(), nullptr));
     Faults("at 2 short 1");
-    wxTEST_DIALOG(Press(ID_DOWNLOAD), ExpectMessage(wxID_NO, kSaveText));
+    wxTEST_DIALOG(PressAndPump(ID_DOWNLOAD), ExpectMessage(wxID_NO, kSaveText));
     EXPECT_TRUE(gui::LoggedErrors().empty());
     EXPECT_EQ(gAppSettings.firmwareVersion, 0x0403);
     ASSERT_EQ(frame->session.records.size(), 3u);
@@ -223,7 +199,7 @@ TEST_F(DownloadWindowTest, NoEraseWhenTheMeterLoggedMeanwhile) {
     // Transfer 195 is the first read of the check before the erase: the
     // meter has logged a fourth event by then.
     Faults("at 195 log 5000");
-    wxTEST_DIALOG(Press(ID_DOWNLOAD), ExpectMessage(wxID_YES, kSaveText), ExpectFile(Path("m.vqd")),
+    wxTEST_DIALOG(PressAndPump(ID_DOWNLOAD), ExpectMessage(wxID_YES, kSaveText), ExpectFile(Path("m.vqd")),
                   ExpectMessage(wxID_OK, kEraseText));
     EXPECT_EQ(MeterEvents(), 4);
     EXPECT_EQ(standin::Bus::Get().Trace().find("ctrl 40 13 "), std::string::npos);
@@ -233,25 +209,23 @@ TEST_F(DownloadWindowTest, NoEraseWhenTheMeterLoggedMeanwhile) {
 }
 
 TEST_F(DownloadWindowTest, NoMeterSaysTheConnectionFailed) {
-    Press(ID_DOWNLOAD);
-    ASSERT_EQ(gui::LoggedErrors().size(), 1u);
-    EXPECT_EQ(gui::LoggedErrors()[0].utf8_string(), "USB spajanje neuspješno");
+    PressAndPump(ID_DOWNLOAD);
+    EXPECT_EQ(gui::LoggedTexts(), std::vector<std::string>{"USB spajanje neuspješno"});
 }
 
 TEST_F(DownloadWindowTest, EraseButtonAsksFirst) {
     Attach(*BuildImage(DemoImagePlan(), nullptr));
     standin::Bus::Get().ClearEvents();
-    wxTEST_DIALOG(Press(ID_ERASE_MEMORY), ExpectMessage(wxID_CANCEL, kEraseText, kEraseCaption));
+    wxTEST_DIALOG(PressAndPump(ID_ERASE_MEMORY), ExpectMessage(wxID_CANCEL, kEraseText, kEraseCaption));
     EXPECT_TRUE(standin::Bus::Get().Events().empty());
     EXPECT_EQ(MeterEvents(), 3);
 
     Faults("on 13 times 2 refuse 9"); // the transfer and its repeat
-    wxTEST_DIALOG(Press(ID_ERASE_MEMORY), ExpectMessage(wxID_OK, kEraseText));
-    ASSERT_EQ(gui::LoggedErrors().size(), 1u);
-    EXPECT_EQ(gui::LoggedErrors()[0].utf8_string(), "Pročitajte kod neuspjele pogreške: 9");
+    wxTEST_DIALOG(PressAndPump(ID_ERASE_MEMORY), ExpectMessage(wxID_OK, kEraseText));
+    EXPECT_EQ(gui::LoggedTexts(), std::vector<std::string>{"Pročitajte kod neuspjele pogreške: 9"});
     EXPECT_EQ(MeterEvents(), 3);
 
-    wxTEST_DIALOG(Press(ID_ERASE_MEMORY), ExpectMessage(wxID_OK, kEraseText));
+    wxTEST_DIALOG(PressAndPump(ID_ERASE_MEMORY), ExpectMessage(wxID_OK, kEraseText));
     EXPECT_EQ(MeterEvents(), 0);
     EXPECT_NE(standin::Bus::Get().Trace().find("ctrl 40 13 0000 0000 1 500 -> 1\n"), std::string::npos);
 }

@@ -1,12 +1,29 @@
 #include "gui_harness.h"
 
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+
+#include <wx/evtloop.h>
+#include <wx/timer.h>
+
+#include "sim/meter/simulated_meter.h"
+
 int ExpectFile::OnInvoked(wxFileDialog* dlg) const {
+    if (m_check) m_check(dlg);
     if (m_answer != wxID_OK) return m_answer;
     gui::SetFileDialogPath(dlg, m_path);
     return m_answer;
 }
 
 namespace gui {
+
+std::vector<std::string> LoggedTexts() {
+    std::vector<std::string> texts;
+    for (const wxString& s : LoggedErrors()) texts.push_back(s.utf8_string());
+    return texts;
+}
 
 void SetFileDialogPath(wxFileDialog* dlg, const wxString& path) {
     dlg->SetPath(path);
@@ -24,6 +41,62 @@ void PumpEvents(int rounds) {
         while (wxTheApp->Pending()) wxTheApp->Dispatch();
         wxTheApp->ProcessIdle();
     }
+}
+
+void RunEventLoop(int milliseconds) {
+    wxGUIEventLoop loop;
+    wxTimer stop;
+    stop.Bind(wxEVT_TIMER, [&loop](wxTimerEvent&) { loop.Exit(); });
+    stop.StartOnce(milliseconds);
+    loop.Run();
+}
+
+void Click(wxWindow* control) {
+    wxCommandEvent event(wxEVT_BUTTON, control->GetId());
+    event.SetEventObject(control);
+    control->ProcessWindowEvent(event);
+}
+
+void Command(wxWindow* window, int id, wxEventType type) {
+    wxCommandEvent event(type, id);
+    window->ProcessWindowEvent(event);
+}
+
+void Check(wxCheckBox* box, bool on) {
+    box->SetValue(on);
+    wxCommandEvent event(wxEVT_CHECKBOX, box->GetId());
+    event.SetInt(on);
+    event.SetEventObject(box);
+    box->ProcessWindowEvent(event);
+}
+
+void SetFaults(SimulatedMeter& meter, const std::string& script) {
+    std::string error;
+    auto parsed = FaultScript::Parse(script, &error);
+    ASSERT_TRUE(parsed) << error;
+    meter.SetFaults(std::move(*parsed));
+}
+
+std::string FileText(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+TestFolder::TestFolder(const std::string& prefix)
+    : dir(std::filesystem::temp_directory_path() /
+          (prefix + "-" + std::to_string(getpid()) + "-" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+}
+
+TestFolder::~TestFolder() {
+    std::error_code ignored;
+    std::filesystem::permissions(dir, std::filesystem::perms::owner_all, std::filesystem::perm_options::add,
+                                 ignored);
+    std::filesystem::remove_all(dir, ignored);
 }
 
 } // namespace gui

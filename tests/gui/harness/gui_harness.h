@@ -1,7 +1,9 @@
 #pragma once
 // Include this header instead of <wx/testing.h> in GUI tests: failures of
 // wxTEST_DIALOG go to GoogleTest rather than to a wx assert.
+#include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,6 +11,7 @@
 #include <wx/wx.h>
 
 class GTestModalHook;
+class SimulatedMeter;
 #define wxTEST_DIALOG_HOOK_CLASS GTestModalHook
 #include <wx/filedlg.h>
 #include <wx/msgdlg.h>
@@ -36,12 +39,48 @@ namespace gui {
 // in order; the captured log target is installed once in main().
 std::vector<wxString> LoggedErrors();
 void ClearLoggedErrors();
+// The same as UTF-8, to compare with string literals.
+std::vector<std::string> LoggedTexts();
 
 // Sets the path of a GTK file dialog and waits until GetPath() reports it.
 void SetFileDialogPath(wxFileDialog* dlg, const wxString& path);
 
 // Processes pending events (including idle events) a few times.
 void PumpEvents(int rounds = 5);
+// Runs a real event loop for that long: GTK paints only from its frame clock.
+void RunEventLoop(int milliseconds);
+
+// A click on a button (or any control that sends wxEVT_BUTTON), sent from
+// the control with its own id as the toolkit sends it.
+void Click(wxWindow* control);
+// A command of that id (a menu choice, or with wxEVT_BUTTON a button's
+// event) handled by window, as if it had come from one of its children.
+void Command(wxWindow* window, int id, wxEventType type = wxEVT_MENU);
+// Ticks or clears a check box and sends its event, as a click does.
+void Check(wxCheckBox* box, bool on);
+
+// Gives a simulated meter a fault script; a script that does not parse fails the test.
+void SetFaults(SimulatedMeter& meter, const std::string& script);
+
+// The whole file as bytes; empty when it cannot be read.
+std::string FileText(const std::filesystem::path& path);
+
+// A fresh folder named after the running test, removed with what is in it
+// (whatever permissions the test left on it) when the object goes.
+class TestFolder {
+public:
+    explicit TestFolder(const std::string& prefix = "pmx-gui");
+    ~TestFolder();
+    TestFolder(const TestFolder&) = delete;
+    TestFolder& operator=(const TestFolder&) = delete;
+
+    const std::filesystem::path& Dir() const { return dir; }
+    // A file of the folder.
+    wxString Path(const char* name) const { return wxString((dir / name).string()); }
+
+private:
+    std::filesystem::path dir;
+};
 
 // Modal dialogs shown with no expectation are recorded here (and fail the test).
 std::vector<wxString> UnexpectedDialogs();
@@ -96,17 +135,22 @@ private:
     std::function<int(T*)> m_answer;
 };
 
-// A text-entry dialog: checks the caption (when given), enters the text and
-// answers with the button id.
+// A text-entry dialog: checks the caption (when given) and the text it
+// opens with (when given), enters the text and answers with the button id.
 class ExpectTextEntry : public wxExpectModalBase<wxTextEntryDialog, ExpectTextEntry> {
 public:
-    ExpectTextEntry(wxString value, int answer = wxID_OK, wxString caption = wxString())
-        : m_value(std::move(value)), m_answer(answer), m_caption(std::move(caption)) {}
+    ExpectTextEntry(wxString value, int answer = wxID_OK, wxString caption = wxString(),
+                    std::optional<wxString> opensWith = std::nullopt)
+        : m_value(std::move(value)), m_answer(answer), m_caption(std::move(caption)),
+          m_opensWith(std::move(opensWith)) {}
 
 protected:
     int OnInvoked(wxTextEntryDialog* dlg) const override {
         if (!m_caption.empty()) {
             EXPECT_EQ(dlg->GetTitle().utf8_string(), m_caption.utf8_string());
+        }
+        if (m_opensWith) {
+            EXPECT_EQ(dlg->GetValue().utf8_string(), m_opensWith->utf8_string());
         }
         dlg->SetValue(m_value);
         return m_answer;
@@ -116,13 +160,19 @@ private:
     wxString m_value;
     int m_answer;
     wxString m_caption;
+    std::optional<wxString> m_opensWith;
 };
 
 // A file dialog answered with a path. On GTK the stock expectation leaves
 // GetPath() empty, so this one sets the path and pumps events until it sticks.
+// check, when given, looks at the dialog first (its message, filter, name).
 class ExpectFile : public wxExpectModalBase<wxFileDialog, ExpectFile> {
 public:
-    explicit ExpectFile(wxString path, int answer = wxID_OK) : m_path(std::move(path)), m_answer(answer) {}
+    explicit ExpectFile(wxString path, int answer = wxID_OK,
+                        std::function<void(wxFileDialog*)> check = nullptr)
+        : m_path(std::move(path)), m_answer(answer), m_check(std::move(check)) {}
+    ExpectFile(wxString path, std::function<void(wxFileDialog*)> check)
+        : ExpectFile(std::move(path), wxID_OK, std::move(check)) {}
 
 protected:
     int OnInvoked(wxFileDialog* dlg) const override;
@@ -130,4 +180,5 @@ protected:
 private:
     wxString m_path;
     int m_answer;
+    std::function<void(wxFileDialog*)> m_check;
 };

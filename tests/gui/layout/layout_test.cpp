@@ -9,8 +9,6 @@
 #include <cstdlib>
 
 #include <wx/button.h>
-#include <wx/evtloop.h>
-#include <wx/timer.h>
 #include <wx/checkbox.h>
 #include <wx/listctrl.h>
 #include <wx/panel.h>
@@ -128,9 +126,7 @@ class LayoutTest : public MainWindowTest {};
 TEST_F(LayoutTest, TheMainWindowWithARecord) {
     Start();
     frame->Show();
-    frame->session.records.push_back(MakeRecord("Memorija 12", 100));
-    frame->session.records.push_back(MakeRecord(L"Mjerenje u šahtu kod vodotornja", 7200));
-    frame->RefreshRecordList();
+    OpenRecords({MakeRecord("Memorija 12", 100), MakeRecord(L"Mjerenje u šahtu kod vodotornja", 7200)});
     gui::PumpEvents();
     SCOPED_TRACE(wxString::Format("frame %dx%d", frame->GetSize().x, frame->GetSize().y).utf8_string());
     CheckLayout(frame);
@@ -170,15 +166,9 @@ TEST_F(LayoutTest, DISABLED_Screenshot) {
     frame->OpenWorkspace(PMX_SOURCE_DIR "/docs/example_workspace.vqd");
     ASSERT_FALSE(frame->session.records.empty());
     frame->SetTitle("example_workspace.vqd");
-    frame->recordList->SetItemState(0, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
-                                    wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+    SelectRow(0);
     frame->Raise();
-    // A real event loop, so GTK paints the window before it is grabbed.
-    wxGUIEventLoop loop;
-    wxTimer stop;
-    stop.Bind(wxEVT_TIMER, [&](wxTimerEvent&) { loop.Exit(); });
-    stop.StartOnce(2000);
-    loop.Run();
+    gui::RunEventLoop(2000); // GTK paints the window before it is grabbed
     const std::string grab =
         "import -window $(xwininfo -root -tree | awk '/example_workspace/ {print $1; exit}') ";
     ASSERT_EQ(std::system((grab + out).c_str()), 0);

@@ -28,17 +28,12 @@ class LiveWindowTest : public MainWindowTest {
 protected:
     void SetUp() override {
         standin::Bus::Get().Reset();
-        dataHome = ::testing::TempDir() + "pmx-live-gui-" + std::to_string(getpid()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        std::filesystem::remove_all(dataHome);
         setenv("XDG_DATA_HOME", dataHome.c_str(), 1);
-        journals = dataHome + "/pmxflow";
     }
     void TearDown() override {
         MainWindowTest::TearDown();
         standin::Bus::Get().Reset();
         unsetenv("XDG_DATA_HOME");
-        std::filesystem::remove_all(dataHome);
     }
 
     SimulatedMeter& AttachMeter(const MeterSettings& s = MeterSettings{}, std::uint16_t battery = 200) {
@@ -56,10 +51,6 @@ protected:
         return frame;
     }
 
-    void Press(int id) {
-        wxCommandEvent press(wxEVT_BUTTON, id);
-        frame->ProcessWindowEvent(press);
-    }
     void LiveTick() {
         wxTimerEvent tick(frame->liveTimer);
         frame->OnLiveTimer(tick);
@@ -75,17 +66,13 @@ protected:
             if (e.path().extension() == ".pmxlive") ++n;
         return n;
     }
-    static std::vector<std::string> Logged() {
-        std::vector<std::string> texts;
-        for (const wxString& s : gui::LoggedErrors()) texts.push_back(s.utf8_string());
-        return texts;
-    }
     bool Idle() const { return frame->liveStartButton->IsEnabled() && !frame->liveStopButton->IsEnabled(); }
     bool Live() const { return !frame->liveStartButton->IsEnabled() && frame->liveStopButton->IsEnabled(); }
 
     ManualClock clock;
     std::unique_ptr<SimulatedMeter> meter;
-    std::string dataHome, journals;
+    // The live journals land under this test's folder.
+    const std::string dataHome = dir.string(), journals = dataHome + "/pmxflow";
 };
 
 TEST_F(LiveWindowTest, RecordsLiveTickByTickAndStops) {
@@ -93,13 +80,11 @@ TEST_F(LiveWindowTest, RecordsLiveTickByTickAndStops) {
     s.flowUnitCode = 4; // the meter asks for m3/h: two decimals on the flow LCD
     AttachMeter(s);
     StartWindow();
-    frame->session.records.push_back(MakeRecord("A", 5));
-    frame->session.records.push_back(MakeRecord("B", 7));
-    frame->RefreshRecordList();
+    OpenRecords({MakeRecord("A", 5), MakeRecord("B", 7)});
     frame->ShowRecord(1);
 
     Press(ID_LIVE_START);
-    ASSERT_TRUE(Logged().empty()) << Logged()[0];
+    ASSERT_TRUE(gui::LoggedTexts().empty()) << gui::LoggedTexts()[0];
     EXPECT_TRUE(Live());
     ASSERT_EQ(frame->session.records.size(), 3u);
     EXPECT_EQ(frame->session.records[0].GetTitle().utf8_string(), "Uživo 3");
@@ -142,7 +127,7 @@ TEST_F(LiveWindowTest, RecordsLiveTickByTickAndStops) {
     EXPECT_EQ(frame->session.records[0].SampleCount(), 6);
     EXPECT_EQ(frame->recordList->GetItemText(0, 3), "00:06");
     EXPECT_FALSE(frame->session.workSaved);
-    EXPECT_TRUE(Logged().empty());
+    EXPECT_TRUE(gui::LoggedTexts().empty());
 
     // Stopped but unsaved, the recording lives only in memory: a crash now
     // must still restore all of it.
@@ -184,10 +169,9 @@ TEST_F(LiveWindowTest, MeterCommandsWaitForTheRecordingToStop) {
         SCOPED_TRACE(id);
         gui::ClearLoggedErrors();
         standin::Bus::Get().ClearEvents();
-        wxCommandEvent event(menu ? wxEVT_MENU : wxEVT_BUTTON, id);
-        frame->ProcessWindowEvent(event);
+        gui::Command(frame, id, menu ? wxEVT_MENU : wxEVT_BUTTON);
         gui::PumpEvents();
-        EXPECT_EQ(Logged(), std::vector<std::string>{kStopLiveFirstText.utf8_string()});
+        EXPECT_EQ(gui::LoggedTexts(), std::vector<std::string>{kStopLiveFirstText.utf8_string()});
         EXPECT_TRUE(standin::Bus::Get().Events().empty());
         EXPECT_TRUE(Live());
         ASSERT_EQ(frame->session.records.size(), 1u);
@@ -207,11 +191,10 @@ TEST_F(LiveWindowTest, GarbledRepliesAreDroppedAndSaidOnce) {
     StartWindow();
     Press(ID_LIVE_START);
     clock.Advance(3000);
-    std::string error;
-    meter->SetFaults(*FaultScript::Parse("on 21 times 2 garbage\n", &error));
+    gui::SetFaults(*meter, "on 21 times 2 garbage\n");
     LiveTick();
     LiveTick();
-    EXPECT_EQ(Logged(), std::vector<std::string>{kLiveGarbledReplyText.utf8_string()});
+    EXPECT_EQ(gui::LoggedTexts(), std::vector<std::string>{kLiveGarbledReplyText.utf8_string()});
     EXPECT_TRUE(Live());
     LiveTick();
     EXPECT_EQ(frame->session.records[0].SampleCount(), 3);
@@ -222,16 +205,17 @@ TEST_F(LiveWindowTest, GarbledRepliesAreDroppedAndSaidOnce) {
 TEST_F(LiveWindowTest, StartFailuresLeaveTheWindowIdle) {
     StartWindow();
     Press(ID_LIVE_START); // no meter
-    EXPECT_EQ(Logged(), std::vector<std::string>{"Nije detektiran USB spoj: ponovno umetnite USB kabel"});
+    EXPECT_EQ(gui::LoggedTexts(),
+              std::vector<std::string>{"Nije detektiran USB spoj: ponovno umetnite USB kabel"});
     EXPECT_TRUE(Idle());
     EXPECT_TRUE(frame->session.records.empty());
 
     gui::ClearLoggedErrors();
-    std::string error;
-    AttachMeter().SetFaults(*FaultScript::Parse("on 5 times 2 refuse 3\n", &error));
+    gui::SetFaults(AttachMeter(), "on 5 times 2 refuse 3\n");
     Press(ID_LIVE_START);
-    EXPECT_EQ(Logged(), std::vector<std::string>{
-                            "USB komunikacija nije uspjela 0 SetLogging nije uspio: Ponovno pokrenuti sve"});
+    EXPECT_EQ(gui::LoggedTexts(),
+              std::vector<std::string>{
+                  "USB komunikacija nije uspjela 0 SetLogging nije uspio: Ponovno pokrenuti sve"});
     EXPECT_TRUE(Idle()) << "nothing records, so start stays possible";
     EXPECT_FALSE(frame->liveTimer.IsRunning());
     EXPECT_TRUE(frame->session.records.empty());
@@ -246,7 +230,7 @@ TEST_F(LiveWindowTest, UnpluggedMeterStopsWithBothMessagesAndKeepsTheSamples) {
     LiveTick();
     meter->Unplug();
     LiveTick();
-    EXPECT_EQ(Logged(),
+    EXPECT_EQ(gui::LoggedTexts(),
               (std::vector<std::string>{
                   "USB Connection Lost: STOP operation immediately and Restart Flowmeter AND software",
                   "USB pogreška: SetLogging nije uspio: Ugasite Flowmeter i ponovno pokrenite software"}));
@@ -267,8 +251,7 @@ TEST_F(LiveWindowTest, UnpluggedMeterStopsWithBothMessagesAndKeepsTheSamples) {
 TEST_F(LiveWindowTest, DeletingTheLiveRecordStopsTheRecordingAndTouchesNoOtherRecord) {
     AttachMeter();
     StartWindow();
-    frame->session.records.push_back(MakeRecord("A", 5));
-    frame->RefreshRecordList();
+    OpenRecords({MakeRecord("A", 5)});
     Press(ID_LIVE_START);
     clock.Advance(2000);
     LiveTick();
@@ -281,8 +264,8 @@ TEST_F(LiveWindowTest, DeletingTheLiveRecordStopsTheRecordingAndTouchesNoOtherRe
     EXPECT_EQ(frame->session.records[0].SampleCount(), 5);
     EXPECT_TRUE(Idle());
     EXPECT_FALSE(meter->Logging());
-    ASSERT_EQ(Logged().size(), 1u);
-    EXPECT_NE(Logged()[0].find("zapis uživo više nije na popisu"), std::string::npos);
+    ASSERT_EQ(gui::LoggedTexts().size(), 1u);
+    EXPECT_NE(gui::LoggedTexts()[0].find("zapis uživo više nije na popisu"), std::string::npos);
 }
 
 TEST_F(LiveWindowTest, StatusReadouts) {
@@ -294,7 +277,7 @@ TEST_F(LiveWindowTest, StatusReadouts) {
     EXPECT_EQ(frame->memoryText->GetLabel(), " ");
     EXPECT_EQ(frame->batteryGauge->GetValue(), 0);
     EXPECT_EQ(frame->memoryGauge->GetValue(), 0);
-    EXPECT_TRUE(Logged().empty());
+    EXPECT_TRUE(gui::LoggedTexts().empty());
     EXPECT_TRUE(gui::UnexpectedDialogs().empty());
 
     const struct {

@@ -14,26 +14,14 @@ class RecordListTest : public MainWindowTest {
 protected:
     void SetUp() override {
         Start();
-        frame->session.records.push_back(MakeRecord("prvi", 0, "5/03/2010 14:31:00"));
-        frame->session.records.push_back(MakeRecord("drugi", 3599, "6/03/2010 9:05:00"));
-        frame->session.records.push_back(MakeRecord("treci", 3600, "bez-razmaka"));
-        frame->RefreshRecordList();
-        frame->session.workSaved = true;
+        OpenRecords({MakeRecord("prvi", 0, "5/03/2010 14:31:00"),
+                     MakeRecord("drugi", 3599, "6/03/2010 9:05:00"),
+                     MakeRecord("treci", 3600, "bez-razmaka")});
         list = frame->recordList;
-    }
-    void Select(long row) {
-        list->SetItemState(row, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
-                           wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
-        gui::PumpEvents(1);
     }
     void Deselect(long row) {
         list->SetItemState(row, 0, wxLIST_STATE_SELECTED);
         gui::PumpEvents(1);
-    }
-    void Click(wxWindow* button) {
-        wxCommandEvent event(wxEVT_BUTTON, button->GetId());
-        event.SetEventObject(button);
-        button->ProcessWindowEvent(event);
     }
     bool ListButtonsEnabled() {
         const bool all = frame->deleteButton->IsEnabled() && frame->renameButton->IsEnabled() &&
@@ -73,7 +61,7 @@ TEST_F(RecordListTest, ColumnsAndRows) {
 
 TEST_F(RecordListTest, ButtonsAndExportFollowTheSelection) {
     EXPECT_FALSE(ListButtonsEnabled());
-    Select(1);
+    SelectRow(1);
     EXPECT_TRUE(ListButtonsEnabled());
     EXPECT_EQ(frame->session.shownRecordIndex, 1);
     Deselect(1);
@@ -82,8 +70,8 @@ TEST_F(RecordListTest, ButtonsAndExportFollowTheSelection) {
 }
 
 TEST_F(RecordListTest, RenameToEmptyStoresADash) {
-    Select(1);
-    wxTEST_DIALOG(Click(frame->renameButton), ExpectTextEntry("", wxID_OK, "Promijeniti naslov"));
+    SelectRow(1);
+    wxTEST_DIALOG(Press(frame->renameButton), ExpectTextEntry("", wxID_OK, "Promijeniti naslov"));
     EXPECT_EQ(frame->session.records[1].GetTitle(), "-");
     EXPECT_EQ(list->GetItemText(1, 0), "-");
     EXPECT_FALSE(frame->session.workSaved);
@@ -92,15 +80,15 @@ TEST_F(RecordListTest, RenameToEmptyStoresADash) {
 }
 
 TEST_F(RecordListTest, RenameCancelledChangesNothing) {
-    Select(0);
-    wxTEST_DIALOG(Click(frame->renameButton), ExpectTextEntry("novi", wxID_CANCEL));
+    SelectRow(0);
+    wxTEST_DIALOG(Press(frame->renameButton), ExpectTextEntry("novi", wxID_CANCEL));
     EXPECT_EQ(frame->session.records[0].GetTitle(), "prvi");
     EXPECT_TRUE(frame->session.workSaved);
     EXPECT_EQ(FirstSelected(), 0);
 }
 
 TEST_F(RecordListTest, ActivatingARowRenamesIt) {
-    Select(2);
+    SelectRow(2);
     wxListEvent activate(wxEVT_LIST_ITEM_ACTIVATED, ID_RECORD_LIST);
     activate.SetEventObject(list);
     wxTEST_DIALOG(list->GetEventHandler()->ProcessEvent(activate), ExpectTextEntry(L"Mjerenje č", wxID_OK));
@@ -108,12 +96,12 @@ TEST_F(RecordListTest, ActivatingARowRenamesIt) {
 }
 
 TEST_F(RecordListTest, InformationAndNotes) {
-    Select(0);
-    wxTEST_DIALOG(Click(frame->informationButton),
+    SelectRow(0);
+    wxTEST_DIALOG(Press(frame->informationButton),
                   ExpectTextEntry("Zgrada B", wxID_OK, L"Dodatne informacije…"));
     EXPECT_EQ(frame->session.records[0].GetInformation(), "Zgrada B");
     EXPECT_FALSE(frame->session.workSaved);
-    wxTEST_DIALOG(Click(frame->notesButton), ExpectDialog<wxTextEntryDialog>([](wxTextEntryDialog* dlg) {
+    wxTEST_DIALOG(Press(frame->notesButton), ExpectDialog<wxTextEntryDialog>([](wxTextEntryDialog* dlg) {
                       EXPECT_EQ(dlg->GetTitle(), wxString(L"Dodatne informacije…"));
                       wxTextCtrl* field = nullptr;
                       for (wxWindow* child : dlg->GetChildren())
@@ -133,9 +121,9 @@ TEST_F(RecordListTest, DeleteSelectsAndShowsTheRowAbove) {
                frame->layers.flowSeries->GetData().Count() ==
                    static_cast<std::size_t>(frame->session.records[index].SampleCount());
     };
-    Select(2);
+    SelectRow(2);
     ASSERT_TRUE(chartShows(2));
-    Click(frame->deleteButton);
+    Press(frame->deleteButton);
     ASSERT_EQ(frame->session.records.size(), 2u);
     EXPECT_EQ(list->GetItemCount(), 2);
     EXPECT_EQ(FirstSelected(), 1);
@@ -144,9 +132,9 @@ TEST_F(RecordListTest, DeleteSelectsAndShowsTheRowAbove) {
     EXPECT_EQ(frame->session.shownRecordIndex, 1);
     EXPECT_TRUE(chartShows(1));
     // The first row: row 0 (the former second) is selected and focused.
-    Select(0);
+    SelectRow(0);
     Deselect(1);
-    Click(frame->deleteButton);
+    Press(frame->deleteButton);
     ASSERT_EQ(frame->session.records.size(), 1u);
     EXPECT_EQ(frame->session.records[0].GetTitle(), "drugi");
     EXPECT_EQ(FirstSelected(), 0);
@@ -156,11 +144,10 @@ TEST_F(RecordListTest, DeleteSelectsAndShowsTheRowAbove) {
 }
 
 TEST_F(RecordListTest, DeletingTheOnlyRecordLeavesAnEmptyList) {
-    frame->session.records.erase(frame->session.records.begin() + 1, frame->session.records.end());
-    frame->RefreshRecordList();
-    Select(0);
+    OpenRecords({MakeRecord("prvi", 0, "5/03/2010 14:31:00")});
+    SelectRow(0);
     EXPECT_EQ(frame->session.shownRecordIndex, 0);
-    Click(frame->deleteButton);
+    Press(frame->deleteButton);
     EXPECT_TRUE(frame->session.records.empty());
     EXPECT_EQ(list->GetItemCount(), 0);
     // Nothing left to point at: measuring must not write into another record.
@@ -169,10 +156,10 @@ TEST_F(RecordListTest, DeletingTheOnlyRecordLeavesAnEmptyList) {
 }
 
 TEST_F(RecordListTest, ButtonsNeedExactlyOneSelectedRow) {
-    Select(0);
-    Select(1);
+    SelectRow(0);
+    SelectRow(1);
     EXPECT_EQ(frame->ActionRecordIndex(), -1);
-    Click(frame->deleteButton); // two rows selected: nothing happens
+    Press(frame->deleteButton); // two rows selected: nothing happens
     EXPECT_EQ(frame->session.records.size(), 3u);
 }
 

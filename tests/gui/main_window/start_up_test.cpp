@@ -28,18 +28,6 @@ TipsDialog* FindTips(wxWindow* parent) {
     return nullptr;
 }
 
-void SendMenu(wxFrame* frame, int id) {
-    wxCommandEvent event(wxEVT_MENU, id);
-    event.SetEventObject(frame);
-    frame->ProcessWindowEvent(event);
-}
-
-void Click(wxWindow* button) {
-    wxCommandEvent event(wxEVT_BUTTON, button->GetId());
-    event.SetEventObject(button);
-    button->ProcessWindowEvent(event);
-}
-
 using StartUpTest = MainWindowTest;
 
 TEST_F(StartUpTest, FirstRunShowsTipsAndWritesTheDefaultsAtExit) {
@@ -63,7 +51,7 @@ TEST_F(StartUpTest, FirstRunShowsTipsAndWritesTheDefaultsAtExit) {
     EXPECT_GE(frame->GetSize().x, frame->GetMinSize().x);
     EXPECT_GE(frame->GetSize().y, frame->GetMinSize().y);
 
-    SendMenu(frame, ID_EXIT); // no records: closes without a question
+    Menu(ID_EXIT); // no records: closes without a question
     frame = nullptr;
     gui::PumpEvents();
     EXPECT_EQ(PreferencesText(), "1\n98\n0\n1\n0\n0\n0\n");
@@ -94,14 +82,14 @@ TEST_F(StartUpTest, PressureUnitLabelFollowsTheCode) {
 TEST_F(StartUpTest, FlowUnitCommandsCheckOneItemAndAskForARestart) {
     Start();
     const char* restart = "Restart Application to effect flow units change";
-    wxTEST_DIALOG(SendMenu(frame, ID_FLOW_UNITS_GPM), ExpectMessage(wxID_OK, restart, "Message"));
-    wxTEST_DIALOG(SendMenu(frame, ID_FLOW_UNITS_GPM), ExpectMessage(wxID_OK, restart, "Message"));
+    wxTEST_DIALOG(Menu(ID_FLOW_UNITS_GPM), ExpectMessage(wxID_OK, restart, "Message"));
+    wxTEST_DIALOG(Menu(ID_FLOW_UNITS_GPM), ExpectMessage(wxID_OK, restart, "Message"));
     EXPECT_EQ(gAppSettings.flowUnit, 3);
     EXPECT_FALSE(frame->flowUnitItems[0]->IsChecked());
     EXPECT_FALSE(frame->flowUnitItems[1]->IsChecked());
     EXPECT_FALSE(frame->flowUnitItems[2]->IsChecked());
     EXPECT_TRUE(frame->flowUnitItems[3]->IsChecked());
-    wxTEST_DIALOG(SendMenu(frame, ID_FLOW_UNITS_M3H), ExpectMessage(wxID_OK, restart));
+    wxTEST_DIALOG(Menu(ID_FLOW_UNITS_M3H), ExpectMessage(wxID_OK, restart));
     EXPECT_EQ(gAppSettings.flowUnit, 2);
     EXPECT_TRUE(frame->flowUnitItems[2]->IsChecked());
     EXPECT_FALSE(frame->flowUnitItems[3]->IsChecked());
@@ -130,7 +118,7 @@ TEST_F(StartUpTest, ClosingWithUnsavedRecordsAsks) {
     EXPECT_TRUE(frame->IsShown());
     EXPECT_FALSE(wxTheApp->IsScheduledForDestruction(frame));
     // No closes.
-    wxTEST_DIALOG(SendMenu(frame, ID_EXIT), ExpectMessage(wxID_NO, question));
+    wxTEST_DIALOG(Menu(ID_EXIT), ExpectMessage(wxID_NO, question));
     EXPECT_TRUE(wxTheApp->IsScheduledForDestruction(frame));
     frame = nullptr;
     gui::PumpEvents();
@@ -139,22 +127,22 @@ TEST_F(StartUpTest, ClosingWithUnsavedRecordsAsks) {
 TEST_F(StartUpTest, ZoomInThenOutRestoresTheScale) {
     Start();
     const double sx = frame->chart->GetScaleX(), sy = frame->chart->GetScaleY();
-    Click(frame->zoomInButton);
+    Press(frame->zoomInButton);
     EXPECT_NEAR(frame->chart->GetScaleX(), sx * 1.1, 1e-12);
     EXPECT_NEAR(frame->chart->GetScaleY(), sy * 1.1, 1e-12);
-    Click(frame->zoomOutButton);
+    Press(frame->zoomOutButton);
     EXPECT_NEAR(frame->chart->GetScaleX(), sx, 1e-12);
     EXPECT_NEAR(frame->chart->GetScaleY(), sy, 1e-12);
 }
 
 TEST_F(StartUpTest, AbsoluteTimeToggles) {
     Start();
-    SendMenu(frame, ID_ABSOLUTE_TIME);
+    Menu(ID_ABSOLUTE_TIME);
     EXPECT_TRUE(gAppSettings.absoluteTime);
     EXPECT_TRUE(frame->absoluteTimeItem->IsChecked());
     EXPECT_TRUE(frame->chart->GetAbsoluteTime());
     EXPECT_EQ(frame->chart->GetMarginBottom(), 45);
-    SendMenu(frame, ID_ABSOLUTE_TIME);
+    Menu(ID_ABSOLUTE_TIME);
     EXPECT_FALSE(frame->absoluteTimeItem->IsChecked());
     EXPECT_FALSE(frame->chart->GetAbsoluteTime());
     EXPECT_EQ(frame->chart->GetMarginBottom(), 35);
@@ -164,7 +152,7 @@ TEST_F(StartUpTest, AbsoluteTimeToggles) {
 
 TEST_F(StartUpTest, VersionButtonDoesNothing) {
     Start();
-    Click(frame->versionButton);
+    Press(frame->versionButton);
     gui::PumpEvents();
     EXPECT_TRUE(gui::UnexpectedDialogs().empty());
     EXPECT_EQ(frame->versionButton->GetId(), ID_VERSION_BUTTON);

@@ -23,10 +23,7 @@ TEST_F(TipsDialogTest, UncheckingTurnsTheTipsOffForTheNextStart) {
     ASSERT_NE(tips, nullptr);
     EXPECT_EQ(tips->GetTitle(), wxString(L"Savjeti za pomoć"));
     EXPECT_EQ(tips->GetBackgroundColour(), wxColour(236, 233, 216));
-    tips->GetCheckBox()->SetValue(false);
-    wxCommandEvent toggled(wxEVT_CHECKBOX, tips->GetCheckBox()->GetId());
-    toggled.SetEventObject(tips->GetCheckBox());
-    tips->GetCheckBox()->ProcessWindowEvent(toggled);
+    gui::Check(tips->GetCheckBox(), false);
     EXPECT_FALSE(gAppSettings.showTipsAtStartup);
     DestroyFrame();
     EXPECT_EQ(PreferencesText(), "1\n98\n0\n0\n0\n0\n0\n");
@@ -36,21 +33,17 @@ TEST_F(TipsDialogTest, UncheckingTurnsTheTipsOffForTheNextStart) {
 
 TEST_F(TipsDialogTest, MenuOpensTheDialogWithTheCurrentChoiceAndReusesIt) {
     Start("1\n98\n0\n0\n0\n0\n0\n");
-    wxCommandEvent menu(wxEVT_MENU, ID_SHOW_TIPS);
-    frame->ProcessWindowEvent(menu);
+    Menu(ID_SHOW_TIPS);
     TipsDialog* tips = LastTips(frame);
     ASSERT_NE(tips, nullptr);
     EXPECT_TRUE(tips->IsShown());
     EXPECT_FALSE(tips->GetCheckBox()->GetValue());
-    tips->GetCheckBox()->SetValue(true);
-    wxCommandEvent toggled(wxEVT_CHECKBOX, tips->GetCheckBox()->GetId());
-    toggled.SetEventObject(tips->GetCheckBox());
-    tips->GetCheckBox()->ProcessWindowEvent(toggled);
+    gui::Check(tips->GetCheckBox(), true);
     EXPECT_TRUE(gAppSettings.showTipsAtStartup);
     // Closed (hidden) and opened again: the same dialog, not another one.
     tips->Hide();
-    frame->ProcessWindowEvent(menu);
-    frame->ProcessWindowEvent(menu);
+    Menu(ID_SHOW_TIPS);
+    Menu(ID_SHOW_TIPS);
     EXPECT_EQ(LastTips(frame), tips);
     int dialogs = 0;
     for (wxWindow* child : frame->GetChildren()) dialogs += dynamic_cast<TipsDialog*>(child) != nullptr;
@@ -69,9 +62,7 @@ TEST_F(TipsDialogTest, NextTipSevenTimesComesBack) {
     ASSERT_NE(next, nullptr);
     EXPECT_EQ(next->GetLabel(), wxString(L"Idući savjet"));
     for (int i = 1; i <= 7; ++i) {
-        wxCommandEvent click(wxEVT_BUTTON, 0);
-        click.SetEventObject(next);
-        next->ProcessWindowEvent(click);
+        gui::Click(next);
         EXPECT_EQ(tips->GetCurrentTip(), (first + i) % 7);
     }
     EXPECT_EQ(tips->GetCurrentTip(), first);
@@ -82,9 +73,7 @@ TEST_F(TipsDialogTest, OkHidesTheDialog) {
     Start(nullptr);
     TipsDialog* tips = LastTips(frame);
     ASSERT_NE(tips, nullptr);
-    wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
-    ok.SetEventObject(tips->FindWindow(wxID_OK));
-    tips->FindWindow(wxID_OK)->ProcessWindowEvent(ok);
+    gui::Click(tips->FindWindow(wxID_OK));
     gui::PumpEvents();
     EXPECT_FALSE(tips->IsShown());
     EXPECT_EQ(LastTips(frame), tips); // hidden, not destroyed

@@ -1,7 +1,6 @@
 // Opening, saving and exporting through the main window's commands.
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include <csignal>
 #include <sys/resource.h>
@@ -18,34 +17,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
 class WorkspaceCommandsTest : public MainWindowTest {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("pmx-ws-" + std::to_string(getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        Start();
-    }
-    void TearDown() override {
-        MainWindowTest::TearDown();
-        fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add);
-        fs::remove_all(dir);
-    }
-    void Command(int id, wxEventType type = wxEVT_MENU) {
-        wxCommandEvent event(type, id);
-        frame->ProcessWindowEvent(event);
-    }
-    wxString Path(const char* name) const { return wxString((dir / name).string()); }
-
-    fs::path dir;
+    void SetUp() override { Start(); }
 };
 
 // A version 2 file: title, date/time, information, serial; one metric flag.
@@ -56,7 +30,7 @@ TEST_F(WorkspaceCommandsTest, OpeningAVersion2FileListsItsRecordsAndResetsTheFlo
     gAppSettings.flowUnit = 3;
     frame->RefreshFlowUnitChecks();
     std::ofstream(dir / "stari.vqd") << kVersion2;
-    wxTEST_DIALOG(Command(ID_OPEN_WORKSPACE), ExpectFile(Path("stari.vqd")));
+    wxTEST_DIALOG(Menu(ID_OPEN_WORKSPACE), ExpectFile(Path("stari.vqd")));
     ASSERT_EQ(frame->session.records.size(), 1u);
     EXPECT_EQ(frame->recordList->GetItemText(0, 0), "Stari");
     EXPECT_EQ(frame->recordList->GetItemText(0, 3), "00:02");
@@ -70,7 +44,7 @@ TEST_F(WorkspaceCommandsTest, OpeningAVersion2FileListsItsRecordsAndResetsTheFlo
 }
 
 TEST_F(WorkspaceCommandsTest, AFileThatCannotBeOpenedIsReported) {
-    frame->session.records.push_back(MakeRecord("a", 2));
+    OpenRecords({MakeRecord("a", 2)});
     frame->OpenWorkspace(Path("nema.vqd"));
     ASSERT_EQ(gui::LoggedErrors().size(), 1u);
     EXPECT_EQ(gui::LoggedErrors()[0], "Cannot open File for Reading");
@@ -83,7 +57,7 @@ TEST_F(WorkspaceCommandsTest, SaveAsAppendsTheExtensionAndReadsBack) {
     frame->session.records.push_back(MakeRecord(L"Mjerenje č", 5));
     frame->session.records[0].SetNotes(L"prvi red\nđak");
     frame->RefreshRecordList();
-    wxTEST_DIALOG(Command(ID_SAVE_WORKSPACE_AS), ExpectFile(Path("test")));
+    wxTEST_DIALOG(Menu(ID_SAVE_WORKSPACE_AS), ExpectFile(Path("test")));
     EXPECT_TRUE(fs::exists(dir / "test.vqd"));
     EXPECT_TRUE(frame->session.workSaved);
     EXPECT_EQ(frame->session.workspacePath, Path("test.vqd"));
@@ -97,7 +71,7 @@ TEST_F(WorkspaceCommandsTest, SaveAsAppendsTheExtensionAndReadsBack) {
 
 TEST_F(WorkspaceCommandsTest, SaveWithoutAPathAndCancelLeavesTheWorkUnsaved) {
     frame->session.records.push_back(MakeRecord("a", 2));
-    wxTEST_DIALOG(Command(ID_SAVE_WORKSPACE, wxEVT_BUTTON), ExpectFile("", wxID_CANCEL));
+    wxTEST_DIALOG(Press(ID_SAVE_WORKSPACE), ExpectFile("", wxID_CANCEL));
     EXPECT_FALSE(frame->session.workSaved);
     // So closing still asks.
     wxTEST_DIALOG(frame->Close(false),
@@ -118,13 +92,13 @@ TEST_F(WorkspaceCommandsTest, AFailedSaveKeepsTheOldFileAndSaysWhere) {
     small.rlim_cur = 16;
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
     gui::ClearLoggedErrors();
-    Command(ID_SAVE_WORKSPACE);
+    Menu(ID_SAVE_WORKSPACE);
     setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, previousHandler);
     EXPECT_FALSE(frame->session.workSaved);
     ASSERT_EQ(gui::LoggedErrors().size(), 1u);
     EXPECT_NE(gui::LoggedErrors()[0].find(Path("stari.vqd")), wxNOT_FOUND);
-    EXPECT_EQ(ReadFile(dir / "stari.vqd"), kVersion2);
+    EXPECT_EQ(gui::FileText(dir / "stari.vqd"), kVersion2);
 }
 
 TEST_F(WorkspaceCommandsTest, AReadOnlyWorkspaceIsNotReplaced) {
@@ -135,11 +109,11 @@ TEST_F(WorkspaceCommandsTest, AReadOnlyWorkspaceIsNotReplaced) {
     frame->session.records[0].SetTitle("promijenjeno");
     frame->session.workSaved = false;
     gui::ClearLoggedErrors();
-    Command(ID_SAVE_WORKSPACE);
+    Menu(ID_SAVE_WORKSPACE);
     EXPECT_FALSE(frame->session.workSaved);
     ASSERT_EQ(gui::LoggedErrors().size(), 1u);
     EXPECT_NE(gui::LoggedErrors()[0].find(Path("zakljucano.vqd")), wxNOT_FOUND);
-    EXPECT_EQ(ReadFile(dir / "zakljucano.vqd"), kVersion2);
+    EXPECT_EQ(gui::FileText(dir / "zakljucano.vqd"), kVersion2);
 }
 
 // "pmxflow FILE.vqd", as a double click in the file manager starts it.
@@ -164,7 +138,7 @@ TEST_F(WorkspaceCommandsTest, AFolderInTheWayIsReported) {
     frame->session.records.push_back(MakeRecord("a", 2));
     frame->session.workspacePath = Path("mapa.vqd");
     gui::ClearLoggedErrors();
-    Command(ID_SAVE_WORKSPACE);
+    Menu(ID_SAVE_WORKSPACE);
     EXPECT_FALSE(frame->session.workSaved);
     ASSERT_EQ(gui::LoggedErrors().size(), 1u);
     EXPECT_NE(gui::LoggedErrors()[0].find(Path("mapa.vqd")), wxNOT_FOUND);
@@ -172,18 +146,13 @@ TEST_F(WorkspaceCommandsTest, AFolderInTheWayIsReported) {
 }
 
 TEST_F(WorkspaceCommandsTest, ExportWritesTheFocusedRecord) {
-    frame->session.records.push_back(MakeRecord("Izlaz, A", 2, "5/06/2011 9:07:03"));
-    frame->RefreshRecordList();
-    frame->recordList->SetItemState(0, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
-                                    wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
-    gui::PumpEvents(1);
+    OpenRecords({MakeRecord("Izlaz, A", 2, "5/06/2011 9:07:03")});
+    SelectRow(0);
     ASSERT_TRUE(frame->dataMenu->IsEnabled(ID_EXPORT_CSV));
-    wxTEST_DIALOG(Command(ID_EXPORT_CSV), ExpectDialog<wxFileDialog>([&](wxFileDialog* dlg) {
+    wxTEST_DIALOG(Menu(ID_EXPORT_CSV), ExpectFile(Path("izvoz"), [](wxFileDialog* dlg) {
                       EXPECT_EQ(dlg->GetFilename(), "5_06_2011 9_07_03");
-                      gui::SetFileDialogPath(dlg, Path("izvoz"));
-                      return wxID_OK;
                   }));
-    const std::string csv = ReadFile(dir / "izvoz.csv");
+    const std::string csv = gui::FileText(dir / "izvoz.csv");
     EXPECT_EQ(csv.substr(0, csv.find('\n')), "File Name," + (dir / "izvoz.csv").string());
     EXPECT_NE(csv.find("Title,\"Izlaz, A 5/06/2011 9:07:03\"\n"), std::string::npos);
     EXPECT_NE(csv.find("Vrijeme (s),Protok (L/min),Volumen (L),Tlak (Bar)\n"), std::string::npos);
@@ -191,13 +160,10 @@ TEST_F(WorkspaceCommandsTest, ExportWritesTheFocusedRecord) {
 
 TEST_F(WorkspaceCommandsTest, ExportThatCannotWriteSaysSo) {
     fs::create_directories(dir / "zauzeto.csv");
-    frame->session.records.push_back(MakeRecord("a", 2));
-    frame->RefreshRecordList();
-    frame->recordList->SetItemState(0, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
-                                    wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
-    gui::PumpEvents(1);
+    OpenRecords({MakeRecord("a", 2)});
+    SelectRow(0);
     wxTEST_DIALOG(
-        Command(ID_EXPORT_CSV), ExpectFile(Path("zauzeto.csv")),
+        Menu(ID_EXPORT_CSV), ExpectFile(Path("zauzeto.csv")),
         ExpectMessage(wxID_OK,
                       L"Nije moguće otvoriti Excel dokument: Može biti korišten od strane druge aplikacije",
                       "Message"));

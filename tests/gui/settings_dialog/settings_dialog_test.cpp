@@ -1,8 +1,6 @@
 // The device settings dialog against the simulated meter: what it shows after
 // the opening read, and the bytes each press sends.
 #include <wx/checkbox.h>
-#include <wx/evtloop.h>
-#include <wx/timer.h>
 #include <wx/datectrl.h>
 #include <wx/dateevt.h>
 #include <wx/slider.h>
@@ -68,12 +66,7 @@ protected:
         return *meter;
     }
 
-    void Faults(const std::string& script) {
-        std::string error;
-        auto parsed = FaultScript::Parse(script, &error);
-        ASSERT_TRUE(parsed) << error;
-        meter->SetFaults(std::move(*parsed));
-    }
+    void Faults(const std::string& script) { gui::SetFaults(*meter, script); }
 
     // The window's session, on the program's settings.
     WorkSession session{gAppSettings};
@@ -95,22 +88,11 @@ protected:
         return out;
     }
 
-    void Upload() {
-        wxCommandEvent click(wxEVT_BUTTON, SettingsDialog::ID_UPLOAD);
-        click.SetEventObject(dialog->uploadButton);
-        dialog->uploadButton->ProcessWindowEvent(click);
-    }
+    void Upload() { gui::Click(dialog->uploadButton); }
     void Spin(wxSpinButton* spin, bool up) {
         wxSpinEvent e(up ? wxEVT_SPIN_UP : wxEVT_SPIN_DOWN, spin->GetId());
         e.SetEventObject(spin);
         spin->ProcessWindowEvent(e);
-    }
-    void Check(wxCheckBox* box, bool on) {
-        box->SetValue(on);
-        wxCommandEvent e(wxEVT_CHECKBOX, box->GetId());
-        e.SetInt(on);
-        e.SetEventObject(box);
-        box->ProcessWindowEvent(e);
     }
     void Slide(int tenths) {
         dialog->intervalSlider->SetValue(tenths);
@@ -179,7 +161,7 @@ TEST_F(SettingsDialogTest, GallonsShortBlockAndAutoLoggingOff) {
     EXPECT_EQ(d.flowOffUnit->GetLabel(), "G/min");
     EXPECT_FALSE(d.flowOnText->IsEnabled());
     EXPECT_TRUE(d.meterInfoText->GetLabel().empty());
-    Check(d.autoLoggingBox, true);
+    gui::Check(d.autoLoggingBox, true);
     EXPECT_TRUE(d.delayOffText->IsEnabled());
     EXPECT_TRUE(d.Edit().autoLoggingChanged);
 }
@@ -244,12 +226,12 @@ TEST_F(SettingsDialogTest, EachPressSendsItsBytes) {
     EXPECT_EQ(d.intervalText->GetValue(), "0.2");
 
     // Pressure unit: the clicked box wins at once, even unsent.
-    Check(d.barBox, true);
+    gui::Check(d.barBox, true);
     EXPECT_FALSE(d.psiBox->GetValue());
     EXPECT_EQ(gAppSettings.pressureUnit, 'b');
-    Check(d.barBox, false); // a second click keeps the unit shown
+    gui::Check(d.barBox, false); // a second click keeps the unit shown
     EXPECT_TRUE(d.barBox->GetValue());
-    Check(d.autoLoggingBox, false);
+    gui::Check(d.autoLoggingBox, false);
     Upload();
     // Delays of 6 s and 20 s are 30 and 100 samples at 0.2 s.
     EXPECT_EQ(Sent(), "40 4 fccd 0000 1 500\n40 12 0062 0000 1 500\n40 30 0064 001e 4 500\n"
@@ -309,7 +291,7 @@ TEST_F(SettingsDialogTest, FailedWritesGiveTheirNotices) {
     SettingsDialog& d = Open();
     Faults("on 4 times 2 stall\non 27 stall\non 30 times 2 stall\n");
     Spin(d.secondSpin, true);
-    Check(d.autoLoggingBox, true);
+    gui::Check(d.autoLoggingBox, true);
     Upload();
     EXPECT_FALSE(d.ShowsConnected());
     const std::vector<wxString> expected{
@@ -360,12 +342,7 @@ TEST_F(SettingsDialogTest, DISABLED_Screenshot) {
     ASSERT_NE(out, nullptr) << "PMX_SCREENSHOT not set";
     if (!std::getenv("PMX_SCREENSHOT_NO_METER")) AddMeter(Plain());
     Open().Show();
-    // A real event loop, so GTK paints the window before it is grabbed.
-    wxGUIEventLoop loop;
-    wxTimer stop;
-    stop.Bind(wxEVT_TIMER, [&](wxTimerEvent&) { loop.Exit(); });
-    stop.StartOnce(1500);
-    loop.Run();
+    gui::RunEventLoop(1500); // GTK paints the window before it is grabbed
     const std::string grab = "import -window $(xwininfo -root -tree | awk '/Postavke/ {print $1; exit}') ";
     std::system((grab + out).c_str());
 }
@@ -376,8 +353,7 @@ TEST_F(MainWindowSettings, MeterButtonOpensTheDialogModally) {
     standin::Bus::Get().Reset();
     Start();
     bool shown = false;
-    wxCommandEvent click(wxEVT_BUTTON, ID_DEVICE_SETTINGS);
-    wxTEST_DIALOG(frame->ProcessWindowEvent(click), ExpectDialog<SettingsDialog>([&](SettingsDialog* d) {
+    wxTEST_DIALOG(Press(ID_DEVICE_SETTINGS), ExpectDialog<SettingsDialog>([&](SettingsDialog* d) {
                       shown = true;
                       EXPECT_FALSE(d->ShowsConnected());
                       return wxID_CANCEL;

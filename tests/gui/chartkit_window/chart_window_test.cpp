@@ -2,9 +2,6 @@
 // events, the note box event and dragging, and mouse navigation.
 #include <vector>
 
-#include <wx/evtloop.h>
-#include <wx/timer.h>
-
 #include "chart_fixture.h"
 #include "chartkit/chart_events.h"
 #include "chartkit/mp_fxy_vector.h"
@@ -555,10 +552,7 @@ TEST_F(ChartWindowTest, PopupMenuCommandsActAtTheClick) {
     window->AddLayer(&flow);
     window->Fit();
     const ViewMapping fitted = window->GetView();
-    const auto command = [&](int id) {
-        wxCommandEvent e(wxEVT_MENU, id);
-        window->GetEventHandler()->ProcessEvent(e);
-    };
+    const auto command = [&](int id) { gui::Command(window, id); };
     window->SetPopupPoint(wxPoint(600, 100));
     command(mpID_CENTER);
     EXPECT_DOUBLE_EQ(window->GetPosX(), fitted.posX + 200 / fitted.scaleX);
@@ -591,11 +585,7 @@ TEST_F(ChartWindowTest, PaintsOnScreenThroughItsBuffer) {
     // A real event loop for a moment: GTK draws from its frame clock.
     for (int i = 0; i < 10 && measured.empty(); ++i) {
         window->Refresh();
-        wxEventLoop loop;
-        wxTimer stop;
-        stop.Bind(wxEVT_TIMER, [&loop](wxTimerEvent&) { loop.Exit(); });
-        stop.StartOnce(100);
-        loop.Run();
+        gui::RunEventLoop(100);
     }
     // The paint handler ran the layers at the client size.
     ASSERT_FALSE(measured.empty());
