@@ -9,16 +9,19 @@
 #include "settings/app_settings.h"
 #include "cli/cli_command.h"
 #include "device/device_conversions.h"
-#include "session/work_session.h"
+#include "cli/flag_answers.h"
 #include "device/settings_edit.h"
+#include "session/work_session.h"
 
 namespace {
 int RunConfigure(const std::vector<std::string>& args);
 const CliCommand kConfigure{
     "configure",
     "[--sample-interval SECONDS] [--pressure-unit psi|bar] [--clock now|\"YYYY-MM-DD HH:MM:SS\"] "
-    "[--auto-logging on|off] [--flow-on N --delay-on SECONDS] [--flow-off N --delay-off SECONDS]",
-    "sends the meter new settings; what is not given stays as the meter has it", RunConfigure};
+    "[--auto-logging on|off] [--flow-on N --delay-on SECONDS] [--flow-off N --delay-off SECONDS] [--force]",
+    "sends the meter new settings; what is not given stays as the meter has it. A new interval while the "
+    "meter holds events needs --force (the meter re-times them)",
+    RunConfigure};
 
 const char* const kOptions[] = {"--sample-interval", "--pressure-unit", "--clock",    "--auto-logging",
                                 "--flow-on",         "--delay-on",      "--flow-off", "--delay-off"};
@@ -70,11 +73,18 @@ void Print(const SettingsMessage& m) {
 
 int RunConfigure(const std::vector<std::string>& args) {
     std::map<std::string, std::string> given;
-    for (std::size_t i = 0; i < args.size(); i += 2) {
+    bool force = false;
+    for (std::size_t i = 0; i < args.size();) {
+        if (args[i] == "--force" && !force) { // a flag without a value
+            force = true;
+            ++i;
+            continue;
+        }
         bool known = false;
         for (const char* o : kOptions) known = known || args[i] == o;
         if (!known || i + 1 >= args.size() || given.count(args[i])) return CliUsage(kConfigure);
         given[args[i]] = args[i + 1];
+        i += 2;
     }
     std::optional<int> tenths;
     if (given.count("--sample-interval")) {
@@ -133,8 +143,18 @@ int RunConfigure(const std::vector<std::string>& args) {
     for (auto [option, entry] : thresholdOptions)
         if (given.count(option)) *entry = given[option];
 
-    const ConfigureOutcome out = session.Configure(block, request, Print);
+    FlagAnswers answers(wxString(), false);
+    answers.force = force;
+    const ConfigureOutcome out = session.Configure(block, request, answers, Print);
     if (out.refused) return kCliFailure;
+    if (out.intervalDeclined) {
+        std::fprintf(stderr,
+                     "pmxflow-cli: the meter holds %u events, and it times them by its sample interval: "
+                     "a new interval would change their times and volumes. Download them first, or add "
+                     "--force\n",
+                     static_cast<unsigned>(block.eventCount));
+        return kCliFailure;
+    }
     if (out.thresholdsHeldBack)
         std::fprintf(stderr, "pmxflow-cli: the thresholds and delays were not sent: the meter kept its old "
                              "sample rate\n");

@@ -18,8 +18,12 @@ public:
     }
     bool SaveDownloaded() override { return !savePath.empty(); }
     bool ConfirmErase() override { return erase; }
+    bool ChangeIntervalOverEvents(unsigned) override { return force; }
     // Journals are the window's to offer at its start.
     bool RestoreJournal(const Storage&, int) override { return false; }
+
+    // --force: go on where the meter's data would change meaning.
+    bool force = false;
 
 private:
     wxString savePath;

@@ -212,6 +212,7 @@ MeterSettingsRead ReadMeterSettings(PelkUSB& usb, AppSettings& settings, bool re
 
 SettingsEdit EditFromBlock(const SettingsBlock& block, const ClockBytes& clock) {
     SettingsEdit edit;
+    edit.meterBlock = block;
     edit.SetIntervalTenths(SampleRateCodeToTenths(block.sampleRateCode));
     // Sent back as the meter has it until the interval is changed.
     edit.sampleRateCode = block.sampleRateCode;
@@ -225,47 +226,50 @@ SettingsEdit EditFromBlock(const SettingsBlock& block, const ClockBytes& clock) 
     return edit;
 }
 
-ConfigureOutcome ConfigureMeter(PelkUSB& usb, const SettingsBlock& block, const ConfigureRequest& request,
-                                const SettingsMessageSink& sink) {
-    ConfigureOutcome out;
+SettingsPlan PlanSettings(const SettingsBlock& block, const ConfigureRequest& request) {
+    SettingsPlan plan;
+    plan.request = request;
+    plan.eventCount = block.eventCount;
     const int oldTenths = SampleRateCodeToTenths(block.sampleRateCode);
     const int tenths = request.intervalTenths.value_or(oldTenths);
     const bool intervalChanges = tenths != oldTenths;
-    out.intervalTenths = tenths;
-    out.sampleRateCode = request.intervalTenths ? SampleRateCodeFromTenths(tenths) : block.sampleRateCode;
-    out.pressureUnit = request.pressureUnit.value_or(block.pressureUnit);
+    plan.intervalChanges = intervalChanges;
+    plan.intervalTenths = tenths;
+    plan.sampleRateCode = intervalChanges ? SampleRateCodeFromTenths(tenths) : block.sampleRateCode;
+    plan.pressureUnit = request.pressureUnit.value_or(block.pressureUnit);
 
     const bool thresholdsGiven = request.flowOn || request.delayOn || request.flowOff || request.delayOff;
-    const bool thresholdsDue = thresholdsGiven || intervalChanges;
-    if (thresholdsDue) {
-        // A delay not given keeps its seconds when the interval changes and
-        // its sample count otherwise; only a given one is checked as typed.
-        auto delayEntry = [&](const std::optional<std::string>& given, std::uint16_t samples) {
-            if (given) return *given;
-            if (intervalChanges) return std::to_string(DelaySamplesToSeconds(oldTenths, samples));
-            return std::to_string(std::max(DelaySamplesToSeconds(tenths, samples), tenths / 10));
-        };
-        const AutoLoggingEntries entries{request.flowOn.value_or(std::to_string(block.flowOnThreshold)),
-                                         delayEntry(request.delayOn, block.delayOn),
-                                         request.flowOff.value_or(std::to_string(block.flowOffThreshold)),
-                                         delayEntry(request.delayOff, block.delayOff)};
-        AutoLoggingCheck check = CheckAutoLogging(entries, tenths);
-        for (const SettingsMessage& m : check.messages) sink(m);
-        if (!check.accepted) {
-            out.refused = true;
-            return out;
-        }
-        if (!intervalChanges && !request.delayOn) {
-            check.delayOnSamples = block.delayOn;
-            check.delayOnSeconds = DelaySamplesToSeconds(tenths, block.delayOn);
-        }
-        if (!intervalChanges && !request.delayOff) {
-            check.delayOffSamples = block.delayOff;
-            check.delayOffSeconds = DelaySamplesToSeconds(tenths, block.delayOff);
-        }
-        out.check = check;
+    if (!thresholdsGiven && !intervalChanges) return plan;
+    // A delay not given keeps its seconds when the interval changes and its
+    // sample count otherwise; only a given one is checked as typed.
+    auto delayEntry = [&](const std::optional<std::string>& given, std::uint16_t samples) {
+        if (given) return *given;
+        if (intervalChanges) return std::to_string(DelaySamplesToSeconds(oldTenths, samples));
+        return std::to_string(std::max(DelaySamplesToSeconds(tenths, samples), tenths / 10));
+    };
+    const AutoLoggingEntries entries{request.flowOn.value_or(std::to_string(block.flowOnThreshold)),
+                                     delayEntry(request.delayOn, block.delayOn),
+                                     request.flowOff.value_or(std::to_string(block.flowOffThreshold)),
+                                     delayEntry(request.delayOff, block.delayOff)};
+    AutoLoggingCheck check = CheckAutoLogging(entries, tenths);
+    if (check.accepted && !intervalChanges && !request.delayOn) {
+        check.delayOnSamples = block.delayOn;
+        check.delayOnSeconds = DelaySamplesToSeconds(tenths, block.delayOn);
     }
+    if (check.accepted && !intervalChanges && !request.delayOff) {
+        check.delayOffSamples = block.delayOff;
+        check.delayOffSeconds = DelaySamplesToSeconds(tenths, block.delayOff);
+    }
+    plan.check = check;
+    return plan;
+}
 
+ConfigureOutcome WriteSettings(PelkUSB& usb, const SettingsPlan& plan, const SettingsMessageSink& sink) {
+    const ConfigureRequest& request = plan.request;
+    ConfigureOutcome out;
+    out.intervalTenths = plan.intervalTenths;
+    out.sampleRateCode = plan.sampleRateCode;
+    out.pressureUnit = plan.pressureUnit;
     auto notice = [&](const char* text) {
         out.writeFailed = true;
         sink(Notice(text));
@@ -277,23 +281,39 @@ ConfigureOutcome ConfigureMeter(PelkUSB& usb, const SettingsBlock& block, const 
     }
     if (request.clock) {
         const ClockBytes& c = *request.clock;
-        const std::uint8_t time[4] = {c[kClockSeconds], c[kClockMinutes], c[kClockHours], c[kClockFourth]};
-        const std::uint8_t date[3] = {c[kClockDay], c[kClockMonth], c[kClockYear]};
-        const bool timeSet = usb.SetClockTime(time);
-        if (!timeSet) notice(kTextClockFailed);
-        const bool dateSet = usb.SetClockDate(date);
-        if (!dateSet) notice(kTextClockFailed);
-        out.clockSent = timeSet && dateSet;
+        bool sent = true;
+        if (request.setTime) {
+            const std::uint8_t time[4] = {c[kClockSeconds], c[kClockMinutes], c[kClockHours],
+                                          c[kClockFourth]};
+            if (!usb.SetClockTime(time)) {
+                sent = false;
+                notice(kTextClockFailed);
+            }
+        }
+        if (request.setDate) {
+            const std::uint8_t date[3] = {c[kClockDay], c[kClockMonth], c[kClockYear]};
+            if (!usb.SetClockDate(date)) {
+                sent = false;
+                notice(kTextClockFailed);
+            }
+        }
+        out.clockSent = sent;
     }
-    if (out.check) {
-        if (intervalChanges && !out.rateSent) {
+    if (plan.check) {
+        out.check = plan.check;
+        for (const SettingsMessage& m : plan.check->messages) sink(m);
+        if (!plan.check->accepted) {
+            out.refused = true;
+            return out;
+        }
+        if (plan.intervalChanges && !out.rateSent) {
             // Converted for a rate the meter does not have.
             out.thresholdsHeldBack = true;
             out.writeFailed = true;
         } else {
-            out.flowOnSent = usb.SetFlowOnThreshold(out.check->flowOn, out.check->delayOnSamples);
+            out.flowOnSent = usb.SetFlowOnThreshold(plan.check->flowOn, plan.check->delayOnSamples);
             if (!out.flowOnSent) notice(kTextThresholdFailed);
-            out.flowOffSent = usb.SetFlowOffThreshold(out.check->flowOff, out.check->delayOffSamples);
+            out.flowOffSent = usb.SetFlowOffThreshold(plan.check->flowOff, plan.check->delayOffSamples);
             if (!out.flowOffSent) notice(kTextThresholdFailed);
         }
     }
@@ -304,37 +324,37 @@ ConfigureOutcome ConfigureMeter(PelkUSB& usb, const SettingsBlock& block, const 
     return out;
 }
 
-UploadOutcome UploadSettings(PelkUSB& usb, SettingsEdit& edit, bool autoLoggingOn,
-                             const AutoLoggingEntries& entries, const SettingsMessageSink& sink) {
-    UploadOutcome out;
-    auto notice = [&](const char* text) {
-        out.writeFailed = true;
-        sink(Notice(text));
-    };
-    out.settingsSent = usb.DownloadSettings(edit.sampleRateCode, edit.pressureUnit);
-    if (!out.settingsSent) notice(kTextDownloadFailed);
-    if (edit.timeChanged) {
-        const std::uint8_t time[4] = {edit.clock[kClockSeconds], edit.clock[kClockMinutes],
-                                      edit.clock[kClockHours], edit.clock[kClockFourth]};
-        if (!usb.SetClockTime(time)) notice(kTextClockFailed);
-        edit.timeChanged = false;
+ConfigureRequest DialogRequest(const SettingsEdit& edit, bool autoLoggingOn,
+                               const AutoLoggingEntries& entries) {
+    ConfigureRequest request;
+    request.intervalTenths = edit.intervalTenths;
+    request.pressureUnit = edit.pressureUnit;
+    if (edit.timeChanged || edit.dateChanged) {
+        request.clock = edit.clock;
+        request.setTime = edit.timeChanged;
+        request.setDate = edit.dateChanged;
     }
-    if (edit.dateChanged) {
-        const std::uint8_t date[3] = {edit.clock[kClockDay], edit.clock[kClockMonth], edit.clock[kClockYear]};
-        if (!usb.SetClockDate(date)) notice(kTextClockFailed);
-        edit.dateChanged = false;
+    if (edit.autoLoggingChanged) {
+        request.flowOn = entries.flowOn;
+        request.delayOn = entries.delayOn;
+        request.flowOff = entries.flowOff;
+        request.delayOff = entries.delayOff;
+        request.autoLogging = autoLoggingOn;
     }
-    if (!edit.autoLoggingChanged) return out;
-    out.check = CheckAutoLogging(entries, edit.intervalTenths);
-    for (const SettingsMessage& m : out.check->messages) sink(m);
-    if (!out.check->accepted) return out; // the flag stays set: the next press tries again
-    edit.flowOn = out.check->flowOn;
-    edit.flowOff = out.check->flowOff;
-    edit.delayOnSamples = out.check->delayOnSamples;
-    edit.delayOffSamples = out.check->delayOffSamples;
-    if (!usb.SetFlowOnThreshold(edit.flowOn, edit.delayOnSamples)) notice(kTextThresholdFailed);
-    if (!usb.SetFlowOffThreshold(edit.flowOff, edit.delayOffSamples)) notice(kTextThresholdFailed);
-    if (!usb.SetAutoLogging(autoLoggingOn)) notice(kTextAutoLoggingFailed);
-    edit.autoLoggingChanged = false;
+    return request;
+}
+
+ConfigureOutcome UploadSettings(PelkUSB& usb, SettingsEdit& edit, bool autoLoggingOn,
+                                const AutoLoggingEntries& entries, const SettingsMessageSink& sink) {
+    const SettingsPlan plan = PlanSettings(edit.meterBlock, DialogRequest(edit, autoLoggingOn, entries));
+    const ConfigureOutcome out = WriteSettings(usb, plan, sink);
+    edit.timeChanged = edit.dateChanged = false;
+    if (out.check && out.check->accepted && !out.thresholdsHeldBack) {
+        edit.flowOn = out.check->flowOn;
+        edit.flowOff = out.check->flowOff;
+        edit.delayOnSamples = out.check->delayOnSamples;
+        edit.delayOffSamples = out.check->delayOffSamples;
+        edit.autoLoggingChanged = false;
+    }
     return out;
 }

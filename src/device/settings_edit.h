@@ -110,6 +110,9 @@ AutoLoggingCheck CheckAutoLogging(const AutoLoggingEntries& entries, int tenths)
 
 // The dialog's own data, edited by its controls and sent by "Preuzimanje".
 struct SettingsEdit {
+    // The block the dialog was opened with: an interval left as it is sends
+    // the meter's own rate code back.
+    SettingsBlock meterBlock;
     std::uint16_t flowOn = 0;
     std::uint16_t delayOnSamples = 0;
     std::uint16_t flowOff = 0;
@@ -143,19 +146,38 @@ MeterSettingsRead ReadMeterSettings(PelkUSB& usb, AppSettings& settings, bool re
 // The edit a freshly read block starts from; the change flags are clear.
 SettingsEdit EditFromBlock(const SettingsBlock& block, const ClockBytes& clock);
 
-// What pmxflow-cli configure was asked to change; everything else stays as
-// the meter has it (its sample-rate code and delay sample counts are sent
-// back unchanged, never re-rounded through whole seconds).
+// What is to change on the meter; everything else stays as the meter has
+// it (its sample-rate code and delay sample counts are sent back unchanged,
+// never re-rounded through whole seconds). The settings dialog and
+// pmxflow-cli configure both send through this.
 struct ConfigureRequest {
     std::optional<int> intervalTenths;
     std::optional<std::uint8_t> pressureUnit;
     std::optional<ClockBytes> clock; // time and date registers to set
+    bool setTime = true, setDate = true;
     std::optional<bool> autoLogging;
     // The threshold entries as typed; delays in seconds.
     std::optional<std::string> flowOn, delayOn, flowOff, delayOff;
 };
+
+// A request checked against the block the meter holds, before anything is
+// sent.
+struct SettingsPlan {
+    ConfigureRequest request;
+    int intervalTenths = 0;
+    std::uint16_t sampleRateCode = 0;
+    std::uint8_t pressureUnit = 0;
+    bool intervalChanges = false;
+    std::uint16_t eventCount = 0;          // events on the meter, timed by its interval
+    std::optional<AutoLoggingCheck> check; // the thresholds and delays, when they are due
+    bool Refused() const { return check && !check->accepted; }
+};
+// Thresholds are due when given, or when the interval changes (a delay not
+// given keeps its seconds then, and its sample count otherwise).
+SettingsPlan PlanSettings(const SettingsBlock& block, const ConfigureRequest& request);
+
 struct ConfigureOutcome {
-    bool refused = false;                  // a check refused: nothing was sent
+    bool refused = false;                  // the thresholds' check refused them
     std::optional<AutoLoggingCheck> check; // the thresholds and delays, when they were due
     std::uint16_t sampleRateCode = 0;
     int intervalTenths = 0;
@@ -165,23 +187,23 @@ struct ConfigureOutcome {
     bool flowOnSent = false, flowOffSent = false, autoLoggingSent = false;
     // Delays converted for a new interval that the meter did not take.
     bool thresholdsHeldBack = false;
-    bool writeFailed = false; // any error notice
+    // The meter holds events and the user kept its interval: nothing was sent.
+    bool intervalDeclined = false;
+    bool writeFailed = false; // any error notice, or thresholds held back
+    bool SettingsSent() const { return rateSent && unitSent; }
 };
-// The automatic-logging entries are checked first (messages to sink; a
-// refusal sends nothing); then rate and unit (when either is given), clock,
-// thresholds (when given, or when the interval changes: the delays keep
-// their seconds) and automatic logging (when given), each failure as its
-// error notice.
-ConfigureOutcome ConfigureMeter(PelkUSB& usb, const SettingsBlock& block, const ConfigureRequest& request,
-                                const SettingsMessageSink& sink);
+// In this order: rate and unit (when either is given), time and date (as
+// asked), then the thresholds' check messages and, when accepted, the
+// thresholds and automatic logging. A failed write is its error notice and
+// the rest goes on; a refused check stops there.
+ConfigureOutcome WriteSettings(PelkUSB& usb, const SettingsPlan& plan, const SettingsMessageSink& sink);
 
-struct UploadOutcome {
-    bool settingsSent = false;             // sample rate and pressure unit
-    std::optional<AutoLoggingCheck> check; // when the automatic-logging step ran
-    bool writeFailed = false;              // any error notice
-};
-// "Preuzimanje": sample rate and unit, then a changed time and date, then a
-// changed automatic-logging setting (checked first). Every message goes to
-// `sink` as it arises; the flags are cleared as the steps finish.
-UploadOutcome UploadSettings(PelkUSB& usb, SettingsEdit& edit, bool autoLoggingOn,
-                             const AutoLoggingEntries& entries, const SettingsMessageSink& sink);
+// The dialog's request: rate and unit always, the clock and the
+// automatic-logging step when their flags are set.
+ConfigureRequest DialogRequest(const SettingsEdit& edit, bool autoLoggingOn,
+                               const AutoLoggingEntries& entries);
+// "Preuzimanje": sends DialogRequest and clears the flags of the steps that
+// finished (a refused or held-back automatic-logging step stays set).
+// The work session asks about an interval change first.
+ConfigureOutcome UploadSettings(PelkUSB& usb, SettingsEdit& edit, bool autoLoggingOn,
+                                const AutoLoggingEntries& entries, const SettingsMessageSink& sink);

@@ -6,6 +6,17 @@ const wxString kEraseMeterChangedText =
     L"Učitajte ih ponovno prije brisanja.";
 const wxString kStopLiveFirstText = L"Najprije zaustavite snimanje uživo.";
 
+const wxString kIntervalChangeCaption = L"Promjena intervala uzorkovanja";
+const wxString kThresholdsHeldBackText =
+    L"Pragovi i odgode nisu poslani: uređaj je zadržao stari interval uzorkovanja.";
+
+wxString IntervalChangeQuestionText(unsigned eventCount) {
+    return wxString::Format(L"Uređaj sadrži zapisa: %u. Uređaj ih mjeri po trenutnom intervalu "
+                            L"uzorkovanja, pa bi novi interval promijenio njihova vremena i volumene.\n"
+                            L"Preporučujemo da najprije učitate podatke. Ipak promijeniti interval?",
+                            eventCount);
+}
+
 wxString ReadBackFailedText(const wxString& path) {
     return wxString::Format(L"Spremljena datoteka %s ne sadrži iste zapise kao učitani podaci, "
                             L"pa se memorija uređaja neće obrisati.",

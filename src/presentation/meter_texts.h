@@ -10,5 +10,10 @@ extern const wxString kDamagedNoEraseText;
 extern const wxString kEraseMeterChangedText;
 // A meter command or Open while a live recording runs.
 extern const wxString kStopLiveFirstText;
+// The meter holds events that a new interval would re-time (count inserted).
+wxString IntervalChangeQuestionText(unsigned eventCount);
+extern const wxString kIntervalChangeCaption;
+// The meter refused the new interval, so the delays converted for it stay.
+extern const wxString kThresholdsHeldBackText;
 // The saved workspace does not read back as written (path inserted).
 wxString ReadBackFailedText(const wxString& path);

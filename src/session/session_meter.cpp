@@ -168,13 +168,37 @@ MeterSettingsRead WorkSession::ReadSettings(bool readClock) {
     return ReadMeterSettings(usb, settings, readClock);
 }
 
-UploadOutcome WorkSession::UploadSettings(SettingsEdit& edit, bool autoLoggingOn,
-                                          const AutoLoggingEntries& entries,
-                                          const SettingsMessageSink& sink) {
+bool WorkSession::ConfirmIntervalChange(const SettingsPlan& plan, SessionQuestions& ask,
+                                        ConfigureOutcome& declined) {
+    if (!plan.intervalChanges || plan.eventCount == 0 || ask.ChangeIntervalOverEvents(plan.eventCount))
+        return true;
+    declined.intervalDeclined = true;
+    declined.intervalTenths = plan.intervalTenths;
+    declined.sampleRateCode = plan.sampleRateCode;
+    declined.pressureUnit = plan.pressureUnit;
+    return false;
+}
+
+ConfigureOutcome WorkSession::UploadSettings(SettingsEdit& edit, bool autoLoggingOn,
+                                             const AutoLoggingEntries& entries, SessionQuestions& ask,
+                                             const SettingsMessageSink& sink) {
+    ConfigureOutcome declined;
+    const SettingsPlan plan = PlanSettings(edit.meterBlock, DialogRequest(edit, autoLoggingOn, entries));
+    if (!ConfirmIntervalChange(plan, ask, declined)) return declined;
     return ::UploadSettings(usb, edit, autoLoggingOn, entries, sink);
 }
 
 ConfigureOutcome WorkSession::Configure(const SettingsBlock& block, const ConfigureRequest& request,
-                                        const SettingsMessageSink& sink) {
-    return ConfigureMeter(usb, block, request, sink);
+                                        SessionQuestions& ask, const SettingsMessageSink& sink) {
+    ConfigureOutcome out;
+    const SettingsPlan plan = PlanSettings(block, request);
+    if (plan.Refused()) {
+        // A command's arguments are checked before anything is sent.
+        for (const SettingsMessage& m : plan.check->messages) sink(m);
+        out.refused = true;
+        out.check = plan.check;
+        return out;
+    }
+    if (!ConfirmIntervalChange(plan, ask, out)) return out;
+    return WriteSettings(usb, plan, sink);
 }

@@ -20,6 +20,9 @@ public:
     virtual bool SaveDownloaded() = 0;
     // Erase every event on the meter now?
     virtual bool ConfirmErase() = 0;
+    // The meter times its stored events by its current interval: change the
+    // interval anyway, while it holds eventCount events?
+    virtual bool ChangeIntervalOverEvents(unsigned eventCount) = 0;
     // A live recording that did not end cleanly was found: true restores it
     // as a record, false deletes its journal.
     virtual bool RestoreJournal(const Storage& record, int samples) = 0;

@@ -106,12 +106,14 @@ public:
 
     // The meter's settings: read (firmware word and settings block into
     // settings; with readClock the clock too), sent from the settings
-    // dialog's edit, or changed as pmxflow-cli configure asks.
+    // dialog's edit, or changed as pmxflow-cli configure asks. Both sends
+    // ask before an interval change re-times events on the meter; configure
+    // sends nothing when its thresholds are refused.
     MeterSettingsRead ReadSettings(bool readClock);
-    UploadOutcome UploadSettings(SettingsEdit& edit, bool autoLoggingOn, const AutoLoggingEntries& entries,
-                                 const SettingsMessageSink& sink);
+    ConfigureOutcome UploadSettings(SettingsEdit& edit, bool autoLoggingOn, const AutoLoggingEntries& entries,
+                                    SessionQuestions& ask, const SettingsMessageSink& sink);
     ConfigureOutcome Configure(const SettingsBlock& block, const ConfigureRequest& request,
-                               const SettingsMessageSink& sink);
+                               SessionQuestions& ask, const SettingsMessageSink& sink);
 
     // The meter's status (free memory, battery, read-outs); empty when no
     // meter answers.
@@ -171,4 +173,7 @@ private:
     bool ValidIndex(int index) const { return index >= 0 && index < static_cast<int>(records.size()); }
     void InsertAtTop(Storage record);
     SaveResult SaveDownloadedVerified(const wxString& path, bool& readBackFailed);
+    // False (with the outcome filled in) when the user keeps the interval.
+    static bool ConfirmIntervalChange(const SettingsPlan& plan, SessionQuestions& ask,
+                                      ConfigureOutcome& declined);
 };

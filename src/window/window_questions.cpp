@@ -37,6 +37,12 @@ bool WindowQuestions::ConfirmErase() {
     return question.ShowModal() == wxID_OK;
 }
 
+bool WindowQuestions::ChangeIntervalOverEvents(unsigned eventCount) {
+    wxMessageDialog question(parent, IntervalChangeQuestionText(eventCount), kIntervalChangeCaption,
+                             wxYES_NO | wxNO_DEFAULT | wxICON_WARNING | wxCENTRE);
+    return question.ShowModal() == wxID_YES;
+}
+
 bool WindowQuestions::RestoreJournal(const Storage& record, int samples) {
     const wxString question =
         wxString::Format(L"Snimanje uživo \"%s\" (%s, %d uzoraka) nije pravilno završeno.\n"

@@ -18,6 +18,7 @@ public:
     bool ChooseWorkspacePath(wxString& path) override;
     bool SaveDownloaded() override;
     bool ConfirmErase() override;
+    bool ChangeIntervalOverEvents(unsigned eventCount) override;
     bool RestoreJournal(const Storage& record, int samples) override;
     void DownloadStarted(unsigned eventCount) override;
     void DownloadPulse() override;

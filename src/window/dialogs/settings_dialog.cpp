@@ -20,7 +20,9 @@
 #include "settings/app_settings.h"
 #include "settings/utf8_text.h"
 #include "device/device_conversions.h"
+#include "presentation/meter_texts.h"
 #include "resources/pictures.h"
+#include "window/window_questions.h"
 
 namespace {
 const wxSize kPictureSize(280, 70);
@@ -356,14 +358,17 @@ void SettingsDialog::OnUpload(wxCommandEvent&) {
     const AutoLoggingEntries entries{
         flowOnText->GetValue().utf8_string(), delayOnText->GetValue().utf8_string(),
         flowOffText->GetValue().utf8_string(), delayOffText->GetValue().utf8_string()};
-    const UploadOutcome out =
-        session.UploadSettings(edit, autoLoggingBox->GetValue(), entries, [this](const SettingsMessage& m) {
+    WindowQuestions ask(this);
+    const ConfigureOutcome out = session.UploadSettings(
+        edit, autoLoggingBox->GetValue(), entries, ask, [this](const SettingsMessage& m) {
             if (m.kind == SettingsMessageKind::ErrorNotice)
                 wxLogError("%s", FromUtf8Bytes(m.text));
             else
                 wxMessageBox(FromUtf8Bytes(m.text), FromUtf8Bytes(m.title), wxOK | wxCENTRE, this);
         });
-    ShowPicture(out.settingsSent);
+    if (out.intervalDeclined) return;
+    if (out.thresholdsHeldBack) wxLogError("%s", kThresholdsHeldBackText);
+    ShowPicture(out.SettingsSent());
     if (out.check && out.check->accepted) {
         delayOnText->ChangeValue(wxString::Format("%d", out.check->delayOnSeconds));
         delayOffText->ChangeValue(wxString::Format("%d", out.check->delayOffSeconds));

@@ -161,6 +161,25 @@ TEST_F(Configure, OnlyWhatTheMeterAcceptedIsPrinted) {
                      "pmxflow-cli: Auto Logging funkcija nije uspjela\n");
 }
 
+TEST_F(Configure, ANewIntervalOverLoggedEventsNeedsForce) {
+    // The meter times its events by its interval: changing it re-times them.
+    const std::string image = Image({"--rate", "0xF000", "--event", "2025-03-01 10:00:00,100"});
+    const std::string trace = dir + "/trace";
+    e2e::Result r =
+        Sim({"--image", image, "--trace", trace}, {PMX_CLI, "configure", "--sample-interval", "0.5"});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_TRUE(Has(r.err, "holds 1 events") && Has(r.err, "--force")) << r.err;
+    EXPECT_EQ(VendorTransfers(ReadFile(trace)).find("40 4 "), std::string::npos);
+
+    r = Sim({"--image", image, "--trace", trace},
+            {PMX_CLI, "configure", "--sample-interval", "0.5", "--force"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(VendorTransfers(ReadFile(trace)).find("40 4 f800"), std::string::npos);
+    // The unit alone needs nothing.
+    r = Sim({"--image", image}, {PMX_CLI, "configure", "--pressure-unit", "psi"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+}
+
 TEST_F(Configure, NoMeter) {
     const std::string faults = dir + "/faults";
     e2e::WriteFile(faults, "after 0 unplug\n");

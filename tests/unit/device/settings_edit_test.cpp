@@ -174,13 +174,12 @@ std::string Transfers(const std::string& trace) {
 
 class Upload : public StandInTest {
 protected:
-    SettingsEdit Edit() {
-        SettingsEdit edit;
-        edit.SetIntervalTenths(30);
-        edit.pressureUnit = 'b';
-        edit.clock = {0x80 | 0x15, 0x07, 0x09, 0x23, 0x14, 0x05, 0x24, 0};
-        edit.autoLoggingChanged = false;
-        return edit;
+    // What the dialog holds after reading a meter at 3 s and bar.
+    static SettingsEdit Edit(std::uint16_t rateCode = 0xD000) {
+        SettingsBlock block;
+        block.sampleRateCode = rateCode;
+        block.pressureUnit = 'b';
+        return EditFromBlock(block, {0x80 | 0x15, 0x07, 0x09, 0x23, 0x14, 0x05, 0x24, 0});
     }
     std::vector<SettingsMessage> messages;
     SettingsMessageSink sink = [this](const SettingsMessage& m) { messages.push_back(m); };
@@ -193,8 +192,8 @@ TEST_F(Upload, SendsRateAndUnitThenChangedClockThenThresholds) {
     SettingsEdit edit = Edit();
 
     Trace();
-    UploadOutcome out = UploadSettings(usb, edit, true, {}, sink);
-    EXPECT_TRUE(out.settingsSent);
+    auto out = UploadSettings(usb, edit, true, {}, sink);
+    EXPECT_TRUE(out.SettingsSent());
     EXPECT_EQ(Transfers(Trace()), "40 4 d000 0000 1 500 -> 1\n40 12 0062 0000 1 500 -> 1\n");
 
     edit.timeChanged = edit.dateChanged = edit.autoLoggingChanged = true;
@@ -215,7 +214,7 @@ TEST_F(Upload, RefusalKeepsTheFlagAndSendsNoThresholds) {
     SettingsEdit edit = Edit();
     edit.timeChanged = edit.autoLoggingChanged = true;
     Trace();
-    const UploadOutcome out = UploadSettings(usb, edit, false, {"abc", "10", "1", "10"}, sink);
+    const auto out = UploadSettings(usb, edit, false, {"abc", "10", "1", "10"}, sink);
     // Rate, unit and the changed clock went out before the check.
     EXPECT_EQ(Transfers(Trace()), "40 4 d000 0000 1 500 -> 1\n40 12 0062 0000 1 500 -> 1\n"
                                   "40 27 0795 2309 4 500 -> 4\n");
@@ -233,8 +232,8 @@ TEST_F(Upload, EveryFailedWriteHasItsNoticeAndTheRestGoesOn) {
     PelkUSB usb;
     SettingsEdit edit = Edit();
     edit.timeChanged = edit.dateChanged = edit.autoLoggingChanged = true;
-    const UploadOutcome out = UploadSettings(usb, edit, true, {"100", "9", "50", "9"}, sink);
-    EXPECT_FALSE(out.settingsSent);
+    const auto out = UploadSettings(usb, edit, true, {"100", "9", "50", "9"}, sink);
+    EXPECT_FALSE(out.SettingsSent());
     EXPECT_TRUE(out.writeFailed);
     std::vector<std::string> texts;
     for (const SettingsMessage& m : messages) {
@@ -245,6 +244,34 @@ TEST_F(Upload, EveryFailedWriteHasItsNoticeAndTheRestGoesOn) {
               (std::vector<std::string>{kTextDownloadFailed, kTextClockFailed, kTextClockFailed,
                                         kTextThresholdFailed, kTextThresholdFailed, kTextAutoLoggingFailed}));
     EXPECT_FALSE(edit.autoLoggingChanged);
+}
+
+TEST_F(Upload, AnUnchangedIntervalSendsTheMetersOwnRateCode) {
+    AddMeter(1);
+    PelkUSB usb;
+    // A code that no interval of the slider gives.
+    SettingsEdit edit = Edit(0xF123);
+    edit.SetIntervalTenths(edit.intervalTenths); // the dialog shows it on the slider
+    edit.autoLoggingChanged = false;
+    Trace();
+    UploadSettings(usb, edit, true, {}, sink);
+    EXPECT_EQ(Transfers(Trace()), "40 4 f123 0000 1 500 -> 1\n40 12 0062 0000 1 500 -> 1\n");
+}
+
+TEST_F(Upload, ThresholdsForARateTheMeterRefusedAreHeldBack) {
+    SimulatedMeter& meter = AddMeter(1);
+    Faults(meter, "on 4 times 2 stall\n");
+    PelkUSB usb;
+    SettingsEdit edit = Edit();
+    edit.SetIntervalTenths(19);
+    Trace();
+    const auto out = UploadSettings(usb, edit, true, {"100", "3", "50", "10"}, sink);
+    const std::string sent = Transfers(Trace());
+    EXPECT_EQ(sent.find("40 30 "), std::string::npos) << sent;
+    EXPECT_EQ(sent.find("40 31 "), std::string::npos) << sent;
+    EXPECT_TRUE(out.thresholdsHeldBack);
+    EXPECT_TRUE(out.writeFailed);
+    EXPECT_TRUE(edit.autoLoggingChanged); // the next press tries again
 }
 
 TEST_F(Upload, ReadingTheMeterForEditing) {

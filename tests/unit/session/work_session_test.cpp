@@ -6,6 +6,7 @@
 #include <fstream>
 #include <unistd.h>
 
+#include "device/device_conversions.h"
 #include "session/work_session.h"
 #include "sim/meter/meter_image.h"
 #include "sim/meter/meter_memory.h"
@@ -21,6 +22,7 @@ public:
     bool saveDownloaded = true;
     bool erase = false;
     bool restore = true;
+    bool changeInterval = false;
     std::vector<std::string> asked;
 
     bool SaveBeforeReplacing() override { return Note("save before replacing", saveBeforeReplacing); }
@@ -31,6 +33,7 @@ public:
     bool SaveDownloaded() override { return Note("save downloaded", saveDownloaded); }
     bool ConfirmErase() override { return Note("erase", erase); }
     bool RestoreJournal(const Storage&, int) override { return Note("restore", restore); }
+    bool ChangeIntervalOverEvents(unsigned) override { return Note("change interval", changeInterval); }
     void DownloadStarted(unsigned) override { asked.push_back("progress"); }
     void DownloadFinished() override { asked.push_back("progress closed"); }
     void SaveFailed(const wxString&) override { asked.push_back("save failed"); }
@@ -289,3 +292,38 @@ TEST_F(WorkSessionTest, ADamagedWorkspaceIsNeverTheSaveTarget) {
 }
 
 } // namespace
+
+TEST_F(WorkSessionTest, ANewIntervalWhileTheMeterHoldsEventsIsAskedFirst) {
+    AddDemoMeter();
+    WorkSession session(settings);
+    const MeterSettingsRead read = session.ReadSettings(true);
+    ASSERT_TRUE(read.block && read.clock);
+    ASSERT_GT(read.block->eventCount, 0);
+    // Under 1 s, so that no delay of the demo meter is refused.
+    const int tenths = SampleRateCodeToTenths(read.block->sampleRateCode) == 5 ? 7 : 5;
+    auto sink = [](const SettingsMessage&) {};
+    auto rateWrites = [&] { return Count(Trace(), "ctrl 40 4 "); };
+
+    // Both front ends: the dialog's edit and the command's request.
+    ScriptedAnswers keep;
+    SettingsEdit edit = EditFromBlock(*read.block, *read.clock);
+    edit.SetIntervalTenths(tenths);
+    Trace();
+    EXPECT_TRUE(session.UploadSettings(edit, false, {"0", "60", "0", "60"}, keep, sink).intervalDeclined);
+    ConfigureRequest request;
+    request.intervalTenths = tenths;
+    EXPECT_TRUE(session.Configure(*read.block, request, keep, sink).intervalDeclined);
+    EXPECT_EQ(keep.asked, (std::vector<std::string>{"change interval", "change interval"}));
+    EXPECT_EQ(rateWrites(), 0);
+    EXPECT_TRUE(edit.autoLoggingChanged);
+
+    ScriptedAnswers change;
+    change.changeInterval = true;
+    EXPECT_TRUE(session.Configure(*read.block, request, change, sink).rateSent);
+    EXPECT_EQ(rateWrites(), 1);
+    // The unit alone does not ask.
+    ConfigureRequest unitOnly;
+    unitOnly.pressureUnit = 'p';
+    EXPECT_TRUE(session.Configure(*read.block, unitOnly, keep, sink).unitSent);
+    EXPECT_EQ(keep.asked.size(), 2u);
+}
