@@ -62,7 +62,10 @@ StatisticsTables FormatStatistics(const RecordAnalysis& a, const AnalysisOptions
 
     if (forms.startRow) {
         std::string start = "-";
-        if (a.start) start = IsoDateTime(*a.start).replace(10, 1, " ");
+        if (a.start) {
+            start = IsoDateTime(*a.start);
+            if (start.size() > 10) start[10] = ' '; // the "T" of ISO 8601
+        }
         t.summary.push_back(Row(SummaryItem::Start, start));
     }
     t.summary.push_back(Row(SummaryItem::Samples, std::to_string(a.samples)));

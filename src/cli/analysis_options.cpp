@@ -9,11 +9,11 @@ bool Number(const std::string& text, double& value) { return ParseNumber(wxStrin
 
 } // namespace
 
-AnalysisOptionMatch ParseAnalysisOption(const std::string& name, const std::string& value,
-                                        AnalysisOptions& options, std::string& problem) {
+OptionMatch ParseAnalysisOption(const std::string& name, const std::string& value, AnalysisOptions& options,
+                                std::string& problem) {
     auto bad = [&problem](const char* why) {
         problem = why;
-        return AnalysisOptionMatch::Bad;
+        return OptionMatch::Bad;
     };
     double number = 0;
     if (name == "--night") {
@@ -38,7 +38,7 @@ AnalysisOptionMatch ParseAnalysisOption(const std::string& name, const std::stri
         if (!Number(value, number) || number <= 0) return bad("--pressure-step must be a number above 0");
         options.pressureStep = number;
     } else {
-        return AnalysisOptionMatch::NotOurs;
+        return OptionMatch::NotMine;
     }
-    return AnalysisOptionMatch::Taken;
+    return OptionMatch::Taken;
 }

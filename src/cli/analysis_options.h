@@ -2,11 +2,10 @@
 #include <string>
 
 #include "analysis/record_analysis.h"
+#include "cli/cli_command.h"
 
 // The statistics options that stats and report share (--night, --average,
 // --coverage, --night-use, --low-pressure, --pressure-step).
-enum class AnalysisOptionMatch { NotOurs, Taken, Bad };
-
 // One option NAME with its VALUE into options. Bad: problem says why.
-AnalysisOptionMatch ParseAnalysisOption(const std::string& name, const std::string& value,
-                                        AnalysisOptions& options, std::string& problem);
+OptionMatch ParseAnalysisOption(const std::string& name, const std::string& value, AnalysisOptions& options,
+                                std::string& problem);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/cli_command.h"
 #include "records/storage.h"
 #include "drawing/chart_layers.h"
 
@@ -31,7 +32,6 @@ constexpr long kChartMinWidth = 200, kChartMinHeight = 150, kChartMaxSide = 4096
 #define PMX_CHART_OPTIONS_USAGE                                                                              \
     "[--mode flow|volume|pressure] [--pressure] [--size WxH, 200x150 to 4096x4096] [--absolute-time]"
 
-enum class OptionMatch { Taken, NotMine, Bad };
 // Reads the chart option at args[i] (and its value, moving i past it).
 OptionMatch ParseChartOption(const std::vector<std::string>& args, std::size_t& i, ChartRequest& request);
 

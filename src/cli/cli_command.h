@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,3 +42,9 @@ int CliUsage(const CliCommand& command);
 
 // A whole decimal number in [low, high], digits only (at most ten).
 bool ParseWholeNumber(const std::string& text, long low, long high, long& value);
+
+// How an option parser met args[i].
+enum class OptionMatch { Taken, NotMine, Bad };
+// --flow-unit 0|1|2|3 at args[i]: Taken moves i onto the value.
+OptionMatch TakeFlowUnit(const std::vector<std::string>& args, std::size_t& i, std::optional<int>& flowUnit);
+extern const char* const kFlowUnitProblem;

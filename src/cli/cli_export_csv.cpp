@@ -16,15 +16,11 @@ const CliCommand kExportCsv{
 
 int RunExportCsv(const std::vector<std::string>& args) {
     std::vector<std::string> positional;
-    long flowUnit = -1;
+    std::optional<int> flowUnit;
     for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--flow-unit") {
-            if (i + 1 == args.size() || !ParseWholeNumber(args[i + 1], 0, 3, flowUnit))
-                return CliUsage(kExportCsv);
-            ++i;
-        } else {
-            positional.push_back(args[i]);
-        }
+        const OptionMatch match = TakeFlowUnit(args, i, flowUnit);
+        if (match == OptionMatch::Bad) return CliUsage(kExportCsv);
+        if (match == OptionMatch::NotMine) positional.push_back(args[i]);
     }
     long row = 0;
     if (positional.size() != 3 || !ParseWholeNumber(positional[1], 1, 2147483647L, row))
@@ -40,7 +36,7 @@ int RunExportCsv(const std::vector<std::string>& args) {
 
     AppSettings settings = DefaultAppSettings();
     ApplyWorkspaceUnits(settings, read.units);
-    if (flowUnit >= 0) settings.flowUnit = static_cast<std::uint8_t>(flowUnit);
+    if (flowUnit) settings.flowUnit = static_cast<std::uint8_t>(*flowUnit);
 
     // Line 1 holds the full path, as the save dialog would give it.
     wxString out = CsvPathForSave(wxString(positional[2].c_str(), *wxConvFileName));

@@ -105,14 +105,16 @@ void Warn(const wxString& text) { std::fprintf(stderr, "pmxflow-cli: %s\n", text
 
 int RunRecord(const std::vector<std::string>& args) {
     std::string out;
-    long seconds = -1, flowUnit = -1;
+    long seconds = -1;
+    std::optional<int> flowUnit;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
+        const OptionMatch match = TakeFlowUnit(args, i, flowUnit);
+        if (match == OptionMatch::Bad) return CliUsage(kRecord);
+        if (match == OptionMatch::Taken) continue;
         if (a == "--seconds" && i + 1 < args.size()) {
             if (!ParseWholeNumber(args[++i], 0, 10L * 366 * 86400, seconds) || seconds < 1)
                 return CliUsage(kRecord);
-        } else if (a == "--flow-unit" && i + 1 < args.size()) {
-            if (!ParseWholeNumber(args[++i], 0, 3, flowUnit)) return CliUsage(kRecord);
         } else if (out.empty() && !a.empty() && a[0] != '-') {
             out = a;
         } else {
@@ -127,8 +129,7 @@ int RunRecord(const std::vector<std::string>& args) {
     AppSettings settings = DefaultAppSettings();
     WorkSession session(settings);
     session.journalDirectory = LiveJournalDirectory();
-    const LiveSession::StartResult started = session.LiveStart(
-        wxDateTime::Now(), flowUnit >= 0 ? std::optional<int>(static_cast<int>(flowUnit)) : std::nullopt);
+    const LiveSession::StartResult started = session.LiveStart(wxDateTime::Now(), flowUnit);
     if (started.status == LiveSession::StartStatus::NoMeter) return CliFail(kLiveNoMeterText.utf8_string());
     if (started.status == LiveSession::StartStatus::LoggingRefused)
         return CliFail(kLiveStartRefusedText.utf8_string());

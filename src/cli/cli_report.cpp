@@ -42,7 +42,7 @@ bool ParseArgs(const std::vector<std::string>& args, ReportRequest& request) {
     const auto statisticsOption = [&request](const std::vector<std::string>& all, std::size_t& i) {
         std::string problem;
         if (i + 1 >= all.size() ||
-            ParseAnalysisOption(all[i], all[i + 1], request.analysis, problem) != AnalysisOptionMatch::Taken)
+            ParseAnalysisOption(all[i], all[i + 1], request.analysis, problem) != OptionMatch::Taken)
             return false;
         ++i;
         return true;

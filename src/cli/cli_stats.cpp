@@ -31,7 +31,7 @@ int BadUsage(const std::string& message) {
 int RunStats(const std::vector<std::string>& args) {
     std::vector<std::string> positional;
     AnalysisOptions options;
-    long flowUnit = -1;
+    std::optional<int> flowUnit;
     std::string format = "text";
     bool tableGiven = false;
     AnalysisTable table = AnalysisTable::Summary;
@@ -41,15 +41,16 @@ int RunStats(const std::vector<std::string>& args) {
             positional.push_back(name);
             continue;
         }
+        const OptionMatch unit = TakeFlowUnit(args, i, flowUnit);
+        if (unit == OptionMatch::Bad) return BadUsage(kFlowUnitProblem);
+        if (unit == OptionMatch::Taken) continue;
         if (i + 1 == args.size()) return BadUsage(name + " needs a value");
         const std::string& value = args[++i];
         std::string problem;
-        const AnalysisOptionMatch match = ParseAnalysisOption(name, value, options, problem);
-        if (match == AnalysisOptionMatch::Bad) return BadUsage(problem);
-        if (match == AnalysisOptionMatch::Taken) continue;
-        if (name == "--flow-unit") {
-            if (!ParseWholeNumber(value, 0, 3, flowUnit)) return BadUsage("--flow-unit must be 0, 1, 2 or 3");
-        } else if (name == "--format") {
+        const OptionMatch match = ParseAnalysisOption(name, value, options, problem);
+        if (match == OptionMatch::Bad) return BadUsage(problem);
+        if (match == OptionMatch::Taken) continue;
+        if (name == "--format") {
             if (value != "text" && value != "json" && value != "csv")
                 return BadUsage("--format must be text, json or csv");
             format = value;
@@ -82,7 +83,7 @@ int RunStats(const std::vector<std::string>& args) {
     // The units the record is shown in after opening the file, as export-csv names them.
     AppSettings settings = DefaultAppSettings();
     ApplyWorkspaceUnits(settings, read.units);
-    options.flowUnitSelection = flowUnit >= 0 ? static_cast<int>(flowUnit) : settings.flowUnit;
+    options.flowUnitSelection = flowUnit.value_or(settings.flowUnit);
 
     const RecordAnalysis analysis = AnalyseRecord(read.records[static_cast<std::size_t>(row - 1)], options);
     std::string out;

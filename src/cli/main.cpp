@@ -120,6 +120,17 @@ bool ParseWholeNumber(const std::string& text, long low, long high, long& value)
     return value >= low && value <= high;
 }
 
+const char* const kFlowUnitProblem = "--flow-unit must be 0, 1, 2 or 3";
+
+OptionMatch TakeFlowUnit(const std::vector<std::string>& args, std::size_t& i, std::optional<int>& flowUnit) {
+    if (args[i] != "--flow-unit") return OptionMatch::NotMine;
+    long unit = 0;
+    if (i + 1 == args.size() || !ParseWholeNumber(args[i + 1], 0, 3, unit)) return OptionMatch::Bad;
+    flowUnit = static_cast<int>(unit);
+    ++i;
+    return OptionMatch::Taken;
+}
+
 int CliUsage(const CliCommand& command) {
     std::fprintf(stderr, "usage: pmxflow-cli %s %s\n", command.name, command.usage);
     return kCliUsage;
