@@ -34,9 +34,12 @@ std::string ProblemSummary(const MemoryDecodeResult& decoded, bool downloaded) {
     // A wrecked table can name thousands of events; a few tell the story.
     constexpr std::size_t kNamed = 10;
     std::string head = "the meter's table of contents is damaged:";
-    if (decoded.problems.size() > kNamed)
-        head += " " + std::to_string(decoded.problems.size()) + " events are wrong, the first " +
-                std::to_string(kNamed) + ":";
+    if (decoded.problems.size() > kNamed) {
+        char count[80];
+        std::snprintf(count, sizeof count, " %zu events are wrong, the first %zu:", decoded.problems.size(),
+                      kNamed);
+        head += count;
+    }
     for (std::size_t i = 0; i < decoded.problems.size() && i < kNamed; ++i) {
         const EventProblem& p = decoded.problems[i];
         char one[96];
@@ -63,11 +66,11 @@ int RunDownload(const std::vector<std::string>& args) {
     std::optional<int> flowUnit; // given: wins over the unit the settings block selects
     bool erase = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
+        const OptionMatch match = TakeFlowUnit(args, i, flowUnit);
+        if (match == OptionMatch::Bad) return CliUsage(kDownload);
+        if (match == OptionMatch::Taken) continue;
         if (args[i] == "--erase") {
             erase = true;
-        } else if (args[i] == "--flow-unit" && i + 1 < args.size() && args[i + 1].size() == 1 &&
-                   args[i + 1][0] >= '0' && args[i + 1][0] <= '3') {
-            flowUnit = args[++i][0] - '0';
         } else if (out.empty() && !args[i].empty() && args[i][0] != '-') {
             out = args[i];
         } else {
@@ -136,6 +139,13 @@ int RunDownload(const std::vector<std::string>& args) {
                        "; the meter was not erased (the records are in " + path + ")");
     case WorkSession::EraseStep::EraseFailed:
         break;
+    case WorkSession::EraseStep::NotErased:
+        return CliFail("the meter took the erase but still holds " + std::to_string(download.eventsLeft) +
+                       " events: its records are still there (the downloaded records are in " + path + ")");
+    case WorkSession::EraseStep::Unconfirmed:
+        return CliFail("the meter could not be read after the erase: its records may still be there (the "
+                       "downloaded records are in " +
+                       path + ")");
     }
     return CliFail(MeterFailure(code, "erasing the meter's memory failed") + "; the records are in " + path);
 }

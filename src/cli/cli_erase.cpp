@@ -26,6 +26,11 @@ int RunErase(const std::vector<std::string>& args) {
     if (!session.usb.FindDevice()) return CliNoMeter();
     FlagAnswers yes(wxString(), true);
     const WorkSession::EraseResult erased = session.Erase(yes);
+    if (erased.status == WorkSession::EraseStatus::NotErased)
+        return CliFail("the meter took the erase but still holds " + std::to_string(erased.eventsLeft) +
+                       " events: its records are still there");
+    if (erased.status == WorkSession::EraseStatus::Unconfirmed)
+        return CliFail("the meter could not be read after the erase: its records may still be there");
     if (erased.status != WorkSession::EraseStatus::Erased) {
         const std::uint8_t code = erased.meterErrorCode;
         return CliFail(code != 0 ? "erasing the meter's memory failed (meter error code " +

@@ -62,7 +62,18 @@ MeterDownload DownloadMeterMemory(PelkUSB& usb, AppSettings& settings, const Dow
     return download;
 }
 
-EraseAfterDownloadStatus EraseAfterDownload(PelkUSB& usb, const MeterDownload& download) {
+EraseCheck EraseAndReadBack(PelkUSB& usb, std::uint16_t* eventsLeft) {
+    if (!usb.EraseMemory()) return EraseCheck::EraseFailed;
+    // The count sits in the short block, whatever the firmware.
+    std::vector<std::uint8_t> block(kShortSettingsBlockLength);
+    if (!usb.ReadMemory(0, block.size(), block.data())) return EraseCheck::Unconfirmed;
+    const std::uint16_t left = DecodeSettingsBlock(block)->eventCount;
+    if (eventsLeft) *eventsLeft = left;
+    return left == 0 ? EraseCheck::Erased : EraseCheck::NotErased;
+}
+
+EraseAfterDownloadStatus EraseAfterDownload(PelkUSB& usb, const MeterDownload& download,
+                                            std::uint16_t* eventsLeft) {
     if (download.status != DownloadStatus::Ok || download.decoded.Damaged())
         return EraseAfterDownloadStatus::Damaged;
     // The same layout as the download: block, then the newest entry only.
@@ -79,5 +90,15 @@ EraseAfterDownloadStatus EraseAfterDownload(PelkUSB& usb, const MeterDownload& d
             return EraseAfterDownloadStatus::CheckFailed;
         if (entry != download.newestEntry) return EraseAfterDownloadStatus::MeterChanged;
     }
-    return usb.EraseMemory() ? EraseAfterDownloadStatus::Erased : EraseAfterDownloadStatus::EraseFailed;
+    switch (EraseAndReadBack(usb, eventsLeft)) {
+    case EraseCheck::Erased:
+        return EraseAfterDownloadStatus::Erased;
+    case EraseCheck::EraseFailed:
+        return EraseAfterDownloadStatus::EraseFailed;
+    case EraseCheck::NotErased:
+        return EraseAfterDownloadStatus::NotErased;
+    case EraseCheck::Unconfirmed:
+        break;
+    }
+    return EraseAfterDownloadStatus::Unconfirmed;
 }

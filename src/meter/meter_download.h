@@ -47,14 +47,28 @@ struct MeterDownload {
 MeterDownload DownloadMeterMemory(PelkUSB& usb, AppSettings& settings, const DownloadProgress& progress = {},
                                   std::optional<int> flowUnit = std::nullopt);
 
+// An erase is believed only when the meter's event count reads back as 0.
+enum class EraseCheck {
+    Erased,
+    EraseFailed, // the meter did not take the erase (ReadErrorCode tells more)
+    NotErased,   // it answered, but still counts events
+    Unconfirmed, // the count could not be read back: the events may still be there
+};
+// EraseMemory, then the event count read back (eventsLeft: what it reads).
+EraseCheck EraseAndReadBack(PelkUSB& usb, std::uint16_t* eventsLeft = nullptr);
+
 enum class EraseAfterDownloadStatus {
     Erased,
     Damaged,      // the download was not whole: what it missed may only be on the meter
     MeterChanged, // the event count or the newest entry differ from the download's
     CheckFailed,  // the meter could not be read again
     EraseFailed,  // the meter did not take the erase (ReadErrorCode tells more)
+    NotErased,    // the erase was taken, but the meter still counts events
+    Unconfirmed,  // the count could not be read back after the erase
 };
 // Erases the meter only when the download was sound and, read again just
 // before, the meter's event count and newest table entry are still the ones
-// the download saw (logging may have added an event since).
-EraseAfterDownloadStatus EraseAfterDownload(PelkUSB& usb, const MeterDownload& download);
+// the download saw (logging may have added an event since); then reads the
+// count back.
+EraseAfterDownloadStatus EraseAfterDownload(PelkUSB& usb, const MeterDownload& download,
+                                            std::uint16_t* eventsLeft = nullptr);

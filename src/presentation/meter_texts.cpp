@@ -17,6 +17,14 @@ wxString IntervalChangeQuestionText(unsigned eventCount) {
                             eventCount);
 }
 
+const wxString kEraseUnconfirmedText =
+    L"Brisanje memorije nije potvrđeno: uređaj se nakon brisanja nije mogao pročitati. "
+    L"Zapisi su možda još u uređaju.";
+
+wxString NotErasedText(unsigned eventsLeft) {
+    return wxString::Format(L"Memorija uređaja nije obrisana: uređaj i dalje sadrži zapisa: %u.", eventsLeft);
+}
+
 wxString ReadBackFailedText(const wxString& path) {
     return wxString::Format(L"Spremljena datoteka %s ne sadrži iste zapise kao učitani podaci, "
                             L"pa se memorija uređaja neće obrisati.",

@@ -15,5 +15,9 @@ wxString IntervalChangeQuestionText(unsigned eventCount);
 extern const wxString kIntervalChangeCaption;
 // The meter refused the new interval, so the delays converted for it stay.
 extern const wxString kThresholdsHeldBackText;
+// The erase was taken but the meter still counts events (count inserted).
+wxString NotErasedText(unsigned eventsLeft);
+// The event count could not be read back after the erase.
+extern const wxString kEraseUnconfirmedText;
 // The saved workspace does not read back as written (path inserted).
 wxString ReadBackFailedText(const wxString& path);

@@ -130,7 +130,7 @@ WorkSession::DownloadResult WorkSession::Download(SessionQuestions& ask, std::op
         return result;
     }
     // The question may have waited minutes while the meter went on logging.
-    switch (EraseAfterDownload(usb, download)) {
+    switch (EraseAfterDownload(usb, download, &result.eventsLeft)) {
     case EraseAfterDownloadStatus::Erased:
         result.erase = EraseStep::Erased;
         break;
@@ -148,6 +148,12 @@ WorkSession::DownloadResult WorkSession::Download(SessionQuestions& ask, std::op
         result.erase = EraseStep::EraseFailed;
         result.meterErrorCode = usb.ReadErrorCode();
         break;
+    case EraseAfterDownloadStatus::NotErased:
+        result.erase = EraseStep::NotErased;
+        break;
+    case EraseAfterDownloadStatus::Unconfirmed:
+        result.erase = EraseStep::Unconfirmed;
+        break;
     }
     return result;
 }
@@ -155,8 +161,23 @@ WorkSession::DownloadResult WorkSession::Download(SessionQuestions& ask, std::op
 WorkSession::EraseResult WorkSession::Erase(SessionQuestions& ask) {
     if (liveSession.Active()) return {EraseStatus::Refused, 0};
     if (!ask.ConfirmErase()) return {EraseStatus::Declined, 0};
-    if (!usb.EraseMemory()) return {EraseStatus::Failed, usb.ReadErrorCode()};
-    return {EraseStatus::Erased, 0};
+    EraseResult result;
+    switch (EraseAndReadBack(usb, &result.eventsLeft)) {
+    case EraseCheck::Erased:
+        result.status = EraseStatus::Erased;
+        break;
+    case EraseCheck::EraseFailed:
+        result.status = EraseStatus::Failed;
+        result.meterErrorCode = usb.ReadErrorCode();
+        break;
+    case EraseCheck::NotErased:
+        result.status = EraseStatus::NotErased;
+        break;
+    case EraseCheck::Unconfirmed:
+        result.status = EraseStatus::Unconfirmed;
+        break;
+    }
+    return result;
 }
 
 std::optional<StatusReply> WorkSession::ReadStatus() {

@@ -74,6 +74,8 @@ public:
         MeterChanged, // the meter logged since the download: kept
         CheckFailed,  // the meter could not be read again: kept
         EraseFailed,  // the meter did not take the erase
+        NotErased,    // the meter took it but still counts eventsLeft events
+        Unconfirmed,  // the count could not be read back: the events may still be there
     };
     struct DownloadResult {
         bool refused = false;   // a live recording runs: nothing was read
@@ -87,6 +89,7 @@ public:
         wxString path;               // the file chosen for the save
         bool readBackFailed = false; // the staged file did not read back the same: not saved
         EraseStep erase = EraseStep::NotOffered;
+        std::uint16_t eventsLeft = 0;    // NotErased
         std::uint8_t meterErrorCode = 0; // after a failed read or erase
     };
     // Every event in the meter's memory into records (after ConfirmReplace);
@@ -95,13 +98,15 @@ public:
     // wins over the unit the meter's settings select.
     DownloadResult Download(SessionQuestions& ask, std::optional<int> flowUnit = std::nullopt);
 
-    enum class EraseStatus { Erased, Declined, Refused, Failed };
+    // Erased: the meter's event count read back as 0.
+    enum class EraseStatus { Erased, Declined, Refused, Failed, NotErased, Unconfirmed };
     struct EraseResult {
         EraseStatus status = EraseStatus::Declined;
         std::uint8_t meterErrorCode = 0;
+        std::uint16_t eventsLeft = 0; // NotErased
     };
-    // The erase button: asks, then erases every event on the meter.
-    // Refused while a live recording runs.
+    // The erase button: asks, then erases every event on the meter and reads
+    // the count back. Refused while a live recording runs.
     EraseResult Erase(SessionQuestions& ask);
 
     // The meter's settings: read (firmware word and settings block into

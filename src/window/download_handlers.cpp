@@ -39,6 +39,12 @@ void MainFrame::DownloadEvents() {
     case WorkSession::EraseStep::EraseFailed:
         ReportUsbFailure(download.meterErrorCode);
         return;
+    case WorkSession::EraseStep::NotErased:
+        wxLogError("%s", NotErasedText(download.eventsLeft));
+        return;
+    case WorkSession::EraseStep::Unconfirmed:
+        wxLogError("%s", kEraseUnconfirmedText);
+        return;
     }
 }
 

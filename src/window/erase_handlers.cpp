@@ -29,6 +29,12 @@ bool MainFrame::ConfirmAndEraseMemory() {
     case WorkSession::EraseStatus::Failed:
         ReportUsbFailure(erased.meterErrorCode);
         return false;
+    case WorkSession::EraseStatus::NotErased:
+        wxLogError("%s", NotErasedText(erased.eventsLeft));
+        return false;
+    case WorkSession::EraseStatus::Unconfirmed:
+        wxLogError("%s", kEraseUnconfirmedText);
+        return false;
     }
     return false;
 }

@@ -188,6 +188,13 @@ TEST_F(DownloadCli, EraseNeedsYes) {
     r = Cli({"--image", image, "--faults", faults}, {"erase", "--yes"});
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_EQ(r.err, "pmxflow-cli: erasing the meter's memory failed (meter error code 5)\n");
+
+    // An erase answered with garbage is not believed: the count is read back.
+    WriteFile(faults, "on 13 garbage\n");
+    r = Cli({"--image", image, "--faults", faults}, {"erase", "--yes"});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_EQ(r.err, "pmxflow-cli: the meter took the erase but still holds 3 events: its records are still "
+                     "there\n");
 }
 
 TEST_F(DownloadCli, NoMeterWritesNothing) {

@@ -327,3 +327,23 @@ TEST_F(WorkSessionTest, ANewIntervalWhileTheMeterHoldsEventsIsAskedFirst) {
     EXPECT_TRUE(session.Configure(*read.block, unitOnly, keep, sink).unitSent);
     EXPECT_EQ(keep.asked.size(), 2u);
 }
+
+TEST_F(WorkSessionTest, AnEraseCountsOnlyWhenTheMeterReadsBackEmpty) {
+    SimulatedMeter& meter = AddDemoMeter();
+    // The meter answers both erase requests with garbage and keeps its events.
+    Faults(meter, "on 13 times 2 garbage\n");
+    WorkSession session(settings);
+    ScriptedAnswers yes;
+    yes.erase = true;
+    const WorkSession::EraseResult button = session.Erase(yes);
+    EXPECT_EQ(button.status, WorkSession::EraseStatus::NotErased);
+    EXPECT_GT(button.eventsLeft, 0);
+
+    yes.path = Path("download.vqd");
+    const WorkSession::DownloadResult download = session.Download(yes);
+    ASSERT_TRUE(download.save.ok());
+    EXPECT_EQ(download.erase, WorkSession::EraseStep::NotErased);
+    EXPECT_EQ(download.eventsLeft, button.eventsLeft);
+
+    EXPECT_EQ(session.Erase(yes).status, WorkSession::EraseStatus::Erased);
+}
