@@ -8,6 +8,20 @@ function(pmx_warnings target)
   target_compile_options(${target} PRIVATE ${PMX_WARNINGS})
 endfunction()
 
+# pmx_private_meter_locks([tests...]): each test (default: every test of the
+# current folder) keeps its meter locks in a folder of its own, so tests that
+# run side by side on their own simulated meters never see each other's lock.
+function(pmx_private_meter_locks)
+  set(tests ${ARGN})
+  if(NOT tests)
+    get_property(tests DIRECTORY PROPERTY TESTS)
+  endif()
+  foreach(test IN LISTS tests)
+    set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT
+                 "PMX_METER_LOCK_DIR=${CMAKE_BINARY_DIR}/meter-locks/${test}")
+  endforeach()
+endfunction()
+
 # pmx_unit_test(NAME name SOURCES ... LIBS ...)
 # A GoogleTest binary that needs no display; ctest label "unit".
 function(pmx_unit_test)
@@ -17,6 +31,7 @@ function(pmx_unit_test)
   pmx_warnings(${T_NAME})
   add_test(NAME ${T_NAME} COMMAND ${T_NAME})
   set_tests_properties(${T_NAME} PROPERTIES LABELS unit TIMEOUT 600)
+  pmx_private_meter_locks(${T_NAME})
 endfunction()
 
 # pmx_gui_test(NAME name SOURCES ... LIBS ...)
@@ -31,6 +46,7 @@ function(pmx_gui_test)
   add_test(NAME ${T_NAME}
            COMMAND ${PMX_WITH_XVFB} $<TARGET_FILE:${T_NAME}>)
   set_tests_properties(${T_NAME} PROPERTIES LABELS gui TIMEOUT 900)
+  pmx_private_meter_locks(${T_NAME})
 endfunction()
 
 # pmx_add_subdirectories(): add every direct subfolder that has a CMakeLists.txt,

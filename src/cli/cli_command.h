@@ -37,6 +37,8 @@ constexpr int kCliFailure = 2;
 int CliFail(const std::string& message);
 // The failure of a meter command that finds no meter (kCliFailure).
 int CliNoMeter();
+// The refusal of a meter command while another program holds the meter.
+int CliMeterBusy();
 // Prints the usage of one command on stderr and returns kCliUsage.
 int CliUsage(const CliCommand& command);
 

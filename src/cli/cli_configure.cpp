@@ -121,6 +121,7 @@ int RunConfigure(const std::vector<std::string>& args) {
     WorkSession session(settings);
     if (!session.usb.FindDevice()) return CliNoMeter();
     const MeterSettingsRead read = session.ReadSettings(clock.has_value());
+    if (read.meterBusy) return CliMeterBusy();
     if (!read.block) return CliFail("reading the meter's settings block failed");
     if (clock && !read.clock) return CliFail("reading the meter's clock failed");
     const SettingsBlock& block = *read.block;
@@ -147,6 +148,7 @@ int RunConfigure(const std::vector<std::string>& args) {
     answers.force = force;
     const ConfigureOutcome out = session.Configure(block, request, answers, Print);
     if (out.refused) return kCliFailure;
+    if (out.meterBusy) return CliMeterBusy();
     if (out.intervalDeclined) {
         std::fprintf(stderr,
                      "pmxflow-cli: the meter holds %u events, and it times them by its sample interval: "

@@ -88,6 +88,7 @@ int RunDownload(const std::vector<std::string>& args) {
     // the same, so that a failure leaves no OUT file and erases nothing.
     FlagAnswers answers(wxString(out.c_str(), *wxConvFileName), erase);
     const WorkSession::DownloadResult download = session.Download(answers, flowUnit);
+    if (download.meterBusy) return CliMeterBusy();
     const std::uint8_t code = download.meterErrorCode;
     switch (download.status) {
     case DownloadStatus::FirmwareReadFailed:

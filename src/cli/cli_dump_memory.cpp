@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cli/cli_command.h"
+#include "device/meter_lock.h"
 #include "device/pelk_usb.h"
 #include "settings/native_path.h"
 
@@ -21,6 +22,9 @@ int RunDumpMemory(const std::vector<std::string>& args) {
     const std::string& path = args[0];
     PelkUSB usb;
     if (!usb.FindDevice()) return CliNoMeter();
+    MeterLock::Status lockStatus = MeterLock::Status::Unused;
+    const std::unique_ptr<MeterLock> lock = MeterLock::Take(PelkUSB::LocateMeter(), lockStatus);
+    if (lockStatus == MeterLock::Status::Busy) return CliMeterBusy();
     std::vector<std::uint8_t> memory(kMemoryBytes);
     if (!usb.ReadMemory(0, memory.size(), memory.data())) return CliFail("reading the meter's memory failed");
     std::FILE* out = OpenNativeFile(path, "wb");

@@ -26,6 +26,7 @@ int RunErase(const std::vector<std::string>& args) {
     if (!session.usb.FindDevice()) return CliNoMeter();
     FlagAnswers yes(wxString(), true);
     const WorkSession::EraseResult erased = session.Erase(yes);
+    if (erased.status == WorkSession::EraseStatus::MeterBusy) return CliMeterBusy();
     if (erased.status == WorkSession::EraseStatus::NotErased)
         return CliFail("the meter took the erase but still holds " + std::to_string(erased.eventsLeft) +
                        " events: its records are still there");

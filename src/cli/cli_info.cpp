@@ -33,6 +33,7 @@ int RunInfo(const std::vector<std::string>& args) {
     if (!session.usb.FindDevice()) return CliNoMeter();
     // As the program does: a failed version read counts as 0 (the short block).
     const MeterSettingsRead read = session.ReadSettings(false);
+    if (read.meterBusy) return CliMeterBusy();
     const std::uint16_t word = read.firmware;
     if (!read.firmwareRead)
         std::fprintf(stderr, "pmxflow-cli: reading the firmware version failed; taking 0\n");

@@ -15,6 +15,7 @@
 
 #include "settings/app_settings.h"
 #include "cli/cli_command.h"
+#include "presentation/live_texts.h"
 #include "session/work_session.h"
 
 namespace {
@@ -133,7 +134,8 @@ int RunRecord(const std::vector<std::string>& args) {
     if (started.status == LiveSession::StartStatus::NoMeter) return CliFail(kLiveNoMeterText.utf8_string());
     if (started.status == LiveSession::StartStatus::LoggingRefused)
         return CliFail(kLiveStartRefusedText.utf8_string());
-    if (!started.journalError.empty()) Warn(started.journalError);
+    if (started.status == LiveSession::StartStatus::MeterBusy) return CliMeterBusy();
+    if (!started.journalProblem.empty()) Warn(kLiveJournalFailedText + ": " + started.journalProblem);
 
     const auto begin = std::chrono::steady_clock::now();
     const auto end =
@@ -146,16 +148,19 @@ int RunRecord(const std::vector<std::string>& args) {
         if (gStopRequested || std::chrono::steady_clock::now() >= end) break;
         next += period;
         const WorkSession::LiveTickResult tick = session.LiveTick();
-        if (!tick.droppedText.empty()) Warn(tick.droppedText);
+        if (tick.firstDrop) Warn(kLiveGarbledReplyText);
+        if (tick.readLostAt) Warn(LiveReadLostText(*tick.readLostAt));
         if (tick.status != WorkSession::LiveTickResult::Status::Recording) {
             // The session has stopped the meter, keeping what its last read brought.
-            Warn(kLiveConnectionLostText);
+            Warn(tick.status == WorkSession::LiveTickResult::Status::MeterStoppedLogging
+                     ? kLiveNotLoggingText
+                     : kLiveConnectionLostText);
             lost = true;
             stopped = !tick.stopRefused;
             PrintSamples(session.records[0], tick.stopAdded);
             break;
         }
-        if (!tick.journalError.empty()) Warn(tick.journalError);
+        if (!tick.journalProblem.empty()) Warn(kLiveJournalFailedText + ": " + tick.journalProblem);
         PrintSamples(session.records[0], tick.added);
     }
 

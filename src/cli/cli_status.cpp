@@ -24,9 +24,10 @@ int RunStatus(const std::vector<std::string>& args) {
     AppSettings settings = DefaultAppSettings();
     WorkSession session(settings);
     if (!session.usb.FindDevice()) return CliNoMeter();
-    const std::optional<StatusReply> status = session.ReadStatus();
-    if (!status) return CliFail("the meter gave no status reply");
-    const StatusReply& s = *status;
+    const WorkSession::StatusRead status = session.ReadStatus();
+    if (status.meterBusy) return CliMeterBusy();
+    if (!status.reply) return CliFail("the meter gave no status reply");
+    const StatusReply& s = *status.reply;
     const RgbColour bar = BatteryBarColour(s.battery);
     std::printf("free memory bytes: %u\n", s.freeMemory);
     std::printf("battery reading: %u\n", s.battery);

@@ -110,6 +110,10 @@ int CliFail(const std::string& message) {
 
 int CliNoMeter() { return CliFail("no meter found (USB 04d8:fffd)"); }
 
+int CliMeterBusy() {
+    return CliFail("another program is using the meter; try again when it has finished (nothing was sent)");
+}
+
 bool ParseWholeNumber(const std::string& text, long low, long high, long& value) {
     if (text.empty() || text.size() > 10) return false;
     value = 0;

@@ -1,5 +1,6 @@
 #include "device/pelk_usb.h"
 
+#include <cerrno>
 #include <cstring>
 
 #include <usb.h>
@@ -130,13 +131,38 @@ bool PelkUSB::ReadMemory(std::uint32_t address, std::size_t length, std::uint8_t
     return true;
 }
 
+std::string PelkUSB::LocateMeter() {
+    // Only characters a file name can hold safely, whatever the bus calls itself.
+    auto clean = [](const char* text) {
+        std::string out;
+        for (; *text != '\0' && out.size() < 32; ++text)
+            if ((*text >= '0' && *text <= '9') || (*text >= 'A' && *text <= 'Z') ||
+                (*text >= 'a' && *text <= 'z'))
+                out += *text;
+        return out;
+    };
+    usb_init();
+    usb_find_busses();
+    usb_find_devices();
+    for (usb_bus* bus = usb_get_busses(); bus != nullptr; bus = bus->next)
+        for (struct usb_device* dev = bus->devices; dev != nullptr; dev = dev->next)
+            if (dev->descriptor.idVendor == kMeterVendorId && dev->descriptor.idProduct == kMeterProductId)
+                return clean(bus->dirname) + "-" + clean(dev->filename);
+    return {};
+}
+
 const PelkUSB::TransferBuffer* PelkUSB::ReadLiveSamples() {
-    if (rememberedDevice == nullptr && !FindDevice()) return nullptr;
+    liveReadNoMeter = false;
+    if (rememberedDevice == nullptr && !FindDevice()) {
+        liveReadNoMeter = true;
+        return nullptr;
+    }
     if (!OpenRemembered()) return nullptr;
     const int moved =
         usb_control_msg(deviceHandle, kVendorIn, kRequestReadLiveSamples, 0, 0,
                         reinterpret_cast<char*>(transferBuffer.data()), kTransferBufferSize, kShortTimeoutMs);
     Close();
+    if (moved == -ENODEV) liveReadNoMeter = true;
     if (moved < 0) return nullptr;
     // The count byte may only claim bytes that really arrived; anything past
     // them is left over from an earlier transfer. A claim no reply can hold

@@ -2,6 +2,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 struct usb_device;
 struct usb_dev_handle;
@@ -47,6 +48,12 @@ public:
     bool ReadMemory(std::uint32_t address, std::size_t length, std::uint8_t* destination);
     // The live-sample reply (kTransferBufferSize bytes), or null.
     const TransferBuffer* ReadLiveSamples();
+    // After a null live reply: the meter is gone from the bus (not merely slow).
+    bool LiveReadFoundNoMeter() const { return liveReadNoMeter; }
+    // The place on the bus ("001-004") of the meter FindDevice would pick,
+    // empty when there is none: what the meter lock is keyed by. Only looks
+    // at the busses: nothing is sent and nothing is remembered.
+    static std::string LocateMeter();
 
     // Device commands. Reads hand back the transfer buffer, or null.
     std::uint8_t ReadErrorCode(); // 0 when the read fails
@@ -89,4 +96,5 @@ private:
     struct usb_device* rememberedDevice = nullptr;
     TransferBuffer transferBuffer{};
     std::size_t replyLength = 0;
+    bool liveReadNoMeter = false;
 };

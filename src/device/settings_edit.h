@@ -139,6 +139,7 @@ struct MeterSettingsRead {
     bool firmwareRead = false;
     std::optional<SettingsBlock> block; // none: the meter could not be read
     std::optional<ClockBytes> clock;    // none: no clock was read
+    bool meterBusy = false;             // another program holds the meter: nothing was read
 };
 // Firmware word and settings block (both applied to `settings`); with
 // readClock also the clock registers, followed by ConfigureClock(0, 0xAB).
@@ -189,6 +190,7 @@ struct ConfigureOutcome {
     bool thresholdsHeldBack = false;
     // The meter holds events and the user kept its interval: nothing was sent.
     bool intervalDeclined = false;
+    bool meterBusy = false;   // another program holds the meter: nothing was sent
     bool writeFailed = false; // any error notice, or thresholds held back
     bool SettingsSent() const { return rateSent && unitSent; }
 };

@@ -7,17 +7,6 @@
 #include "device/device_replies.h"
 #include "device/settings_block.h"
 
-const wxString kLiveNoMeterText = "Nije detektiran USB spoj: ponovno umetnite USB kabel";
-const wxString kLiveStartRefusedText =
-    "USB komunikacija nije uspjela 0 SetLogging nije uspio: Ponovno pokrenuti sve";
-const wxString kLiveConnectionLostText =
-    "USB Connection Lost: STOP operation immediately and Restart Flowmeter AND software";
-const wxString kLiveStopRefusedText =
-    L"USB pogreška: SetLogging nije uspio: Ugasite Flowmeter i ponovno pokrenite software";
-const wxString kLiveJournalFailedText = L"Zaštitna kopija snimanja uživo ne može se zapisati";
-const wxString kLiveGarbledReplyText =
-    L"Uređaj je poslao neispravan odgovor uživo; taj odgovor nije upisan u zapis.";
-
 wxString LiveRecordDateTimeText(const wxDateTime& now) {
     // Local time: downloaded records carry the meter's local clock, and the
     // list, the absolute-time axis and the nights read both the same way.
@@ -62,7 +51,8 @@ LiveSession::StartResult LiveSession::Start(AppSettings& settings, int recordNum
 
     active = true;
     samplesAdded = 0;
-    droppedReplies = garbledInARow = lastStopAdded = 0;
+    droppedReplies = lostReads = failedInARow = lastStopAdded = silentMs = 0;
+    this->intervalMs = intervalMs;
     elapsed = 0;
     recordDateTime = record.GetDateTimeText();
     journal.reset();
@@ -70,7 +60,7 @@ LiveSession::StartResult LiveSession::Start(AppSettings& settings, int recordNum
     if (!journalDir.empty()) {
         wxString error;
         journal = LiveJournal::Create(journalDir, record, &error);
-        if (!journal) result.journalError = kLiveJournalFailedText + ": " + error;
+        if (!journal) result.journalProblem = error.empty() ? wxString("?") : error;
     }
 
     result.status = StartStatus::Started;
@@ -79,22 +69,38 @@ LiveSession::StartResult LiveSession::Start(AppSettings& settings, int recordNum
     return result;
 }
 
-LiveSession::TickResult LiveSession::Tick(Storage& record) {
+LiveSession::TickResult LiveSession::Tick(Storage& record, int tickMs) {
     TickResult result;
     const PelkUSB::TransferBuffer* reply = usb.ReadLiveSamples();
-    if (reply == nullptr) return result;
+    // A slow reply is tried again at once, with the same timeout; a meter
+    // that is gone from the bus is not.
+    if (reply == nullptr && !usb.LiveReadFoundNoMeter()) reply = usb.ReadLiveSamples();
+    if (reply == nullptr) {
+        if (usb.LiveReadFoundNoMeter()) return result;
+        ++lostReads;
+        result.readLost = true;
+        result.ok = ++failedInARow < kFailedReadsLost;
+        return result;
+    }
     if (LiveReplyGarbled(*reply)) {
         // Garbage decodes to impossible flows; a meter that sends nothing
         // else is as good as lost.
         ++droppedReplies;
         result.dropped = true;
-        if (droppedReplies == 1) result.droppedText = kLiveGarbledReplyText;
-        result.ok = ++garbledInARow < kGarbledRepliesLost;
+        result.firstDrop = droppedReplies == 1;
+        result.ok = ++failedInARow < kFailedReadsLost;
         return result;
     }
-    garbledInARow = 0;
+    failedInARow = 0;
     result.ok = true;
     Append(record, DecodeLiveReply(*reply), result);
+    // Empty replies are "nothing yet" only for a while: a meter whose logging
+    // was ended (its button, full memory, another program) answers empty.
+    silentMs = result.added > 0 ? 0 : silentMs + tickMs;
+    if (silentMs > kSilentIntervals * std::max(intervalMs, 1)) {
+        result.ok = false;
+        result.notLogging = true;
+    }
     return result;
 }
 
@@ -112,7 +118,8 @@ void LiveSession::Append(Storage& record, const std::vector<RawSample>& samples,
     if (journal && !journalBroken && !journal->Append(lines)) {
         // Recording goes on in memory; say so once. The file keeps what it
         // has (a crash can still restore that much) and goes at the stop.
-        result.journalError = kLiveJournalFailedText + ": " + journal->ErrorText();
+        result.journalProblem = journal->ErrorText();
+        if (result.journalProblem.empty()) result.journalProblem = "?";
         journalBroken = true;
     }
 }

@@ -12,14 +12,6 @@
 #include "records/live_journal.h"
 #include "records/storage.h"
 
-// Texts of the live recording's failures, shared by the window and pmxflow-cli.
-extern const wxString kLiveNoMeterText;        // the settings block cannot be read
-extern const wxString kLiveStartRefusedText;   // SetLogging(start) failed
-extern const wxString kLiveConnectionLostText; // a live read gave no reply
-extern const wxString kLiveStopRefusedText;    // SetLogging(stop) failed
-extern const wxString kLiveJournalFailedText;  // prefix: the journal cannot be written
-extern const wxString kLiveGarbledReplyText;   // a live reply was garbage and was dropped
-
 // A live recording over the meter: starts the meter's continuous logging,
 // builds the live record, appends each batch of live samples to it (and to
 // the crash journal), and stops. No window: the main window's timer and
@@ -29,13 +21,14 @@ class LiveSession {
 public:
     explicit LiveSession(PelkUSB& usb) : usb(usb) {}
 
-    enum class StartStatus { Started, NoMeter, LoggingRefused };
+    // MeterBusy: another program holds the meter (the work session's lock).
+    enum class StartStatus { Started, NoMeter, LoggingRefused, MeterBusy };
     struct StartResult {
         StartStatus status = StartStatus::NoMeter;
         bool settingsApplied = false;  // the block was read and settings updated
         std::optional<Storage> record; // the new live record when Started
         int timerMs = 0;               // the tick period: the interval, at least 1000 ms
-        wxString journalError;         // not empty: recording without a journal
+        wxString journalProblem;       // not empty: recording without a journal (why)
     };
     // Firmware word and settings block into settings, then SetLogging(start),
     // then the record: dated now (the computer's local time), titled "Uživo <recordNumber>",
@@ -47,16 +40,23 @@ public:
                       const std::string& journalDir, std::optional<int> flowUnit = std::nullopt);
 
     struct TickResult {
-        bool ok = false;       // false: the meter gave no reply, or garbage too often (connection lost)
-        int added = 0;         // samples appended to the record, the newest last
-        wxString journalError; // not empty the first time the journal fails
-        bool dropped = false;  // the reply was garbage: nothing of it was taken
-        wxString droppedText;  // not empty the first time a reply is dropped
+        // false: the meter is gone, failed too often in a row, or stopped logging
+        bool ok = false;
+        bool notLogging = false; // the meter answers but has stopped logging
+        int added = 0;           // samples appended to the record, the newest last
+        wxString journalProblem; // not empty the first time the journal fails (why)
+        bool dropped = false;    // the reply was garbage: nothing of it was taken
+        bool firstDrop = false;  // ...and it is the recording's first
+        bool readLost = false;   // no reply even when tried again: what it held may be lost
     };
-    // Garbled replies in a row that count as a lost meter.
-    static constexpr int kGarbledRepliesLost = 3;
-    // One live read; its whole samples go into record and the journal.
-    TickResult Tick(Storage& record);
+    // Failed or garbled reads in a row that count as a lost meter.
+    static constexpr int kFailedReadsLost = 3;
+    // Sample intervals without a sample from a meter that answers, after
+    // which it counts as no longer logging.
+    static constexpr int kSilentIntervals = 3;
+    // One live read (tried once more when it fails); its whole samples go
+    // into record and the journal. tickMs: the time since the previous tick.
+    TickResult Tick(Storage& record, int tickMs);
 
     // SetLogging(stop); when the meter took it, one more live read whose
     // samples (logged after the last tick) go into record and the journal
@@ -75,6 +75,8 @@ public:
     int SamplesAdded() const { return samplesAdded; }
     // Garbled live replies dropped during this recording.
     int DroppedReplies() const { return droppedReplies; }
+    // Live reads that failed even when tried again.
+    int LostReads() const { return lostReads; }
     // Samples the last Stop took into the record.
     int StopAdded() const { return lastStopAdded; }
     // The journal, to keep after the session; null when there is none.
@@ -89,7 +91,10 @@ private:
     int samplesAdded = 0;
     float elapsed = 0;
     int droppedReplies = 0;
-    int garbledInARow = 0;
+    int lostReads = 0;
+    int failedInARow = 0;
+    int intervalMs = 0;
+    int silentMs = 0;
     int lastStopAdded = 0;
 
     void Append(Storage& record, const std::vector<RawSample>& samples, TickResult& result);

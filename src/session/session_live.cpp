@@ -1,21 +1,32 @@
 // The work session's live recording: start, tick and stop over the meter,
 // the live record kept at the top of the records.
+#include "presentation/live_texts.h"
+#include "session/meter_use.h"
 #include "session/work_session.h"
 
 LiveSession::StartResult WorkSession::LiveStart(const wxDateTime& now, std::optional<int> flowUnit) {
     if (liveSession.Active()) return {}; // one recording at a time
+    // Held from here to the stop: another program's stop would end this
+    // recording's logging.
+    const MeterUse use(*this);
+    if (use.Busy()) {
+        LiveSession::StartResult busy;
+        busy.status = LiveSession::StartStatus::MeterBusy;
+        return busy;
+    }
     LiveSession::StartResult started =
         liveSession.Start(settings, static_cast<int>(records.size()) + 1, now, journalDirectory, flowUnit);
     // Whatever the meter did with a refused start, it must not go on logging.
     if (started.status == LiveSession::StartStatus::LoggingRefused) usb.SetLogging(false);
     if (started.status != LiveSession::StartStatus::Started) return started;
+    liveTickMs = started.timerMs;
     InsertAtTop(std::move(*started.record));
     started.record.reset();
     workSaved = false;
     return started;
 }
 
-WorkSession::LiveTickResult WorkSession::LiveTick() {
+WorkSession::LiveTickResult WorkSession::LiveTick(const wxDateTime& now) {
     LiveTickResult result;
     if (!liveSession.Active()) return result;
     // Index 0 must still be the record being recorded: samples must never go
@@ -25,11 +36,21 @@ WorkSession::LiveTickResult WorkSession::LiveTick() {
         result.stopRefused = !LiveStop().stopped;
         return result;
     }
-    const LiveSession::TickResult tick = liveSession.Tick(records[0]);
-    result.journalError = tick.journalError;
-    result.droppedText = tick.droppedText;
+    const LiveSession::TickResult tick = liveSession.Tick(records[0], liveTickMs);
+    result.journalProblem = tick.journalProblem;
+    result.firstDrop = tick.firstDrop;
+    if (tick.readLost) {
+        // Sample times count on no sample being lost: the record says where
+        // that may not hold.
+        Storage& live = records[0];
+        const wxString line = LiveReadLostInformationLine(now, live.GetRawSampleCount());
+        live.SetInformation(live.GetInformation().empty() ? line : live.GetInformation() + "\n" + line);
+        result.readLostAt = now;
+        workSaved = false;
+    }
     if (!tick.ok) {
-        result.status = LiveTickResult::Status::ConnectionLost;
+        result.status = tick.notLogging ? LiveTickResult::Status::MeterStoppedLogging
+                                        : LiveTickResult::Status::ConnectionLost;
         const LiveStopResult stop = LiveStop();
         result.stopRefused = !stop.stopped;
         result.stopAdded = stop.added;
@@ -61,5 +82,6 @@ WorkSession::LiveStopResult WorkSession::LiveStop() {
         result.added = liveSession.StopAdded();
         if (result.added > 0) workSaved = false;
     }
+    meterLock.reset(); // other programs may use the meter again
     return result;
 }

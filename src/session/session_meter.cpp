@@ -15,6 +15,7 @@
 #include <wx/filename.h>
 
 #include "records/workspace_verify.h"
+#include "session/meter_use.h"
 #include "session/work_session.h"
 
 namespace {
@@ -79,6 +80,12 @@ WorkSession::DownloadResult WorkSession::Download(SessionQuestions& ask, std::op
     // Records that exist nowhere else are not replaced without a question.
     if (!ConfirmReplace(ask)) {
         result.cancelled = true;
+        return result;
+    }
+    // The whole workflow, erase included, is this program's alone.
+    const MeterUse use(*this);
+    if (use.Busy()) {
+        result.meterBusy = true;
         return result;
     }
     DownloadProgress steps;
@@ -161,6 +168,8 @@ WorkSession::DownloadResult WorkSession::Download(SessionQuestions& ask, std::op
 WorkSession::EraseResult WorkSession::Erase(SessionQuestions& ask) {
     if (liveSession.Active()) return {EraseStatus::Refused, 0};
     if (!ask.ConfirmErase()) return {EraseStatus::Declined, 0};
+    const MeterUse use(*this);
+    if (use.Busy()) return {EraseStatus::MeterBusy, 0};
     EraseResult result;
     switch (EraseAndReadBack(usb, &result.eventsLeft)) {
     case EraseCheck::Erased:
@@ -180,12 +189,24 @@ WorkSession::EraseResult WorkSession::Erase(SessionQuestions& ask) {
     return result;
 }
 
-std::optional<StatusReply> WorkSession::ReadStatus() {
-    const PelkUSB::TransferBuffer* reply = usb.ReadStatus();
-    return reply ? DecodeStatusReply(*reply) : std::nullopt;
+WorkSession::StatusRead WorkSession::ReadStatus() {
+    StatusRead read;
+    const MeterUse use(*this);
+    if (use.Busy()) {
+        read.meterBusy = true;
+        return read;
+    }
+    if (const PelkUSB::TransferBuffer* reply = usb.ReadStatus()) read.reply = DecodeStatusReply(*reply);
+    return read;
 }
 
 MeterSettingsRead WorkSession::ReadSettings(bool readClock) {
+    const MeterUse use(*this);
+    if (use.Busy()) {
+        MeterSettingsRead busy;
+        busy.meterBusy = true;
+        return busy;
+    }
     return ReadMeterSettings(usb, settings, readClock);
 }
 
@@ -206,6 +227,11 @@ ConfigureOutcome WorkSession::UploadSettings(SettingsEdit& edit, bool autoLoggin
     ConfigureOutcome declined;
     const SettingsPlan plan = PlanSettings(edit.meterBlock, DialogRequest(edit, autoLoggingOn, entries));
     if (!ConfirmIntervalChange(plan, ask, declined)) return declined;
+    const MeterUse use(*this);
+    if (use.Busy()) {
+        declined.meterBusy = true;
+        return declined;
+    }
     return ::UploadSettings(usb, edit, autoLoggingOn, entries, sink);
 }
 
@@ -221,5 +247,10 @@ ConfigureOutcome WorkSession::Configure(const SettingsBlock& block, const Config
         return out;
     }
     if (!ConfirmIntervalChange(plan, ask, out)) return out;
+    const MeterUse use(*this);
+    if (use.Busy()) {
+        out.meterBusy = true;
+        return out;
+    }
     return WriteSettings(usb, plan, sink);
 }

@@ -9,6 +9,7 @@
 #include <wx/string.h>
 
 #include "device/device_replies.h"
+#include "device/meter_lock.h"
 #include "device/pelk_usb.h"
 #include "device/settings_edit.h"
 #include "meter/live_session.h"
@@ -79,6 +80,7 @@ public:
     };
     struct DownloadResult {
         bool refused = false;   // a live recording runs: nothing was read
+        bool meterBusy = false; // another program holds the meter: nothing was read
         bool cancelled = false; // the unsaved records were kept: nothing was read
         DownloadStatus status = DownloadStatus::SettingsReadFailed;
         bool settingsRead = false;   // the settings block reached settings
@@ -99,7 +101,7 @@ public:
     DownloadResult Download(SessionQuestions& ask, std::optional<int> flowUnit = std::nullopt);
 
     // Erased: the meter's event count read back as 0.
-    enum class EraseStatus { Erased, Declined, Refused, Failed, NotErased, Unconfirmed };
+    enum class EraseStatus { Erased, Declined, Refused, Failed, NotErased, Unconfirmed, MeterBusy };
     struct EraseResult {
         EraseStatus status = EraseStatus::Declined;
         std::uint8_t meterErrorCode = 0;
@@ -120,9 +122,13 @@ public:
     ConfigureOutcome Configure(const SettingsBlock& block, const ConfigureRequest& request,
                                SessionQuestions& ask, const SettingsMessageSink& sink);
 
-    // The meter's status (free memory, battery, read-outs); empty when no
-    // meter answers.
-    std::optional<StatusReply> ReadStatus();
+    // The meter's status (free memory, battery, read-outs); no reply when no
+    // meter answers or another program holds it.
+    struct StatusRead {
+        std::optional<StatusReply> reply;
+        bool meterBusy = false;
+    };
+    StatusRead ReadStatus();
 
     // ---- Live recording
     LiveSession liveSession{usb};
@@ -135,17 +141,22 @@ public:
             Recording,
             RecordGone,
             ConnectionLost,
+            MeterStoppedLogging, // the meter answers but logs no more
             NotRecording
         } status = Status::NotRecording;
-        int added = 0; // samples appended to records[0], the newest last
-        wxString journalError;
-        wxString droppedText;
+        int added = 0;           // samples appended to records[0], the newest last
+        wxString journalProblem; // the journal failed (why), the first time
+        bool firstDrop = false;  // the recording's first garbled reply was dropped
+        // A read failed even when tried again; a line in the live record's
+        // information says when.
+        std::optional<wxDateTime> readLostAt;
         bool stopRefused = false; // after a loss: the meter did not take the stop
         int stopAdded = 0;        // after a loss: samples the stop's read still brought
     };
     // One live read into the live record (records[0]); when that record is
     // gone from the list or the meter is lost, the recording stops.
-    LiveTickResult LiveTick();
+    // now: the computer's clock, for the note of a lost read.
+    LiveTickResult LiveTick(const wxDateTime& now = wxDateTime::Now());
     struct LiveStopResult {
         bool stopped = false; // the meter took the stop
         int added = 0;        // samples the stop's read brought
@@ -175,6 +186,12 @@ public:
     bool Delete(int index);
 
 private:
+    // The meter's lock, held through one workflow, or from a live start to
+    // its stop.
+    std::unique_ptr<MeterLock> meterLock;
+    class MeterUse;
+    int liveTickMs = 0;
+
     bool ValidIndex(int index) const { return index >= 0 && index < static_cast<int>(records.size()); }
     void InsertAtTop(Storage record);
     SaveResult SaveDownloadedVerified(const wxString& path, bool& readBackFailed);

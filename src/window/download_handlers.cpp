@@ -1,6 +1,7 @@
 // The download button: every event in the meter's memory into the record list.
 #include <wx/log.h>
 
+#include "presentation/live_texts.h"
 #include "presentation/meter_texts.h"
 #include "settings/app_settings.h"
 #include "window/main_frame.h"
@@ -11,6 +12,10 @@ void MainFrame::DownloadEvents() {
     const WorkSession::DownloadResult download = session.Download(ask);
     if (download.refused) {
         wxLogError("%s", kStopLiveFirstText);
+        return;
+    }
+    if (download.meterBusy) {
+        wxLogError("%s", kMeterBusyText);
         return;
     }
     if (download.cancelled) return;

@@ -5,6 +5,7 @@
 #include <wx/menu.h>
 
 #include "presentation/usb_failure_text.h"
+#include "presentation/live_texts.h"
 #include "presentation/meter_texts.h"
 #include "window/command_ids.h"
 #include "window/main_frame.h"
@@ -25,6 +26,9 @@ bool MainFrame::ConfirmAndEraseMemory() {
         return false;
     case WorkSession::EraseStatus::Refused:
         wxLogError("%s", kStopLiveFirstText);
+        return false;
+    case WorkSession::EraseStatus::MeterBusy:
+        wxLogError("%s", kMeterBusyText);
         return false;
     case WorkSession::EraseStatus::Failed:
         ReportUsbFailure(erased.meterErrorCode);

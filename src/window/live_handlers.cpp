@@ -11,13 +11,20 @@
 #include "window/main_frame.h"
 #include "window/window_questions.h"
 #include "presentation/display_units.h"
+#include "presentation/live_texts.h"
 #include "device/device_replies.h"
 #include "window/widgets/lcd_display.h"
 #include "window/widgets/level_gauge.h"
 #include "presentation/status_readouts.h"
 
 void MainFrame::OnStatusTimer(wxTimerEvent&) {
-    const std::optional<StatusReply> status = session.ReadStatus();
+    const WorkSession::StatusRead read = session.ReadStatus();
+    if (read.meterBusy) {
+        // Another program's turn: the gauges keep what they showed.
+        memoryText->SetLabel(kMeterBusyStatusText);
+        return;
+    }
+    const std::optional<StatusReply>& status = read.reply;
     if (!status) {
         // No meter: blank read-outs, no message, again at the next tick.
         memoryText->SetLabel(kNoStatusMemoryText);
@@ -38,7 +45,8 @@ void MainFrame::OnStatusTimer(wxTimerEvent&) {
 void MainFrame::OnLiveTimer(wxTimerEvent&) {
     if (!session.Recording()) return;
     const WorkSession::LiveTickResult tick = session.LiveTick();
-    if (!tick.droppedText.empty()) wxLogWarning("%s", tick.droppedText);
+    if (tick.firstDrop) wxLogWarning("%s", kLiveGarbledReplyText);
+    if (tick.readLostAt) wxLogWarning("%s", LiveReadLostText(*tick.readLostAt));
     switch (tick.status) {
     case WorkSession::LiveTickResult::Status::NotRecording:
         return;
@@ -50,10 +58,14 @@ void MainFrame::OnLiveTimer(wxTimerEvent&) {
         wxLogError("%s", kLiveConnectionLostText);
         ShowLiveStopped(tick.stopRefused, true);
         return;
+    case WorkSession::LiveTickResult::Status::MeterStoppedLogging:
+        wxLogError("%s", kLiveNotLoggingText);
+        ShowLiveStopped(tick.stopRefused, true);
+        return;
     case WorkSession::LiveTickResult::Status::Recording:
         break;
     }
-    if (!tick.journalError.empty()) wxLogWarning("%s", tick.journalError);
+    if (!tick.journalProblem.empty()) wxLogWarning("%s", kLiveJournalFailedText + ": " + tick.journalProblem);
     const Storage& live = session.records[0];
     for (int i = live.SampleCount() - tick.added; i < live.SampleCount(); ++i) {
         const Sample s = live.SampleAt(i);

@@ -5,6 +5,7 @@
 
 #include "settings/app_settings.h"
 #include "window/main_frame.h"
+#include "presentation/live_texts.h"
 #include "presentation/meter_texts.h"
 
 void MainFrame::OnLiveStart(wxCommandEvent&) {
@@ -20,13 +21,17 @@ void MainFrame::OnLiveStart(wxCommandEvent&) {
         // remains possible once the meter answers again.
         wxLogError("%s", kLiveStartRefusedText);
         return;
+    case LiveSession::StartStatus::MeterBusy:
+        wxLogError("%s", kMeterBusyText);
+        return;
     case LiveSession::StartStatus::Started:
         break;
     }
     liveStartButton->Enable(false);
     liveStopButton->Enable(true);
     EnableMeterCommands(false);
-    if (!started.journalError.empty()) wxLogWarning("%s", started.journalError);
+    if (!started.journalProblem.empty())
+        wxLogWarning("%s", kLiveJournalFailedText + ": " + started.journalProblem);
     ApplyUnits(0);
     liveTimer.Start(started.timerMs, wxTIMER_CONTINUOUS);
     RefreshRecordList();

@@ -186,6 +186,39 @@ TEST_F(LiveE2E, RecordOnALostMeterKeepsEverySampleAndFails) {
     EXPECT_GE(read.records[0].SampleCount(), 2);
 }
 
+TEST_F(LiveE2E, RecordRidesOutSlowReplies) {
+    const std::string out = dir + "/slow.vqd", faults = dir + "/faults";
+    // One slow reply is read again at once; two in a row lose that read,
+    // which the record's information and a notice say.
+    std::ofstream(faults) << "after 2500 slow 150\nafter 4500 times 2 slow 150\n";
+    ASSERT_EQ(Wait(Spawn(Sim({"--faults", faults}, {PMX_CLI, "record", out, "--seconds", "6"}))), 0) << Err();
+    EXPECT_NE(Err().find("nije uspjelo ni u drugom pokušaju"), std::string::npos) << Err();
+    EXPECT_EQ(Err().find("Connection Lost"), std::string::npos) << Err();
+    const WorkspaceReadResult read = ReadWorkspace(wxString::FromUTF8(out));
+    ASSERT_TRUE(read.ok()) << read.message;
+    const Storage& r = read.records[0];
+    // The meter kept the samples of the lost read queued: none is missing.
+    EXPECT_EQ(r.GetFlows(), std::vector<float>(MeterFlows(6)));
+    EXPECT_NE(r.GetInformation().Find(L"Očitanje uživo izgubljeno"), wxNOT_FOUND) << r.GetInformation();
+}
+
+TEST_F(LiveE2E, ASecondProgramIsRefusedWhileOneRecords) {
+    const std::string a = dir + "/a.vqd", b = dir + "/b.vqd", ws = dir + "/d.vqd";
+    const std::string script = std::string(PMX_CLI) + " record " + a + " --seconds 4 >/dev/null & sleep 1; " +
+                               PMX_CLI + " record " + b + " --seconds 2; echo \"record $?\"; " + PMX_CLI +
+                               " download " + ws + " --erase >/dev/null; echo \"download $?\"; wait $!; " +
+                               "echo \"first $?\"";
+    ASSERT_EQ(Wait(Spawn(Sim({}, {"/bin/sh", "-c", script}))), 0) << Err();
+    EXPECT_EQ(Out(), "record 2\ndownload 2\nfirst 0\n") << Err();
+    const std::string err = Err(), busy = "another program is using the meter";
+    EXPECT_NE(err.find(busy), err.rfind(busy)) << "both refused: " << err;
+    EXPECT_FALSE(std::filesystem::exists(b));
+    EXPECT_FALSE(std::filesystem::exists(ws));
+    const WorkspaceReadResult read = ReadWorkspace(wxString::FromUTF8(a));
+    ASSERT_TRUE(read.ok()) << read.message;
+    EXPECT_EQ(read.records[0].SampleCount(), 4) << "the recording went on undisturbed";
+}
+
 TEST_F(LiveE2E, RecordWithoutAMeterWritesNothing) {
     const std::string out = dir + "/live.vqd", faults = dir + "/faults";
     std::ofstream(faults) << "after 0 unplug\n";

@@ -20,6 +20,7 @@
 #include "settings/app_settings.h"
 #include "settings/utf8_text.h"
 #include "device/device_conversions.h"
+#include "presentation/live_texts.h"
 #include "presentation/meter_texts.h"
 #include "resources/pictures.h"
 #include "window/window_questions.h"
@@ -191,6 +192,7 @@ void SettingsDialog::ShowPicture(bool isConnected) {
 void SettingsDialog::ReadMeter() {
     edit = SettingsEdit{}; // thresholds and delays zeroed
     const MeterSettingsRead read = session.ReadSettings(true);
+    if (read.meterBusy) wxLogError("%s", kMeterBusyText);
     if (!read.block) {
         ShowNotConnected();
         return;
@@ -367,6 +369,10 @@ void SettingsDialog::OnUpload(wxCommandEvent&) {
                 wxMessageBox(FromUtf8Bytes(m.text), FromUtf8Bytes(m.title), wxOK | wxCENTRE, this);
         });
     if (out.intervalDeclined) return;
+    if (out.meterBusy) {
+        wxLogError("%s", kMeterBusyText);
+        return;
+    }
     if (out.thresholdsHeldBack) wxLogError("%s", kThresholdsHeldBackText);
     ShowPicture(out.SettingsSent());
     if (out.check && out.check->accepted) {

@@ -8,6 +8,7 @@
 #include <wx/listctrl.h>
 #include <wx/stattext.h>
 
+#include "presentation/live_texts.h"
 #include "settings/app_settings.h"
 #include "chartkit/mp_fxy_vector.h"
 #include "device/device_replies.h"

@@ -80,7 +80,7 @@ TEST_F(LiveSessionTest, StartReadsTheMeterAndMakesTheLiveRecord) {
     Trace();
     const auto started = session.Start(settings, 3, now, dir);
     ASSERT_EQ(started.status, LiveSession::StartStatus::Started);
-    EXPECT_TRUE(started.journalError.empty()) << started.journalError;
+    EXPECT_TRUE(started.journalProblem.empty()) << started.journalProblem;
     const std::string trace = Trace();
     EXPECT_NE(
         trace.find("ctrl c0 41 0000 0000 2 500 -> 2\nclose\nopen\nctrl c0 23 0000 2900 41 1000 -> 41\nclose\n"
@@ -167,7 +167,7 @@ TEST_F(LiveSessionTest, TicksAppendWhatTheMeterSentAndJournalIt) {
     int total = 0;
     for (int n : perTick) {
         clock.Advance(n * 1000);
-        const auto tick = session.Tick(record);
+        const auto tick = session.Tick(record, 1000);
         ASSERT_TRUE(tick.ok);
         EXPECT_EQ(tick.added, std::min(n, 74));
         total += tick.added;
@@ -218,23 +218,23 @@ TEST_F(LiveSessionTest, GarbledRepliesAreDroppedAndAFewInARowLoseTheMeter) {
     clock.Advance(3000);
     // The count byte claims 255 bytes; the reply holds at most 222.
     Faults(meter, "on 21 garbage");
-    LiveSession::TickResult tick = session.Tick(record);
+    LiveSession::TickResult tick = session.Tick(record, 1000);
     EXPECT_TRUE(tick.ok);
     EXPECT_TRUE(tick.dropped);
     EXPECT_EQ(tick.added, 0);
-    EXPECT_EQ(tick.droppedText, kLiveGarbledReplyText);
-    tick = session.Tick(record);
+    EXPECT_TRUE(tick.firstDrop);
+    tick = session.Tick(record, 1000);
     EXPECT_TRUE(tick.ok);
     EXPECT_FALSE(tick.dropped);
     EXPECT_EQ(tick.added, 3);
     ExpectSameSamples(record, Expected(record, 3, s));
 
     Faults(meter, "on 21 times 3 garbage");
-    tick = session.Tick(record);
+    tick = session.Tick(record, 1000);
     EXPECT_TRUE(tick.ok && tick.dropped);
-    EXPECT_TRUE(tick.droppedText.empty()) << "said once";
-    EXPECT_TRUE(session.Tick(record).ok);
-    EXPECT_FALSE(session.Tick(record).ok) << "three in a row: the meter is lost";
+    EXPECT_FALSE(tick.firstDrop) << "said once";
+    EXPECT_TRUE(session.Tick(record, 1000).ok);
+    EXPECT_FALSE(session.Tick(record, 1000).ok) << "three in a row: the meter is lost";
     EXPECT_EQ(session.DroppedReplies(), 4);
     EXPECT_EQ(record.SampleCount(), 3);
     EXPECT_EQ(ReadLiveJournal(LeftoverJournalPath()).samples, 3);
@@ -255,9 +255,9 @@ TEST_F(LiveSessionTest, LostMeterKeepsTheJournal) {
     auto started = session.Start(settings, 1, now, dir);
     Storage& record = *started.record;
     clock.Advance(4000);
-    ASSERT_TRUE(session.Tick(record).ok);
+    ASSERT_TRUE(session.Tick(record, 1000).ok);
     meter.Unplug();
-    EXPECT_FALSE(session.Tick(record).ok);
+    EXPECT_FALSE(session.Tick(record, 1000).ok);
     EXPECT_FALSE(session.Stop(&record));
     EXPECT_FALSE(session.Active());
     EXPECT_EQ(record.SampleCount(), 4);
@@ -269,6 +269,71 @@ TEST_F(LiveSessionTest, LostMeterKeepsTheJournal) {
     EXPECT_EQ(JournalCount(dir), 1u) << "left over for the next start";
 }
 
+TEST_F(LiveSessionTest, ASlowReplyIsTriedAgainAndOnlyFailuresInARowLoseTheMeter) {
+    MeterSettings s;
+    SimulatedMeter& meter = AddBlockMeter(s);
+    PelkUSB usb;
+    LiveSession session(usb);
+    AppSettings settings = DefaultAppSettings();
+    auto started = session.Start(settings, 1, now, dir);
+    Storage& record = *started.record;
+    clock.Advance(3000);
+    // One read past its timeout: the second try brings the samples.
+    Faults(meter, "on 21 slow 150");
+    LiveSession::TickResult tick = session.Tick(record, 1000);
+    EXPECT_TRUE(tick.ok);
+    EXPECT_FALSE(tick.readLost);
+    EXPECT_EQ(tick.added, 3);
+
+    // Both tries fail: the read is lost, the recording goes on; the meter
+    // kept its samples queued, so the next read brings them, in order.
+    clock.Advance(2000);
+    Faults(meter, "on 21 times 2 slow 150");
+    tick = session.Tick(record, 1000);
+    EXPECT_TRUE(tick.ok);
+    EXPECT_TRUE(tick.readLost);
+    EXPECT_EQ(tick.added, 0);
+    clock.Advance(1000);
+    tick = session.Tick(record, 1000);
+    EXPECT_TRUE(tick.ok);
+    EXPECT_EQ(tick.added, 3);
+    ExpectSameSamples(record, Expected(record, 6, s));
+    EXPECT_EQ(session.LostReads(), 1);
+
+    // Three lost reads in a row: the meter counts as lost.
+    Faults(meter, "on 21 times 6 slow 150");
+    EXPECT_TRUE(session.Tick(record, 1000).ok);
+    EXPECT_TRUE(session.Tick(record, 1000).ok);
+    tick = session.Tick(record, 1000);
+    EXPECT_FALSE(tick.ok);
+    EXPECT_FALSE(tick.notLogging);
+}
+
+TEST_F(LiveSessionTest, AMeterThatStopsLoggingIsToldApartFromNothingYet) {
+    MeterSettings s;
+    SimulatedMeter& meter = AddBlockMeter(s);
+    PelkUSB usb;
+    LiveSession session(usb);
+    AppSettings settings = DefaultAppSettings();
+    auto started = session.Start(settings, 1, now, dir);
+    Storage& record = *started.record;
+    clock.Advance(2000);
+    ASSERT_EQ(session.Tick(record, 1000).added, 2);
+    // Someone else ends the meter's logging; it goes on answering, empty.
+    PelkUSB someoneElse;
+    ASSERT_TRUE(someoneElse.SetLogging(false));
+    EXPECT_FALSE(meter.Logging());
+    for (int i = 0; i < 3; ++i) {
+        clock.Advance(1000);
+        ASSERT_TRUE(session.Tick(record, 1000).ok) << "three intervals may pass without a sample";
+    }
+    clock.Advance(1000);
+    const LiveSession::TickResult tick = session.Tick(record, 1000);
+    EXPECT_FALSE(tick.ok);
+    EXPECT_TRUE(tick.notLogging);
+    EXPECT_EQ(record.SampleCount(), 2);
+}
+
 TEST_F(LiveSessionTest, RecognisesOnlyItsOwnRecord) {
     MeterSettings s;
     AddBlockMeter(s);
@@ -278,7 +343,7 @@ TEST_F(LiveSessionTest, RecognisesOnlyItsOwnRecord) {
     auto started = session.Start(settings, 1, now, "");
     Storage record = *started.record;
     clock.Advance(2000);
-    session.Tick(record);
+    session.Tick(record, 1000);
     EXPECT_TRUE(session.IsLiveRecord(record));
     Storage other(record.GetDateTimeText(), 1000, 1, 0, 0, 2); // same time, other samples
     other.AddRawSample(1, 1);

@@ -347,3 +347,33 @@ TEST_F(WorkSessionTest, AnEraseCountsOnlyWhenTheMeterReadsBackEmpty) {
 
     EXPECT_EQ(session.Erase(yes).status, WorkSession::EraseStatus::Erased);
 }
+
+TEST_F(WorkSessionTest, OneProgramAtATimeOnAMeter) {
+    setenv("PMX_METER_LOCK_DIR", dir.c_str(), 1);
+    AddDemoMeter();
+    // Two programs: each has its own session and its own link to the meter.
+    WorkSession recording(settings), other(settings);
+    ASSERT_EQ(recording.LiveStart(wxDateTime::Now()).status, LiveSession::StartStatus::Started);
+
+    ScriptedAnswers yes;
+    yes.erase = true;
+    yes.path = Path("other.vqd");
+    const std::string before = Trace();
+    EXPECT_TRUE(other.Download(yes).meterBusy);
+    EXPECT_EQ(other.Erase(yes).status, WorkSession::EraseStatus::MeterBusy);
+    EXPECT_TRUE(other.ReadSettings(false).meterBusy);
+    EXPECT_TRUE(other.ReadStatus().meterBusy);
+    EXPECT_EQ(other.LiveStart(wxDateTime::Now()).status, LiveSession::StartStatus::MeterBusy);
+    ConfigureRequest request;
+    request.pressureUnit = 'p';
+    EXPECT_TRUE(other.Configure(SettingsBlock{}, request, yes, [](const SettingsMessage&) {}).meterBusy);
+    EXPECT_EQ(yes.asked, std::vector<std::string>{"erase"}) << "asked, then refused: nothing sent";
+    EXPECT_EQ(Count(Trace(), "ctrl 40 "), 0);
+    // The recording program itself goes on using it.
+    EXPECT_FALSE(recording.ReadStatus().meterBusy);
+
+    recording.LiveStop();
+    EXPECT_FALSE(other.ReadStatus().meterBusy);
+    EXPECT_FALSE(other.Download(yes).meterBusy);
+    unsetenv("PMX_METER_LOCK_DIR");
+}
