@@ -1,4 +1,5 @@
 #include "cli/cli_command.h"
+#include "records/regular_file.h"
 #include "records/workspace_convert.h"
 
 namespace {
@@ -10,8 +11,12 @@ const CliCommand kConvert{"convert", "IN.vqd OUT.vqd",
 
 int RunConvert(const std::vector<std::string>& args) {
     if (args.size() != 2) return CliUsage(kConvert);
-    const WorkspaceConvertResult converted = ConvertWorkspace(wxString(args[0].c_str(), *wxConvFileName),
-                                                              wxString(args[1].c_str(), *wxConvFileName));
+    const wxString out(args[1].c_str(), *wxConvFileName);
+    // The writer refuses it too; said here in the command line's words.
+    if (const PathKind kind = KindOfPath(out); kind == PathKind::Folder || kind == PathKind::Other)
+        return CliFail(args[1] + " is not a regular file: nothing written");
+    const WorkspaceConvertResult converted =
+        ConvertWorkspace(wxString(args[0].c_str(), *wxConvFileName), out);
     const WorkspaceReadResult& read = converted.read;
     if (read.status == WorkspaceReadStatus::CannotOpen)
         return CliFail(read.message.utf8_string() + ": " + args[0]);

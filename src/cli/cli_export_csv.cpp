@@ -2,6 +2,7 @@
 
 #include "cli/cli_command.h"
 #include "records/csv_export.h"
+#include "records/regular_file.h"
 #include "records/workspace_file.h"
 
 namespace {
@@ -26,7 +27,22 @@ int RunExportCsv(const std::vector<std::string>& args) {
     if (positional.size() != 3 || !ParseWholeNumber(positional[1], 1, 2147483647L, row))
         return CliUsage(kExportCsv);
 
-    const WorkspaceReadResult read = ReadWorkspace(wxString(positional[0].c_str(), *wxConvFileName));
+    // Line 1 holds the full path, as the save dialog would give it.
+    const wxString given(positional[2].c_str(), *wxConvFileName);
+    wxString out = CsvPathForSave(given);
+    if (!out.StartsWith("/")) out = wxGetCwd() + "/" + out;
+    // WriteCsv refuses these too; said here in the command line's words. A
+    // folder named as OUT is refused as it is, not written beside as OUT.csv.
+    for (const wxString& path : {given, out}) {
+        const PathKind kind = KindOfPath(path);
+        if (kind == PathKind::Folder || kind == PathKind::Other)
+            return CliFail(path.utf8_string() + " is not a regular file: nothing written");
+    }
+    const wxString in(positional[0].c_str(), *wxConvFileName);
+    if (IsSameFile(out, in))
+        return CliFail(out.utf8_string() + " is the workspace being read: nothing written");
+
+    const WorkspaceReadResult read = ReadWorkspace(in);
     if (read.status == WorkspaceReadStatus::CannotOpen)
         return CliFail(read.message.utf8_string() + ": " + positional[0]);
     if (!read.ok()) return CliFail(read.message.utf8_string());
@@ -38,10 +54,8 @@ int RunExportCsv(const std::vector<std::string>& args) {
     ApplyWorkspaceUnits(settings, read.units);
     if (flowUnit) settings.flowUnit = static_cast<std::uint8_t>(*flowUnit);
 
-    // Line 1 holds the full path, as the save dialog would give it.
-    wxString out = CsvPathForSave(wxString(positional[2].c_str(), *wxConvFileName));
-    if (!out.StartsWith("/")) out = wxGetCwd() + "/" + out;
-    const CsvWriteResult written = WriteCsv(out, read.records[static_cast<std::size_t>(row - 1)], settings);
+    const CsvWriteResult written =
+        WriteCsv(out, read.records[static_cast<std::size_t>(row - 1)], settings, in);
     if (!written.ok) {
         // The message box text does not name the file; the other failures do.
         if (written.message == CsvCannotOpenMessage())

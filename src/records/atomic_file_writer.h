@@ -30,6 +30,9 @@ public:
     Stage FailedStage() const { return failedStage; }
     int Error() const { return error; }
     wxString ErrorText() const;
+    // The target exists but is no plain file (a FIFO, a device, a socket):
+    // refused at Create, since the rename would put a file in its place.
+    bool TargetNotAFile() const { return targetNotAFile; }
 
 private:
     void Fail(Stage stage, int err);
@@ -62,6 +65,7 @@ private:
     int fd = -1;
     Stage failedStage = Stage::None;
     int error = 0;
+    bool targetNotAFile = false;
 
     std::thread flusher;
     std::mutex flushMutex;

@@ -59,6 +59,11 @@ AtomicFileWriter::AtomicFileWriter(const wxString& path) {
         Fail(Stage::Create, EISDIR);
         return;
     }
+    if (exists && !S_ISREG(st.st_mode)) {
+        targetNotAFile = true;
+        Fail(Stage::Create, EINVAL);
+        return;
+    }
     // The rename would replace a file that we may not or must not change
     // (read-only even for root), cutting its hard links: refuse instead.
     if (exists && ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 ||

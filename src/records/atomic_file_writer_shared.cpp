@@ -8,6 +8,8 @@
 #include <ctime>
 #include <system_error>
 
+#include "records/file_refusal_texts.h"
+
 AtomicFileWriter::~AtomicFileWriter() { Discard(); }
 
 void AtomicFileWriter::Fail(Stage stage, int err) {
@@ -111,6 +113,7 @@ unsigned AtomicFileWriter::NextSuffix() {
 }
 
 wxString AtomicFileWriter::ErrorText() const {
+    if (targetNotAFile) return NotARegularFileReason();
     if (error == 0) return wxString();
     return wxString::FromUTF8(std::generic_category().message(error).c_str());
 }

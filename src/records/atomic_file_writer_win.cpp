@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <windows.h>
 
+#include "records/regular_file.h"
 #include "settings/native_path.h"
 
 namespace {
@@ -54,6 +55,11 @@ AtomicFileWriter::AtomicFileWriter(const wxString& path) {
     const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
     if (exists && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
         Fail(Stage::Create, EISDIR);
+        return;
+    }
+    if (exists && KindOfPath(wxString(wideTarget.c_str())) == PathKind::Other) {
+        targetNotAFile = true;
+        Fail(Stage::Create, EINVAL);
         return;
     }
     // The move would replace a file marked read-only: refuse instead.

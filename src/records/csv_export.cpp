@@ -4,8 +4,10 @@
 
 #include "records/atomic_file_writer.h"
 #include "records/file_extension_rule.h"
+#include "records/file_refusal_texts.h"
 #include "records/file_text_encoding.h"
 #include "records/fixed_decimal.h"
+#include "records/regular_file.h"
 
 CsvUnitTexts CsvUnits(const Storage& record, int flowUnitSelection) {
     CsvUnitTexts units;
@@ -110,11 +112,18 @@ std::string CsvBytes(const wxString& path, const Storage& record, int flowUnitSe
     return out;
 }
 
-CsvWriteResult WriteCsv(const wxString& path, const Storage& record, const AppSettings& settings) {
+CsvWriteResult WriteCsv(const wxString& path, const Storage& record, const AppSettings& settings,
+                        const wxString& keepPath) {
     CsvWriteResult result;
+    const wxString cannotWrite = wxString(L"Nije mogu\u0107e zapisati Excel dokument ") + path + L": ";
+    if (!keepPath.empty() && IsSameFile(path, keepPath)) {
+        result.message = cannotWrite + IsTheOpenWorkspaceReason() + L".";
+        return result;
+    }
     AtomicFileWriter file(path);
     if (!file.IsOpen()) {
-        result.message = CsvCannotOpenMessage();
+        result.message =
+            file.TargetNotAFile() ? cannotWrite + file.ErrorText() + L"." : CsvCannotOpenMessage();
         return result;
     }
     if (file.Write(CsvBytes(path, record, settings.flowUnit)) && file.Commit()) {
@@ -124,8 +133,7 @@ CsvWriteResult WriteCsv(const wxString& path, const Storage& record, const AppSe
     if (file.FailedStage() == AtomicFileWriter::Stage::Replace) {
         result.message = CsvCannotOpenMessage();
     } else {
-        result.message =
-            wxString(L"Nije mogu\u0107e zapisati Excel dokument ") + path + L": " + file.ErrorText() + L".";
+        result.message = cannotWrite + file.ErrorText() + L".";
     }
     return result;
 }

@@ -33,8 +33,11 @@ wxString CsvCannotOpenMessage();
 using CsvWriteResult = Outcome;
 
 // Writes the record to path (line 1 names path as given). An existing file
-// is replaced only once the new one is complete.
-CsvWriteResult WriteCsv(const wxString& path, const Storage& record, const AppSettings& settings);
+// is replaced only once the new one is complete. keepPath names the
+// workspace the record comes from (empty for none): path is refused when it
+// is that file under any name.
+CsvWriteResult WriteCsv(const wxString& path, const Storage& record, const AppSettings& settings,
+                        const wxString& keepPath = wxString());
 
 // A text as one CSV field: quoted (quotes doubled) when it holds a comma, a
 // quote or a line break, as it is otherwise.

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -40,6 +41,14 @@ struct WorkspaceReadResult {
 
     bool ok() const { return status == WorkspaceReadStatus::Ok; }
 };
+
+// The longest line the reader takes, line end not counted: a title, date or
+// information line, or a note's character codes up to the closing 0. Far
+// beyond what anyone types (a note of a million characters stays under
+// 7 MB of codes), yet small enough that a damaged or hostile file with one
+// endless line is refused before it fills the memory. A longer line is
+// damage: it is never cut to fit.
+constexpr std::size_t kMaxWorkspaceLine = std::size_t{8} << 20;
 
 WorkspaceReadResult ReadWorkspace(const wxString& path);
 // The same from bytes in memory; name stands for the file in messages. The

@@ -5,16 +5,9 @@
 #include <climits>
 #include <cstring>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#ifdef _WIN32
-#include <io.h>
-#else
-#include <unistd.h>
-#endif
-
 #include "records/file_text_encoding.h"
 #include "records/fixed_decimal.h"
+#include "records/regular_file.h"
 
 namespace {
 // What scanf's "%d" and "%f" skip before a number.
@@ -112,7 +105,7 @@ bool WorkspaceScanner::EndOfLine() {
     }
 }
 
-bool WorkspaceScanner::TextLine(std::string& out) {
+bool WorkspaceScanner::TextLine(std::string& out, std::size_t maxLength) {
     out.clear();
     bool any = false;
     for (;;) {
@@ -120,19 +113,23 @@ bool WorkspaceScanner::TextLine(std::string& out) {
         any = true;
         const char* start = buffer.data() + pos;
         const char* newline = static_cast<const char*>(std::memchr(start, '\n', fill_end - pos));
+        // Never more than the longest line and its "\r" in memory.
+        const std::size_t take = newline ? static_cast<std::size_t>(newline - start) : fill_end - pos;
+        if (out.size() + take > maxLength + 1) return false;
+        out.append(start, take);
         if (newline) {
-            out.append(start, newline);
             pos = static_cast<std::size_t>(newline - buffer.data()) + 1;
             ++line;
             if (!out.empty() && out.back() == '\r') out.pop_back();
-            return true;
+            return out.size() <= maxLength;
         }
-        out.append(start, fill_end - pos);
         pos = fill_end;
     }
     if (!out.empty() && out.back() == '\r') out.pop_back();
-    return any;
+    return any && out.size() <= maxLength;
 }
+
+bool WorkspaceScanner::SkipBlanks() { return SkipSpace(); }
 
 // Skips blanks and line ends; false at the end of input.
 bool WorkspaceScanner::SkipSpace() {
@@ -249,8 +246,10 @@ bool ReadRecordHeader(WorkspaceScanner& in, int version, int number, Storage& re
     float flowTarget = 0;
     if (version == 4) {
         std::vector<long long> codes;
+        in.SkipBlanks();
+        const std::uint64_t notesStart = in.Consumed();
         for (long long code;;) {
-            if (!in.Int(code)) return false;
+            if (!in.Int(code) || in.Consumed() - notesStart > kMaxWorkspaceLine) return false;
             if (code == 0) break;
             codes.push_back(code);
         }
@@ -321,40 +320,27 @@ WorkspaceReadResult ParseWorkspace(WorkspaceScanner& in, const wxString& name, W
             return result;
         }
     }
+    // Anything but line ends after the last record would be lost by the next
+    // save: the file is damaged, and is not written over unasked.
+    const bool rest = in.SkipBlanks();
     if (in.Failed()) return CannotOpen();
+    if (rest) {
+        result.status = WorkspaceReadStatus::Damaged;
+        result.message = DamagedMessage(name, in.Line(), static_cast<std::size_t>(declared), declared);
+    }
     return result;
 }
 
 WorkspaceReadResult ParseWorkspaceFile(const wxString& path, WorkspaceRecordSink& sink) {
-#ifdef _WIN32
-    if (path.empty()) return CannotOpen();
-    const int fd = _wopen(path.wc_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT);
-    if (fd < 0) return CannotOpen();
-    struct _stat64 st;
-    if (_fstat64(fd, &st) != 0 || !(st.st_mode & _S_IFREG)) {
-#else
-    const wxCharBuffer name = path.fn_str();
-    if (path.empty() || !name.data()) return CannotOpen();
-    const int fd = open(name.data(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return CannotOpen();
-    struct stat st;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-#endif
-        close(fd);
-        return CannotOpen();
-    }
-    WorkspaceScanner in(
-        [fd](char* dst, std::size_t max) -> long {
-            for (;;) {
-                const ssize_t n = read(fd, dst, max);
-                if (n < 0 && errno == EINTR) continue;
-                return static_cast<long>(n);
-            }
-        },
-        // Small enough that the buffer's first use costs little.
-        static_cast<std::uint64_t>(st.st_size), 256 << 10);
+    // A FIFO or a device is refused here, before a read could wait on it.
+    const ReadableFile file = OpenRegularFileForReading(path);
+    if (file.fd < 0) return CannotOpen();
+    const int fd = file.fd;
+    WorkspaceScanner in([fd](char* dst, std::size_t max) { return ReadFromFile(fd, dst, max); },
+                        // Small enough that the buffer's first use costs little.
+                        file.size, 256 << 10);
     WorkspaceReadResult result = ParseWorkspace(in, path, sink);
-    close(fd);
+    CloseReadFile(fd);
     return result;
 }
 

@@ -26,9 +26,11 @@ public:
 
     bool Failed() const { return readError; }
     int Line() const { return line; }
+    // Bytes taken from the input so far.
+    std::uint64_t Consumed() const { return offset + pos; }
     // Bytes the rest of the input can hold at most.
     std::uint64_t Left() const {
-        const std::uint64_t consumed = offset + pos;
+        const std::uint64_t consumed = Consumed();
         return consumed < totalSize ? totalSize - consumed : 0;
     }
 
@@ -41,8 +43,11 @@ public:
     bool SampleNumbers(ScannedFloat (&numbers)[4]);
     // The rest of a line that held numbers: blanks, then the line end.
     bool EndOfLine();
-    // One text line without its line end ("\n" or "\r\n"); false at the end of input.
-    bool TextLine(std::string& out);
+    // One text line without its line end ("\n" or "\r\n"); false at the end
+    // of input and when the line is longer than maxLength bytes.
+    bool TextLine(std::string& out, std::size_t maxLength = kMaxWorkspaceLine);
+    // Skips blanks and line ends; false when nothing else follows.
+    bool SkipBlanks();
 
 private:
     bool SkipSpace();

@@ -65,6 +65,8 @@ void MainFrame::OnExportCsv(wxCommandEvent&) {
     wxFileDialog dialog(this, "Izvoz u Excel", wxEmptyString, CsvDefaultFileName(record),
                         "Excel datoteke (*.csv)|*.csv||", wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
     if (dialog.ShowModal() != wxID_OK) return;
-    const CsvWriteResult result = WriteCsv(CsvPathForSave(dialog.GetPath()), record, gAppSettings);
+    // Never over the open workspace: its records would then exist only here.
+    const CsvWriteResult result =
+        WriteCsv(CsvPathForSave(dialog.GetPath()), record, gAppSettings, session.workspacePath);
     if (!result.ok) wxMessageBox(result.message, "Message", wxOK | wxICON_INFORMATION | wxCENTRE, this);
 }

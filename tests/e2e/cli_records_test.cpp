@@ -1,5 +1,8 @@
 // Runs the built pmxflow-cli on workspace files.
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -49,7 +52,7 @@ protected:
     }
     Outcome Cli(const std::string& args) const {
         const std::string command =
-            "cd '" + dir.string() + "' && '" PMX_CLI "' " + args + " >stdout.txt 2>stderr.txt";
+            "cd '" + dir.string() + "' && timeout 60 '" PMX_CLI "' " + args + " >stdout.txt 2>stderr.txt";
         const int raw = std::system(command.c_str());
         Outcome run{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, Get("stdout.txt"), Get("stderr.txt")};
         fs::remove(dir / "stdout.txt");
@@ -128,6 +131,72 @@ TEST_F(CliRecords, FailuresGiveOneLineAndNoOutputFile) {
             EXPECT_FALSE(Exists(c.output)) << c.args;
         }
     }
+}
+
+// A FIFO given as input would block the read; a FIFO, a device or a folder
+// given as output would be replaced by a file (or a file written beside it).
+TEST_F(CliRecords, WhatIsNotAFileIsRefused) {
+    ASSERT_EQ(mkfifo((dir / "fifo.vqd").c_str(), 0600), 0);
+    ASSERT_EQ(mkfifo((dir / "fifo.csv").c_str(), 0600), 0);
+    fs::create_directories(dir / "folder");
+    const bool device =
+        geteuid() == 0 && mknod((dir / "dev.vqd").c_str(), S_IFCHR | 0600, makedev(1, 3)) == 0;
+    struct Case {
+        std::string args;
+        std::string err;
+    };
+    std::vector<Case> cases{
+        {"list fifo.vqd", "Cannot open File for Reading: fifo.vqd"},
+        {"convert fifo.vqd o.vqd", "Cannot open File for Reading: fifo.vqd"},
+        {"export-csv fifo.vqd 1 o.csv", "Cannot open File for Reading: fifo.vqd"},
+        {"convert v3.vqd fifo.vqd", "fifo.vqd is not a regular file: nothing written"},
+        {"export-csv v3.vqd 1 folder", "folder is not a regular file: nothing written"},
+        {"export-csv v3.vqd 1 fifo.csv", "fifo.csv is not a regular file: nothing written"},
+    };
+    if (device) cases.push_back({"convert v3.vqd dev.vqd", "dev.vqd is not a regular file: nothing written"});
+    for (const Case& c : cases) {
+        const Outcome r = Cli(c.args);
+        EXPECT_EQ(r.status, 2) << c.args;
+        EXPECT_EQ(r.err, "pmxflow-cli: " + c.err + "\n") << c.args;
+    }
+    EXPECT_TRUE(fs::is_fifo(dir / "fifo.vqd"));
+    EXPECT_TRUE(fs::is_fifo(dir / "fifo.csv"));
+    EXPECT_TRUE(fs::is_directory(dir / "folder"));
+    EXPECT_FALSE(Exists("folder.csv"));
+    EXPECT_FALSE(Exists("o.vqd"));
+    EXPECT_FALSE(Exists("o.csv"));
+    if (device) {
+        EXPECT_TRUE(fs::is_character_file(dir / "dev.vqd"));
+    }
+}
+
+// export-csv never writes over the workspace it reads, under any of its names.
+TEST_F(CliRecords, ExportCsvRefusesItsOwnInput) {
+    Put("ws.csv", kVersion3);
+    fs::create_symlink(dir / "ws.csv", dir / "link.csv");
+    for (const char* out : {"ws.csv", "ws", "link.csv"}) {
+        const Outcome r = Cli(std::string("export-csv ws.csv 1 ") + out);
+        EXPECT_EQ(r.status, 2) << out;
+        EXPECT_NE(r.err.find("is the workspace being read: nothing written\n"), std::string::npos) << r.err;
+    }
+    EXPECT_EQ(Get("ws.csv"), kVersion3);
+    EXPECT_EQ(Cli("convert ws.csv ws.csv").status, 0); // an in-place rewrite stays possible
+    EXPECT_EQ(Cli("list ws.csv").out, Cli("list v3.vqd").out);
+}
+
+// A workspace holding more records than its count line says is damaged:
+// nothing is listed short and nothing is written over it.
+TEST_F(CliRecords, RecordsBeyondTheCountAreDamage) {
+    std::string text = kVersion3;
+    text[7] = '1';
+    Put("t.vqd", text);
+    for (const char* args : {"list t.vqd", "convert t.vqd t.vqd"}) {
+        const Outcome r = Cli(args);
+        EXPECT_EQ(r.status, 2) << args;
+        EXPECT_NE(r.err.find("t.vqd"), std::string::npos) << r.err;
+        EXPECT_TRUE(r.out.empty());
+    }
+    EXPECT_EQ(Get("t.vqd"), text);
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include "csv_reader.h"
@@ -127,6 +129,42 @@ TEST(CsvExport, WritesTheFileOrGivesTheMessage) {
         EXPECT_EQ(r.message, exact);
     }
     EXPECT_TRUE(fs::is_directory(dir / "taken.csv"));
+    fs::remove_all(dir);
+}
+
+// The export never replaces the workspace its record comes from, under any of
+// its names, nor what is not a file.
+TEST(CsvExport, RefusesTheWorkspaceItselfAndWhatIsNotAFile) {
+    const fs::path dir = fs::temp_directory_path() / "pmx_csv_refuse_test";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    std::ofstream(dir / "ws.csv") << "the workspace";
+    fs::create_symlink(dir / "ws.csv", dir / "symlink.csv");
+    fs::create_hard_link(dir / "ws.csv", dir / "hardlink.csv");
+    ASSERT_EQ(mkfifo((dir / "fifo.csv").c_str(), 0600), 0);
+    const wxString workspace = wxString::FromUTF8((dir / "ws.csv").string());
+    Storage s = Record();
+    s.AddSample(1, 2, 3, 4);
+    struct Case {
+        const char* name;
+        const wchar_t* reason;
+    };
+    for (const Case c :
+         {Case{"ws.csv", L"to je otvoreni radni prostor. Molimo, odaberite drugo ime datoteke."},
+          Case{"symlink.csv", L"to je otvoreni radni prostor. Molimo, odaberite drugo ime datoteke."},
+          Case{"hardlink.csv", L"to je otvoreni radni prostor. Molimo, odaberite drugo ime datoteke."},
+          Case{"fifo.csv", L"to nije obi\u010dna datoteka."}}) {
+        const wxString path = wxString::FromUTF8((dir / c.name).string());
+        const CsvWriteResult r = WriteCsv(path, s, DefaultAppSettings(), workspace);
+        EXPECT_FALSE(r.ok) << c.name;
+        EXPECT_EQ(r.message,
+                  wxString(L"Nije mogu\u0107e zapisati Excel dokument ") + path + L": " + c.reason);
+    }
+    std::ifstream in(dir / "ws.csv");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "the workspace");
+    EXPECT_TRUE(fs::is_fifo(dir / "fifo.csv"));
+    EXPECT_TRUE(
+        WriteCsv(wxString::FromUTF8((dir / "other.csv").string()), s, DefaultAppSettings(), workspace).ok);
     fs::remove_all(dir);
 }
 

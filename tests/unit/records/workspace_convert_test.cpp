@@ -121,7 +121,7 @@ std::string RandomWorkspace(std::mt19937& random, int samples) {
             text += random() % 16 ? "\n" : pick({"\r\n", " \n", "\n\n"});
         }
     }
-    if (random() % 4 == 0) text += "trailing text is ignored\n";
+    if (random() % 4 == 0) text += pick({"\n", "\r\n"}); // a last empty line
     return text;
 }
 

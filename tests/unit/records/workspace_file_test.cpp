@@ -1,6 +1,13 @@
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <sstream>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -222,7 +229,59 @@ TEST(WorkspaceRead, EveryTruncationIsReportedAndKeepsWhatWasRead) {
     }
     // The last line end may be missing.
     EXPECT_TRUE(ReadWorkspaceBytes(whole.substr(0, whole.size() - 1), "x.vqd").ok());
-    EXPECT_TRUE(ReadWorkspaceBytes(whole + "trailing text is ignored\n", "x.vqd").ok());
+}
+
+// What follows the declared records would be lost by the next save: the file
+// is damaged, not read short. Line ends after the last record are not content.
+TEST(WorkspaceRead, ContentAfterTheLastRecordIsDamage) {
+    Storage second = Version4Record();
+    second.SetTitle("Second");
+    std::string two = WorkspaceBytes({Version4Record(), second}, 0);
+    ASSERT_EQ(two.compare(0, 9, "480000\n2\n"), 0);
+    const std::string countSaysOne = two.replace(7, 1, "1");
+    const std::string one = WorkspaceBytes({Version4Record()}, 0);
+    for (const std::size_t chunk : {std::size_t{1} << 20, std::size_t{3}}) {
+        for (const std::string& text : {countSaysOne, one + "1.000000 600.000000 2.500000 10.000000\n",
+                                        one + "x", one + "\n\n0\n", one + std::string(1, '\0')}) {
+            const WorkspaceReadResult r = ReadWorkspaceBytes(text, "more.vqd", chunk);
+            EXPECT_EQ(r.status, WorkspaceReadStatus::Damaged) << text;
+            EXPECT_NE(r.message.Find("more.vqd"), wxNOT_FOUND) << r.message;
+            ASSERT_EQ(r.records.size(), 1u) << text;
+            EXPECT_EQ(r.records[0].SampleCount(), 1);
+        }
+        for (const std::string& text : {one, one + "\n", one + "\r\n", one + "\r\n\r\n \t\n"})
+            EXPECT_TRUE(ReadWorkspaceBytes(text, "x.vqd", chunk).ok()) << text;
+    }
+}
+
+// A line longer than any the program writes is damage, found without taking
+// the whole line into memory; it is never cut to fit.
+TEST(WorkspaceRead, OverLongLinesAreDamage) {
+    const std::string start = "480000\n2\nFirst\nD\nI\n0\n0 \n0 0\n0\n1000\n98\n1 0\n0\n0\n";
+    const std::string rest = "\nD\nI\n0\n0 \n0 0\n0\n1000\n98\n1 0\n0\n0\n";
+    std::string codes;
+    while (codes.size() <= kMaxWorkspaceLine) codes += "65 ";
+    struct Case {
+        std::string text;
+        bool ok;
+    };
+    const Case cases[] = {
+        {start + std::string(kMaxWorkspaceLine, 't') + rest, true},
+        {start + std::string(kMaxWorkspaceLine + 1, 't') + rest, false},
+        {start + "T\nD\nI\n0\n" + codes + "0 \n0 0\n0\n1000\n98\n1 0\n0\n0\n", false},
+    };
+    for (const Case& c : cases) {
+        const WorkspaceReadResult r = ReadWorkspaceBytes(c.text, "long.vqd");
+        ASSERT_EQ(r.ok(), c.ok) << r.message;
+        if (c.ok) {
+            ASSERT_EQ(r.records.size(), 2u);
+            EXPECT_EQ(r.records[1].GetTitle().length(), kMaxWorkspaceLine);
+        } else {
+            EXPECT_EQ(r.status, WorkspaceReadStatus::Damaged);
+            ASSERT_EQ(r.records.size(), 1u);
+            EXPECT_EQ(r.records[0].GetTitle(), "First");
+        }
+    }
 }
 
 TEST(WorkspaceRead, HugeCountsInASmallFileAllocateNothingLarge) {
@@ -290,10 +349,26 @@ TEST_F(WorkspaceFileTest, LongLinesAcrossReadChunks) {
     }
 }
 
+// A FIFO or a device would block the read (or feed it forever): refused
+// before reading, as a file that cannot be opened.
 TEST_F(WorkspaceFileTest, CannotOpen) {
-    for (const wxString& path : {Path("missing.vqd"), wxString(dir.string()), wxString()}) {
-        const WorkspaceReadResult r = ReadWorkspace(path);
-        EXPECT_EQ(r.status, WorkspaceReadStatus::CannotOpen);
+    std::vector<wxString> paths{Path("missing.vqd"), wxString(dir.string()), wxString(), Path("fifo.vqd"),
+                                Path("link.vqd")};
+    ASSERT_EQ(mkfifo((dir / "fifo.vqd").c_str(), 0600), 0);
+    std::filesystem::create_symlink(dir / "fifo.vqd", dir / "link.vqd");
+    // A private node with the numbers of the null device (never the machine's own).
+    if (geteuid() == 0 && mknod((dir / "device.vqd").c_str(), S_IFCHR | 0600, makedev(1, 3)) == 0)
+        paths.push_back(Path("device.vqd"));
+    for (const wxString& path : paths) {
+        auto read = std::async(std::launch::async, [&path] { return ReadWorkspace(path); });
+        if (read.wait_for(std::chrono::seconds(20)) == std::future_status::timeout) {
+            // Let the blocked open go before failing.
+            const int writer = open((dir / "fifo.vqd").c_str(), O_WRONLY | O_NONBLOCK);
+            if (writer >= 0) close(writer);
+            ADD_FAILURE() << "reading " << path << " blocks";
+        }
+        const WorkspaceReadResult r = read.get();
+        EXPECT_EQ(r.status, WorkspaceReadStatus::CannotOpen) << path;
         EXPECT_EQ(r.message, "Cannot open File for Reading");
         EXPECT_TRUE(r.records.empty());
     }

@@ -6,6 +6,7 @@
 
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -78,6 +79,33 @@ TEST_F(WorkspaceSave, FailuresNameThePathAndLeaveNoFile) {
     EXPECT_TRUE(fs::is_directory(dir / "folder.vqd"));
     EXPECT_FALSE(WriteWorkspace("", records, DefaultAppSettings()).ok);
     ExpectOnly({"folder.vqd", "plain"});
+}
+
+// Replacing a FIFO or a device node by a file would break whatever uses it:
+// refused, and the thing is left as it was.
+TEST_F(WorkspaceSave, WhatIsNotAFileIsRefused) {
+    ASSERT_EQ(mkfifo((dir / "fifo.vqd").c_str(), 0600), 0);
+    fs::create_symlink(dir / "fifo.vqd", dir / "link.vqd");
+    std::vector<std::string> names{"fifo.vqd", "link.vqd"};
+    // A private node with the numbers of the null device (never the machine's own).
+    if (geteuid() == 0 && mknod((dir / "device.vqd").c_str(), S_IFCHR | 0600, makedev(1, 3)) == 0)
+        names.push_back("device.vqd");
+    for (const std::string& name : names) {
+        const WorkspaceWriteResult r = WriteWorkspace(Path(name), records, DefaultAppSettings());
+        EXPECT_FALSE(r.ok) << name;
+        EXPECT_EQ(r.message, wxString(L"Nije mogu\u0107e spremiti radni prostor u datoteku ") + Path(name) +
+                                 L": to nije obi\u010dna datoteka.")
+            << r.message;
+    }
+    EXPECT_TRUE(fs::is_fifo(dir / "fifo.vqd"));
+    EXPECT_TRUE(fs::is_symlink(dir / "link.vqd"));
+    if (names.size() == 3) {
+        EXPECT_TRUE(fs::is_character_file(dir / "device.vqd"));
+    }
+    // No temporary file stays behind.
+    std::set<std::string> found;
+    for (const auto& e : fs::directory_iterator(dir)) found.insert(e.path().filename().string());
+    EXPECT_EQ(found, std::set<std::string>(names.begin(), names.end()));
 }
 
 // A disk that fills up half way (here a file size limit): the old file stays
