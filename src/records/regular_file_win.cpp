@@ -14,14 +14,15 @@ namespace {
 // A path in the device namespace ("\\.\pipe\x", "\\.\COM1") names no file;
 // opening it could connect to a pipe or take a port.
 bool IsDevicePath(const std::wstring& path) {
-    return path.size() >= 4 && (path[0] == L'\\' || path[0] == L'/') && (path[1] == L'\\' || path[1] == L'/') &&
-           path[2] == L'.' && (path[3] == L'\\' || path[3] == L'/');
+    return path.size() >= 4 && (path[0] == L'\\' || path[0] == L'/') &&
+           (path[1] == L'\\' || path[1] == L'/') && path[2] == L'.' && (path[3] == L'\\' || path[3] == L'/');
 }
 
 // The file's handle for looking at it only (links followed), or INVALID_HANDLE_VALUE.
 HANDLE OpenToLookAt(const std::wstring& path) {
-    return CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                       nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    return CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
+                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                       FILE_FLAG_BACKUP_SEMANTICS, nullptr);
 }
 
 } // namespace
@@ -65,8 +66,8 @@ ReadableFile OpenRegularFileForReading(const wxString& path) {
     const int fd = _wopen(path.wc_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT);
     if (fd < 0) return file;
     struct _stat64 st;
-    if (GetFileType(reinterpret_cast<HANDLE>(_get_osfhandle(fd))) != FILE_TYPE_DISK || _fstat64(fd, &st) != 0 ||
-        !(st.st_mode & _S_IFREG)) {
+    if (GetFileType(reinterpret_cast<HANDLE>(_get_osfhandle(fd))) != FILE_TYPE_DISK ||
+        _fstat64(fd, &st) != 0 || !(st.st_mode & _S_IFREG)) {
         _close(fd);
         return file;
     }

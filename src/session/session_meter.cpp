@@ -14,6 +14,8 @@
 #include <wx/filefn.h>
 #include <wx/filename.h>
 
+#include "records/file_refusal_texts.h"
+#include "records/regular_file.h"
 #include "records/workspace_verify.h"
 #include "session/meter_use.h"
 #include "session/work_session.h"
@@ -49,6 +51,11 @@ WorkSession::SaveResult WorkSession::SaveDownloadedVerified(const wxString& chos
     // Written beside the target first and renamed over it only once it reads
     // back the same: a failure leaves the old file as it was and erases nothing.
     const wxString path = WorkspacePathForSave(chosen);
+    // The rename below would put a file in the place of a FIFO or a device.
+    const PathKind kind = KindOfPath(path);
+    if (kind == PathKind::Folder || kind == PathKind::Other)
+        return {SaveResult::Status::Failed, wxString(L"Nije mogu\u0107e spremiti radni prostor u datoteku ") +
+                                                path + L": " + NotARegularFileReason() + L"."};
     const wxString staged = StagedNameBeside(path);
     const WorkspaceWriteResult written = WriteWorkspace(staged, records, settings);
     if (!written.ok) {

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "device/device_conversions.h"
@@ -376,4 +377,19 @@ TEST_F(WorkSessionTest, OneProgramAtATimeOnAMeter) {
     EXPECT_FALSE(other.ReadStatus().meterBusy);
     EXPECT_FALSE(other.Download(yes).meterBusy);
     unsetenv("PMX_METER_LOCK_DIR");
+}
+
+TEST_F(WorkSessionTest, ADownloadIsNeverSavedInThePlaceOfAFifo) {
+    AddDemoMeter();
+    const std::string fifo = dir + "/fifo.vqd";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    WorkSession session(settings);
+    ScriptedAnswers yes;
+    yes.erase = true;
+    yes.path = Path("fifo.vqd");
+    const WorkSession::DownloadResult download = session.Download(yes);
+    EXPECT_EQ(download.save.status, WorkSession::SaveResult::Status::Failed);
+    EXPECT_EQ(download.erase, WorkSession::EraseStep::NotOffered);
+    EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+    EXPECT_EQ(FilesIn(), 1u) << "no staged file left";
 }
