@@ -42,10 +42,10 @@ std::string ProblemSummary(const MemoryDecodeResult& decoded, bool downloaded) {
     }
     for (std::size_t i = 0; i < decoded.problems.size() && i < kNamed; ++i) {
         const EventProblem& p = decoded.problems[i];
-        char one[96];
-        std::snprintf(one, sizeof one, "Memorija %u end 0x%05X %s", p.title, p.endAddress,
-                      p.kind == EventProblem::EndOutOfRange ? "out of range, not downloaded"
-                                                            : "before its start, no samples");
+        const char* const what[] = {"out of range, not downloaded", "before its start, no samples",
+                                    "in erased memory, the erased samples left out", "with an erased date"};
+        char one[128];
+        std::snprintf(one, sizeof one, "Memorija %u end 0x%05X %s", p.title, p.endAddress, what[p.kind]);
         items.push_back(one);
     }
     if (decoded.misaligned) {
@@ -104,6 +104,9 @@ int RunDownload(const std::vector<std::string>& args) {
             return CliFail(
                 "the meter's event count " + std::to_string(download.decoded.eventCount) +
                 " cannot be right (its table would not fit in the memory); nothing was downloaded");
+        if (download.decoded.unlistedSamples)
+            return CliFail("the meter counts no event, yet its sample memory is not empty: the count is "
+                           "damaged; nothing was downloaded and the meter was not erased");
         return CliFail(ProblemSummary(download.decoded, false) +
                        "; no event was sound, nothing was downloaded");
     case DownloadStatus::Ok:

@@ -13,9 +13,14 @@
 #include <thread>
 #endif
 
+#include <wx/filefn.h>
+#include <wx/filename.h>
+
 #include "settings/app_settings.h"
 #include "cli/cli_command.h"
 #include "presentation/live_texts.h"
+#include "records/regular_file.h"
+#include "records/workspace_file.h"
 #include "session/work_session.h"
 
 namespace {
@@ -124,6 +129,14 @@ int RunRecord(const std::vector<std::string>& args) {
     }
     if (out.empty()) return CliUsage(kRecord);
     const wxString outPath(out.c_str(), *wxConvFileName);
+    // Found out now, not after an hour of recording (the journal would keep
+    // the samples, but the user would have to dig them out).
+    const wxString target = WorkspacePathForSave(outPath);
+    const PathKind kind = KindOfPath(target);
+    if (kind == PathKind::Folder || kind == PathKind::Other)
+        return CliFail(out + " is not a regular file: nothing recorded");
+    if (!wxFileName(target).GetPath().empty() && !wxDirExists(wxFileName(target).GetPath()))
+        return CliFail("the folder of " + out + " does not exist: nothing recorded");
 
     SignalGuard signals;
     gStopRequested = 0;

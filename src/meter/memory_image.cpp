@@ -98,6 +98,15 @@ MemoryDecodeResult DecodeMemoryImage(std::span<const std::uint8_t> blockBytes,
     }
     const TableCheck check = CheckTable(table.first(std::size_t{kTableEntryLength} * n), blockLength);
     result.problems = check.problems;
+    if (n == 0) {
+        result.unlistedSamples =
+            std::any_of(samples.begin(), samples.end(), [](std::uint8_t b) { return b != 0xFF; });
+        return result;
+    }
+    auto flag = [&](EventProblem::Kind kind, std::size_t i, std::uint32_t end) {
+        result.problems.push_back(
+            {kind, static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(n - i), end});
+    };
     // Samples lie back to back from the end of the block, so the oldest
     // event ends a whole number of samples past it; otherwise the block
     // length does not belong to this table (a misread firmware word).
@@ -113,6 +122,9 @@ MemoryDecodeResult DecodeMemoryImage(std::span<const std::uint8_t> blockBytes,
         if (perEvent) perEvent();
         if (!check.kept[i]) continue;
         const EventEntry entry = DecodeEventEntry(table.data() + kTableEntryLength * i);
+        const std::uint8_t* date = table.data() + kTableEntryLength * i;
+        if (std::all_of(date, date + 6, [](std::uint8_t b) { return b == 0xFF; }))
+            flag(EventProblem::ErasedDate, i, entry.endAddress);
         Storage record(EventDateTimeText(entry), result.sampleIntervalMs, block.MetricUnits() ? 1 : 0, 0,
                        flowUnit, static_cast<int>(i + 1));
         record.SetCalibration(block.pressureZero, block.pressureScale, block.pressureFineScale,
@@ -137,6 +149,18 @@ MemoryDecodeResult DecodeMemoryImage(std::span<const std::uint8_t> blockBytes,
         // The caller's sample area may be shorter than the table claims.
         if (from >= samples.size()) continue;
         count = std::min(count, (samples.size() - from) / kSampleLength);
+        // Erased flash at the end is no measurement: the end points past
+        // what was written.
+        std::size_t erased = 0;
+        while (erased < count) {
+            const std::uint8_t* s = samples.data() + from + kSampleLength * (count - 1 - erased);
+            if (s[0] != 0xFF || s[1] != 0xFF || s[2] != 0xFF) break;
+            ++erased;
+        }
+        if (erased >= kErasedRunDamage) {
+            flag(EventProblem::ErasedSamples, i, end);
+            count -= erased;
+        }
         Storage& record = result.records[recordOf[i]];
         record.ReserveSamples(count);
         for (std::size_t k = 0; k < count; ++k) {
@@ -160,8 +184,8 @@ MemoryDecodeResult DecodeMemoryImage(std::span<const std::uint8_t> image, std::u
     if (!tableAt) return DecodeMemoryImage(block, {}, {}, flowUnit);
     const std::span<const std::uint8_t> table = all.subspan(*tableAt, std::size_t{kTableEntryLength} * n);
     const TableCheck check = CheckTable(table, blockLength);
-    return DecodeMemoryImage(block, table, all.subspan(blockLength, check.sampleAreaEnd - blockLength),
-                             flowUnit);
+    const std::size_t sampleBytes = n == 0 ? kUnlistedProbeLength : check.sampleAreaEnd - blockLength;
+    return DecodeMemoryImage(block, table, all.subspan(blockLength, sampleBytes), flowUnit);
 }
 
 wxString DamagedTableText(const MemoryDecodeResult& result) {
@@ -169,24 +193,33 @@ wxString DamagedTableText(const MemoryDecodeResult& result) {
         return wxString::Format(L"Memorija uređaja je oštećena: broj događaja (%u) ne stane u memoriju. "
                                 L"Ništa nije učitano.",
                                 static_cast<unsigned>(result.eventCount));
+    if (result.unlistedSamples)
+        return L"Memorija uređaja je oštećena: broj događaja je 0, ali memorija uzoraka nije prazna. "
+               L"Ništa nije učitano.";
     if (!result.Damaged()) return wxString();
     // A wrecked table can name thousands of events; a few tell the story.
     constexpr unsigned kNamed = 10;
-    wxString dropped, empty;
-    unsigned droppedCount = 0, emptyCount = 0;
+    // One list per kind, in the order of EventProblem::Kind.
+    const wchar_t* const headings[] = {
+        L" Nisu učitani (krajnja adresa izvan memorije uzoraka): ",
+        L" Učitani bez uzoraka (krajnja adresa ispred početka): ",
+        L" Učitani bez izbrisanih uzoraka na kraju (krajnja adresa u izbrisanoj memoriji): ",
+        L" Učitani s izbrisanim datumom: ",
+    };
+    wxString lists[4];
+    unsigned counts[4] = {};
     for (const EventProblem& p : result.problems) {
-        const bool out = p.kind == EventProblem::EndOutOfRange;
-        wxString& list = out ? dropped : empty;
-        unsigned& count = out ? droppedCount : emptyCount;
-        if (++count > kNamed) continue;
+        wxString& list = lists[p.kind];
+        if (++counts[p.kind] > kNamed) continue;
         if (!list.empty()) list += ", ";
         list += wxString::Format("Memorija %u (0x%05X)", p.title, p.endAddress);
     }
-    if (droppedCount > kNamed) dropped += wxString::Format(L" i još %u", droppedCount - kNamed);
-    if (emptyCount > kNamed) empty += wxString::Format(L" i još %u", emptyCount - kNamed);
     wxString text = L"Tablica sadržaja u memoriji uređaja je oštećena.";
-    if (!dropped.empty()) text += L" Nisu učitani (krajnja adresa izvan memorije uzoraka): " + dropped + ".";
-    if (!empty.empty()) text += L" Učitani bez uzoraka (krajnja adresa ispred početka): " + empty + ".";
+    for (int k = 0; k < 4; ++k) {
+        if (lists[k].empty()) continue;
+        if (counts[k] > kNamed) lists[k] += wxString::Format(L" i još %u", counts[k] - kNamed);
+        text += headings[k] + lists[k] + ".";
+    }
     if (result.misaligned)
         text += wxString::Format(L" Najstariji događaj ne završava na granici uzorka (0x%05X): "
                                  L"uzorci možda nisu pravilno pročitani.",

@@ -41,8 +41,10 @@ std::optional<std::uint32_t> TableAddress(std::uint16_t eventCount, std::size_t 
 // address: 0 is the newest event.
 struct EventProblem {
     enum Kind {
-        EndOutOfRange, // below the sample area or beyond the newest event's end (or the table): dropped
-        EndBeforeStart // before the previous event's end: kept without samples
+        EndOutOfRange,  // below the sample area or beyond the newest event's end (or the table): dropped
+        EndBeforeStart, // before the previous event's end: kept without samples
+        ErasedSamples,  // ends in erased flash (a run of FF FF FF): kept without that run
+        ErasedDate,     // its date is erased flash: kept
     };
     Kind kind = EndOutOfRange;
     std::uint32_t entryIndex = 0;
@@ -64,6 +66,9 @@ struct MemoryDecodeResult {
     std::vector<Storage> records; // newest first, as the record list shows them
     std::vector<EventProblem> problems;
     bool tableNotFound = false; // the event count cannot be right: nothing decoded
+    // No event is counted, yet the sample area's first bytes are not erased:
+    // the count itself is damaged.
+    bool unlistedSamples = false;
     // The oldest event's end is not a whole number of samples past the
     // block: the layout (block length) does not fit the table.
     bool misaligned = false;
@@ -71,11 +76,19 @@ struct MemoryDecodeResult {
     std::uint16_t eventCount = 0;
     int sampleIntervalMs = 0;
 
-    bool Damaged() const { return tableNotFound || misaligned || !problems.empty(); }
+    bool Damaged() const { return tableNotFound || unlistedSamples || misaligned || !problems.empty(); }
 };
 
+// A run of this many erased-flash samples ends no real event (one alone is a
+// legal saturated reading).
+constexpr std::size_t kErasedRunDamage = 8;
+// What is read of the sample area when no event is counted, to tell an empty
+// meter from a damaged count.
+constexpr std::size_t kUnlistedProbeLength = 128;
+
 // Turns the block (21 or 41 bytes), the table of contents and the sample area
-// (its byte 0 is memory address blockLength) into records in flowUnit. Nothing
+// (its byte 0 is memory address blockLength; with no event, its first
+// kUnlistedProbeLength bytes) into records in flowUnit. Nothing
 // outside the three spans is read, whatever the table says. perEvent, when
 // given, is called once per event while the records are built and once per
 // event while their samples are added.

@@ -48,7 +48,8 @@ MeterDownload DownloadMeterMemory(PelkUSB& usb, AppSettings& settings, const Dow
                                 table.begin() + std::min<std::size_t>(table.size(), kTableEntryLength));
     // Only as far as the sound entries reach, never into the table.
     const TableCheck check = CheckTable(table, blockLength);
-    std::vector<std::uint8_t> samples(check.sampleAreaEnd - blockLength);
+    // With no event counted, one chunk tells an empty meter from a lost count.
+    std::vector<std::uint8_t> samples(n == 0 ? kUnlistedProbeLength : check.sampleAreaEnd - blockLength);
     if (!samples.empty() &&
         !usb.ReadMemory(static_cast<std::uint32_t>(blockLength), samples.size(), samples.data())) {
         download.status = DownloadStatus::SamplesReadFailed;

@@ -3,6 +3,8 @@
 // samples every second from a reproducible flow profile.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -225,6 +227,12 @@ TEST_F(LiveE2E, RecordWithoutAMeterWritesNothing) {
     EXPECT_EQ(Wait(Spawn(Sim({"--faults", faults}, {PMX_CLI, "record", out, "--seconds", "2"}))), 2);
     EXPECT_NE(Err().find("Nije detektiran USB spoj"), std::string::npos) << Err();
     EXPECT_FALSE(std::filesystem::exists(out));
+    // An output that cannot be written is refused before the meter is touched.
+    EXPECT_EQ(Wait(Spawn(Sim({}, {PMX_CLI, "record", dir + "/missing/live.vqd", "--seconds", "2"}))), 2);
+    EXPECT_NE(Err().find("does not exist: nothing recorded"), std::string::npos) << Err();
+    ASSERT_EQ(mkfifo((dir + "/f.vqd").c_str(), 0600), 0);
+    EXPECT_EQ(Wait(Spawn(Sim({}, {PMX_CLI, "record", dir + "/f.vqd", "--seconds", "2"}))), 2);
+    EXPECT_NE(Err().find("is not a regular file: nothing recorded"), std::string::npos) << Err();
     EXPECT_EQ(Wait(Spawn({PMX_CLI, "record"})), 1);
     EXPECT_EQ(Wait(Spawn({PMX_CLI, "record", out, "--flow-unit", "4"})), 1);
 }

@@ -76,7 +76,10 @@ TEST_F(Download, NoEventsReadsNoTable) {
     const MeterDownload d = Run();
     ASSERT_EQ(d.status, DownloadStatus::Ok);
     EXPECT_TRUE(d.decoded.records.empty());
-    EXPECT_EQ(Count(Trace(), "ctrl c0 23 "), 1);
+    // The block, and one chunk of the sample area that shows it erased.
+    const std::string t = Trace();
+    EXPECT_EQ(Count(t, "ctrl c0 23 "), 2) << t;
+    EXPECT_NE(t.find("ctrl c0 23 0015 8000 128 1000 -> 128\n"), std::string::npos) << t;
 }
 
 TEST_F(Download, FailedReadsSayWhichAndKeepTheSettings) {

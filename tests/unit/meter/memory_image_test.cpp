@@ -225,9 +225,10 @@ TEST(MemoryImage, OldestEndOffTheSampleGridIsDamagedButDecoded) {
 TEST(MemoryImage, AnErasedOrShortImageIsNoCrash) {
     const std::vector<std::uint8_t> erased(0x20000, 0xFF);
     EXPECT_TRUE(DecodeMemoryImage(erased, 0x0403, 0).tableNotFound);
+    // No event counted over samples that are not erased: the count is lost.
     const std::vector<std::uint8_t> zeros(100, 0);
     const MemoryDecodeResult r = DecodeMemoryImage(zeros, 0x0403, 0);
-    EXPECT_FALSE(r.Damaged());
+    EXPECT_TRUE(r.unlistedSamples);
     EXPECT_TRUE(r.records.empty());
 }
 
@@ -242,6 +243,66 @@ TEST(MemoryImage, SpansShorterThanTheTableClaimsAreNotOverrun) {
     ExpectRecords(r, {{"Memorija 2", 10, 10}, {"Memorija 1", 10, 0}});
     // A table shorter than the count says is no table.
     EXPECT_TRUE(DecodeMemoryImage(all.first(41), all.subspan(0x1FFFF - 9, 9), samples, 0).tableNotFound);
+}
+
+TEST(MemoryImage, ErasedFlashWhereSamplesOrDatesShouldBeIsDamage) {
+    const std::uint32_t L = 41;
+    struct Case {
+        const char* name;
+        void (*craft)(CraftedImage&);
+        bool damaged;
+        std::vector<Expected> records;
+        const char* message; // part of the text
+    };
+    const std::vector<Case> cases = {
+        {"no event over an erased sample area", [](CraftedImage& m) { m.Count(0); }, false, {}, nullptr},
+        {"no event over a used sample area",
+         [](CraftedImage& m) {
+             m.Count(0);
+             m.FillSamples(L + 30);
+         },
+         true,
+         {},
+         "broj događaja je 0, ali memorija uzoraka nije prazna"},
+        {"newest end moved into erased memory",
+         [](CraftedImage& m) {
+             m.Events({L + 30 + 3000, L + 15});
+             m.FillSamples(L + 30);
+         },
+         true,
+         {{"Memorija 2", 5, 5}, {"Memorija 1", 5, 0}},
+         "izbrisanoj memoriji): Memorija 2 (0x00BFF)"},
+        {"one saturated sample is a reading",
+         [](CraftedImage& m) {
+             m.Events({L + 30, L + 15});
+             m.FillSamples(L + 30);
+             m.Sample(L + 27, 0xFFFF, 0xFFFF);
+         },
+         false,
+         {{"Memorija 2", 5, 5}, {"Memorija 1", 5, 0}},
+         nullptr},
+        {"an erased date",
+         [](CraftedImage& m) {
+             m.Events({L + 30, L + 15});
+             m.Entry(2, 0, L + 30, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF);
+             m.FillSamples(L + 30);
+         },
+         true,
+         {{"Memorija 2", 5, 5}, {"Memorija 1", 5, 0}},
+         "izbrisanim datumom: Memorija 2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CraftedImage image;
+        c.craft(image);
+        const MemoryDecodeResult r = Decode(image);
+        EXPECT_EQ(r.Damaged(), c.damaged);
+        ExpectRecords(r, c.records);
+        const std::string text = DamagedTableText(r).utf8_string();
+        if (c.message) {
+            EXPECT_NE(text.find(c.message), std::string::npos) << text;
+        }
+    }
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "crafted_image.h"
 #include "device/device_conversions.h"
 #include "session/work_session.h"
 #include "sim/meter/meter_image.h"
@@ -392,4 +393,22 @@ TEST_F(WorkSessionTest, ADownloadIsNeverSavedInThePlaceOfAFifo) {
     EXPECT_EQ(download.erase, WorkSession::EraseStep::NotOffered);
     EXPECT_TRUE(std::filesystem::is_fifo(fifo));
     EXPECT_EQ(FilesIn(), 1u) << "no staged file left";
+}
+
+TEST_F(WorkSessionTest, AMeterThatCountsNoEventOverUsedMemoryIsNotErased) {
+    CraftedImage image;
+    image.Count(0);
+    image.FillSamples(41 + 300);
+    meters.push_back(std::make_unique<SimulatedMeter>(
+        clock, MeterMemory(image.bytes.begin(), image.bytes.end()), SimulatedMeter::Options{}));
+    standin::Bus::Get().AttachMeter(1, *meters.back());
+    WorkSession session(settings);
+    ScriptedAnswers yes;
+    yes.erase = true;
+    yes.path = Path("d.vqd");
+    const WorkSession::DownloadResult download = session.Download(yes);
+    EXPECT_EQ(download.status, DownloadStatus::TableUnusable);
+    EXPECT_TRUE(download.decoded.unlistedSamples);
+    EXPECT_EQ(Count(Trace(), "ctrl 40 13 "), 0) << "never erased";
+    EXPECT_EQ(FilesIn(), 0u);
 }
