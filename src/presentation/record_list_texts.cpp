@@ -20,11 +20,12 @@ RecordRowTexts RecordRow(const Storage& record) {
 }
 
 wxString DurationText(long seconds) {
-    long inDay = seconds % 86400;
-    if (inDay < 0) inDay += 86400;
-    const long hours = inDay / 3600;
-    const long minutes = inDay / 60 % 60;
-    const long secs = inDay % 60;
+    // Hours go on past 24: a logger records for days, and a wrapped day would
+    // show a three-day record as "00:00".
+    if (seconds < 0) seconds = 0;
+    const long hours = seconds / 3600;
+    const long minutes = seconds / 60 % 60;
+    const long secs = seconds % 60;
     if (hours >= 1) return wxString::Format("%02ld:%02ld:%02ld", hours, minutes, secs);
     return wxString::Format("%02ld:%02ld", minutes, secs);
 }

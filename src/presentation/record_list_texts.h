@@ -15,8 +15,8 @@ struct RecordRowTexts {
 
 RecordRowTexts RecordRow(const Storage& record);
 
-// Seconds as a clock time after midnight: "%H:%M:%S" from one hour on,
-// otherwise "%M:%S"; hours count modulo 24.
+// A duration: "HH:MM:SS" from one hour on, hours going past 24 ("83:20:00"),
+// otherwise "MM:SS".
 wxString DurationText(long seconds);
 
 // Header of the volume column for the unit system and flow unit at start-up.

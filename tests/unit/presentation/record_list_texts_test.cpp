@@ -28,15 +28,18 @@ TEST_P(RecordRowDuration, IsAClockTimeWithHoursFromOneHourOn) {
 INSTANTIATE_TEST_SUITE_P(Cases, RecordRowDuration,
                          ::testing::Values(DurationCase{1000, 0, "00:00"}, DurationCase{1000, 3599, "59:59"},
                                            DurationCase{1000, 3600, "01:00:00"},
-                                           DurationCase{60000, 1500,
-                                                        "01:00:00"},         // 90,000 s: hours wrap at 24
-                                           DurationCase{1500, 3, "00:04"})); // 4.5 s truncated
+                                           DurationCase{60000, 1500, "25:00:00"}, // 90,000 s: hours past 24
+                                           DurationCase{1500, 3, "00:04"}));      // 4.5 s truncated
 
-TEST(DurationText, WrapsEveryDay) {
-    EXPECT_EQ(DurationText(0), "00:00");
-    EXPECT_EQ(DurationText(86399), "23:59:59");
-    EXPECT_EQ(DurationText(86400), "00:00");
-    EXPECT_EQ(DurationText(-1), "23:59:59");
+TEST(DurationText, HoursGoPastADay) {
+    // A logger records for days: a 72-hour record is not "00:00".
+    const std::pair<long, const char*> cases[] = {
+        {0, "00:00"},         {59, "00:59"},        {3599, "59:59"},
+        {3600, "01:00:00"},   {86399, "23:59:59"},  {86400, "24:00:00"},
+        {259200, "72:00:00"}, {300000, "83:20:00"}, {3600000, "1000:00:00"},
+        {-1, "00:00"}, // no negative durations
+    };
+    for (auto [seconds, text] : cases) EXPECT_EQ(DurationText(seconds), text) << seconds;
 }
 
 TEST(RecordRow, EmptyRecordShowsZeroVolume) {
