@@ -16,6 +16,15 @@ std::string Fixed(double value, int decimals) {
     return text;
 }
 
+// A night's coverage in percent, cut down to the decimals shown: rounded up,
+// 89.986 % would read "90.0" beside an MNF left undefined for want of 90 %.
+std::string CoverageText(double fraction, int decimals) {
+    if (!std::isfinite(fraction)) return "-";
+    const double scale = std::pow(10.0, decimals);
+    // The small allowance keeps 0.29 * 100 (28.999999999999996) at 29.
+    return Fixed(std::floor(fraction * 100.0 * scale + 1e-7) / scale, decimals);
+}
+
 std::string DateText(std::int64_t days, const StatisticsForms& forms) {
     if (!forms.dayFirstDates) return IsoDate(days);
     int y = 0, m = 0, d = 0;
@@ -81,7 +90,7 @@ StatisticsTables FormatStatistics(const RecordAnalysis& a, const AnalysisOptions
     for (const DayVolume& d : a.days) t.days.push_back({DateText(d.day, forms), Fixed(d.volume, 2)});
     for (const NightFlow& n : a.nights) {
         NightRow row{DateText(n.day, forms),
-                     Fixed(n.coverage * 100.0, forms.coverageDecimals),
+                     CoverageText(n.coverage, forms.coverageDecimals),
                      n.defined,
                      "-",
                      "-",

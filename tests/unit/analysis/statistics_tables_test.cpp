@@ -69,14 +69,14 @@ TEST(StatisticsTables, FrontEndsDifferOnlyWhereTheirFormsSay) {
           S::PressureMean, S::Volume},
          "0.125",
          "2026-03-07",
-         "85.5",
+         "85.4",
          "3:00:00"},
         {"dialog",
          kStatisticsDialogForms,
          {S::Start, S::Samples, S::Interval, S::Duration, S::FlowMin, S::FlowMax, S::FlowMean, S::Volume},
          "0.125",
          "2026-03-07",
-         "85.5",
+         "85.4",
          "02:00:00"},
         {"report",
          kFieldReportForms,
@@ -126,4 +126,30 @@ TEST(StatisticsTables, FrontEndsDifferOnlyWhereTheirFormsSay) {
     }
 }
 
+} // namespace
+
+namespace {
+// A coverage just under the threshold must not read as the threshold beside
+// "MNF undefined": shown cut down, never rounded up.
+TEST(StatisticsTables, CoverageIsNeverRoundedUp) {
+    struct Case {
+        double coverage;
+        int decimals;
+        const char* text;
+    };
+    const Case cases[] = {
+        {0.89986, 1, "89.9"}, {0.89986, 0, "89"}, {0.9, 1, "90.0"},    {0.9, 0, "90"},
+        {1.0, 1, "100.0"},    {0.0, 1, "0.0"},    {0.999999, 0, "99"}, {359.0 / 420, 1, "85.4"},
+        {0.29, 0, "29"}, // 0.29 * 100 is 28.999999999999996 in binary
+    };
+    for (const Case& c : cases) {
+        RecordAnalysis a = Crafted();
+        a.nights.resize(1);
+        a.nights[0].coverage = c.coverage;
+        StatisticsForms forms;
+        forms.coverageDecimals = c.decimals;
+        EXPECT_EQ(FormatStatistics(a, AnalysisOptions{}, forms).nights[0].coverage, c.text)
+            << c.coverage << " " << c.decimals;
+    }
+}
 } // namespace
