@@ -94,6 +94,11 @@ std::optional<std::int64_t> ParseDayFirstDateTime(const wxString& text) {
     return DaysFromCivil(year, month, day) * 86400 + hour * 3600 + minute * 60 + second;
 }
 
+wxDateTime RecordWallClockStart(const Storage& record) {
+    const std::optional<std::int64_t> start = RecordClockStart(record);
+    return start ? wxDateTime(static_cast<time_t>(*start)) : wxDefaultDateTime;
+}
+
 std::optional<std::int64_t> RecordClockStart(const Storage& record) {
     if (const std::optional<std::int64_t> plain = ParseDayFirstDateTime(record.GetDateTimeText()))
         return plain;

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include <wx/datetime.h>
 #include <wx/string.h>
 
 class Storage;
@@ -11,6 +12,10 @@ class Storage;
 // with no time zone or daylight saving (the meter's clock knows neither).
 // Clock times are seconds since 1970-01-01 00:00 on that plain calendar.
 std::optional<std::int64_t> RecordClockStart(const Storage& record);
+// The same start as a wxDateTime whose UTC fields are the meter's clock (the
+// chart's absolute time counts and prints it in UTC, so no summer-time change
+// of this computer moves it); invalid without a clock.
+wxDateTime RecordWallClockStart(const Storage& record);
 
 // Days since 1970-01-01 of a calendar date, and back.
 std::int64_t DaysFromCivil(int year, int month, int day);

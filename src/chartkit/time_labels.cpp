@@ -62,8 +62,9 @@ AbsoluteTimeLabel AbsoluteTimeLabelFor(const wxDateTime& start, double seconds, 
     const SplitSeconds split =
         decimals > 0 ? Split(seconds, decimals) : SplitSeconds{WholeSeconds(seconds), 0};
     const wxDateTime t = start + wxTimeSpan::Seconds(split.whole);
-    label.time = t.Format("%H:%M:%S");
+    // The meter's wall clock, held in UTC: no zone or summer time applies.
+    label.time = t.Format("%H:%M:%S", wxDateTime::UTC);
     if (decimals > 0) label.time += FractionText(split.fraction, decimals);
-    label.date = t.Format("%d\\%m\\%y");
+    label.date = t.Format("%d\\%m\\%y", wxDateTime::UTC);
     return label;
 }

@@ -17,4 +17,5 @@ struct AbsoluteTimeLabel {
     wxString time;
     wxString date;
 };
+// start: the record's wall clock, its UTC fields read as the clock.
 AbsoluteTimeLabel AbsoluteTimeLabelFor(const wxDateTime& start, double seconds, int decimals = 0);

@@ -2,6 +2,7 @@
 
 #include "chartkit/mp_window.h"
 #include "presentation/display_units.h"
+#include "analysis/record_clock.h"
 #include "records/storage.h"
 
 namespace {
@@ -208,7 +209,7 @@ void ChartComposer::FitRecord(const Storage& record, bool absoluteTime) {
     m_layers.noteBox->SetPosition(wxPoint(record.GetNotesX(), record.GetNotesY()), m_chart);
 
     m_chart.SetEmptyChartBox(std::nullopt);
-    m_chart.SetRecordStartTime(record.GetStartTime());
+    m_chart.SetRecordStartTime(RecordWallClockStart(record));
     m_chart.SetAbsoluteTime(absoluteTime);
     m_chart.SetMarginBottom(absoluteTime ? 45 : 35);
     m_chart.UpdateAll();

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "analysis/record_clock.h"
 #include "records/storage.h"
 
 FlowVolumeUnits FlowVolumeUnitsFor(int metricUnits, int flowUnit) {
@@ -88,8 +89,12 @@ wxString PointerReadout(const Storage& record, int index, int flowUnit, PointerR
     wxString time = "-";
     long seconds = 0;
     if (ClockSeconds(sample.time, seconds)) {
-        if (mode.clockTime && record.GetStartTime().IsValid()) {
-            time = (record.GetStartTime() + wxTimeSpan::Seconds(seconds)).Format("%H:%M:%S");
+        const std::optional<std::int64_t> start = RecordClockStart(record);
+        if (mode.clockTime && start) {
+            // The meter's clock, without any zone or summer-time arithmetic.
+            long inDay = static_cast<long>((*start + seconds) % 86400);
+            if (inDay < 0) inDay += 86400;
+            time = wxString::Format("%02ld:%02ld:%02ld", inDay / 3600, inDay / 60 % 60, inDay % 60);
         } else {
             const bool negative = seconds < 0;
             const long s = negative ? -seconds : seconds;

@@ -33,7 +33,8 @@ class CliRecords : public ::testing::Test {
 protected:
     void SetUp() override {
         dir = fs::temp_directory_path() /
-              ("pmx_cli_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+              ("pmx_cli_" + std::to_string(getpid()) + "_" +
+               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(dir);
         fs::create_directories(dir);
         Put("v0.vqd", kVersion0);

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <ctime>
+#include <string>
+
 #include "chartkit/chart_texts.h"
 #include "chartkit/tick_step.h"
 #include "chartkit/time_labels.h"
@@ -84,7 +88,8 @@ TEST(TimeLabels, RelativeLabelsPastADayCountDays) {
 }
 
 TEST(TimeLabels, AbsoluteLabelsGiveClockTimeAndDate) {
-    const wxDateTime start(5, wxDateTime::Mar, 2010, 14, 30, 0);
+    // The meter's clock 5 March 2010 14:30, held in UTC.
+    const wxDateTime start(static_cast<time_t>(1267799400));
     AbsoluteTimeLabel label = AbsoluteTimeLabelFor(start, 60);
     EXPECT_EQ(label.time, "14:31:00");
     EXPECT_EQ(label.date, "05\\03\\10");
@@ -92,6 +97,28 @@ TEST(TimeLabels, AbsoluteLabelsGiveClockTimeAndDate) {
     EXPECT_EQ(label.time, "00:00:01");
     EXPECT_EQ(label.date, "06\\03\\10");
     EXPECT_TRUE(AbsoluteTimeLabelFor(wxDateTime(), 60).time.empty());
+}
+
+// The axis counts the meter's clock, held in UTC: the computer's summer-time
+// change (Zagreb, 30 March 2025 at 02:00) does not move it.
+TEST(TimeLabels, AbsoluteLabelsIgnoreTheComputersZone) {
+    const char* old = std::getenv("TZ");
+    const std::string saved = old ? old : "";
+    const wxDateTime start(static_cast<time_t>(1743297150)); // 2025-03-30 01:12:30 on the meter
+    for (const char* zone : {"Europe/Zagreb", "UTC"}) {
+        SCOPED_TRACE(zone);
+        setenv("TZ", zone, 1);
+        tzset();
+        EXPECT_EQ(AbsoluteTimeLabelFor(start, 0).time, "01:12:30");
+        EXPECT_EQ(AbsoluteTimeLabelFor(start, 2850).time, "02:00:00");
+        EXPECT_EQ(AbsoluteTimeLabelFor(start, 6450).time, "03:00:00");
+        EXPECT_EQ(AbsoluteTimeLabelFor(start, 6450).date, "30\\03\\25");
+    }
+    if (old)
+        setenv("TZ", saved.c_str(), 1);
+    else
+        unsetenv("TZ");
+    tzset();
 }
 
 TEST(ChartTexts, NumberFormats) {
@@ -157,7 +184,8 @@ TEST(TimeLabels, TicksFinerThanASecondShowTheFraction) {
     EXPECT_EQ(TickDecimals(0), 0);
     EXPECT_EQ(TickDecimals(3), 0);
     EXPECT_EQ(TickDecimals(-1), 1);
-    const wxDateTime start(5, wxDateTime::Mar, 2010, 14, 30, 0);
+    // The meter's clock 5 March 2010 14:30, held in UTC.
+    const wxDateTime start(static_cast<time_t>(1267799400));
     const AbsoluteTimeLabel label = AbsoluteTimeLabelFor(start, 61.2, 1);
     EXPECT_EQ(label.time, "14:31:01.2");
     EXPECT_EQ(label.date, "05\\03\\10");

@@ -1,8 +1,12 @@
 #include <cmath>
+#include <cstdlib>
+#include <ctime>
+#include <string>
 #include <limits>
 
 #include <gtest/gtest.h>
 
+#include "analysis/record_clock.h"
 #include "presentation/display_units.h"
 #include "records/storage.h"
 
@@ -99,6 +103,36 @@ TEST(DisplayUnits, PointerReadoutNamesTheSampleInTheRecordsUnits) {
     EXPECT_TRUE(odd.StartsWith("Vrijeme -   Protok -   Tlak 3")) << odd;
     EXPECT_TRUE(PointerReadout(record, 2, 0).empty());
     EXPECT_TRUE(PointerReadout(record, -1, 0).empty());
+}
+
+// The meter's clock knows no summer time: across 30 March 2025 in Zagreb the
+// pointer read-out goes on from 01:59:59 to 02:00:00, whatever the
+// computer's zone.
+TEST(DisplayUnits, ClockTimesAreTheMetersClockInEveryZone) {
+    const char* old = std::getenv("TZ");
+    const std::string saved = old ? old : "";
+    for (const char* zone : {"Europe/Zagreb", "UTC", "America/New_York"}) {
+        SCOPED_TRACE(zone);
+        setenv("TZ", zone, 1);
+        tzset();
+        Storage record("30/03/2025 01:12:30", 1000, 1, 0, 0, 1);
+        for (float t : {0.0f, 2849.0f, 2850.0f, 6450.0f}) record.AddSample(t, 10, 1, 0);
+        PointerReadoutMode clock;
+        clock.clockTime = true;
+        const char* expected[] = {"01:12:30", "01:59:59", "02:00:00", "03:00:00"};
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_TRUE(PointerReadout(record, i, 0, clock).StartsWith(wxString("Vrijeme ") + expected[i]))
+                << PointerReadout(record, i, 0, clock);
+        }
+        // What the chart counts from: the clock's fields, read in UTC.
+        EXPECT_EQ(RecordWallClockStart(record).Format("%d/%m/%Y %H:%M:%S", wxDateTime::UTC),
+                  "30/03/2025 01:12:30");
+    }
+    if (old)
+        setenv("TZ", saved.c_str(), 1);
+    else
+        unsetenv("TZ");
+    tzset();
 }
 
 TEST(DisplayUnits, LitresOfAMetricRecordAreShownInGallonsUnderGpm) {
