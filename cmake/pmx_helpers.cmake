@@ -39,13 +39,17 @@ endfunction()
 # (tests/with-xvfb), so parallel tests never share a display. It links the
 # harness (tests/gui/harness), which supplies main(). Label "gui".
 function(pmx_gui_test)
-  cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS" ${ARGN})
+  # WINDOW_MANAGER: the display gets one (real focus, keys and close boxes).
+  cmake_parse_arguments(T "WINDOW_MANAGER" "NAME" "SOURCES;LIBS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} pmx_gui_harness)
   pmx_warnings(${T_NAME})
   add_test(NAME ${T_NAME}
            COMMAND ${PMX_WITH_XVFB} $<TARGET_FILE:${T_NAME}>)
   set_tests_properties(${T_NAME} PROPERTIES LABELS gui TIMEOUT 900)
+  if(T_WINDOW_MANAGER)
+    set_tests_properties(${T_NAME} PROPERTIES ENVIRONMENT PMX_XVFB_WM=1)
+  endif()
   pmx_private_meter_locks(${T_NAME})
 endfunction()
 

@@ -112,6 +112,11 @@ int RunDownload(const std::vector<std::string>& args) {
     case DownloadStatus::Ok:
         break;
     }
+    if (download.emptyMeter) {
+        // Not a failure, but there is no workspace to write.
+        std::fprintf(stderr, "pmxflow-cli: the meter holds no events; %s was not written\n", out.c_str());
+        return kCliOk;
+    }
     if (!download.save.ok()) return CliFail(Utf8Bytes(download.save.message));
     const std::string path = Utf8Bytes(session.workspacePath);
 

@@ -11,16 +11,16 @@ public:
     // erase: the answer to "erase the meter now?".
     FlagAnswers(const wxString& savePath, bool erase) : savePath(savePath), erase(erase) {}
 
-    bool SaveBeforeReplacing() override { return false; }
+    UnsavedChoice SaveBeforeReplacing() override { return UnsavedChoice::Discard; }
     bool ChooseWorkspacePath(wxString& path) override {
         path = savePath;
         return !savePath.empty();
     }
     bool SaveDownloaded() override { return !savePath.empty(); }
-    bool ConfirmErase() override { return erase; }
+    bool ConfirmErase(unsigned) override { return erase; }
     bool ChangeIntervalOverEvents(unsigned) override { return force; }
     // Journals are the window's to offer at its start.
-    bool RestoreJournal(const Storage&, int) override { return false; }
+    JournalChoice RestoreJournal(const Storage&, int, bool) override { return JournalChoice::Keep; }
 
     // --force: go on where the meter's data would change meaning.
     bool force = false;

@@ -105,7 +105,8 @@ int PelkUSB::ControlWrite(std::uint8_t request, std::uint16_t value, std::uint16
     return Transaction(kVendorOut, request, value, index, length, timeoutMs);
 }
 
-bool PelkUSB::ReadMemory(std::uint32_t address, std::size_t length, std::uint8_t* destination) {
+bool PelkUSB::ReadMemory(std::uint32_t address, std::size_t length, std::uint8_t* destination,
+                         const std::function<void(std::size_t bytesRead)>& progress) {
     if (rememberedDevice == nullptr && !FindDevice()) return false;
     if (!OpenRemembered()) return false;
     char* buffer = reinterpret_cast<char*>(transferBuffer.data());
@@ -126,6 +127,7 @@ bool PelkUSB::ReadMemory(std::uint32_t address, std::size_t length, std::uint8_t
         std::memcpy(destination + offset, buffer, static_cast<std::size_t>(chunk));
         address += static_cast<std::uint32_t>(chunk);
         offset += static_cast<std::size_t>(chunk);
+        if (progress) progress(offset);
     }
     Close();
     return true;

@@ -2,6 +2,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 struct usb_device;
@@ -44,8 +45,10 @@ public:
                      int timeoutMs);
     // Reads length bytes of meter memory from address (bits 0 to 23) in chunks
     // of at most 128 bytes under one open. On failure destination holds the
-    // whole chunks read before it.
-    bool ReadMemory(std::uint32_t address, std::size_t length, std::uint8_t* destination);
+    // whole chunks read before it. progress hears the bytes read so far
+    // after each chunk.
+    bool ReadMemory(std::uint32_t address, std::size_t length, std::uint8_t* destination,
+                    const std::function<void(std::size_t bytesRead)>& progress = {});
     // The live-sample reply (kTransferBufferSize bytes), or null.
     const TransferBuffer* ReadLiveSamples();
     // After a null live reply: the meter is gone from the bus (not merely slow).

@@ -39,23 +39,29 @@ MeterDownload DownloadMeterMemory(PelkUSB& usb, AppSettings& settings, const Dow
         return download;
     }
     std::vector<std::uint8_t> table(std::size_t{kTableEntryLength} * n);
-    if (!table.empty() && !usb.ReadMemory(*tableAt, table.size(), table.data())) {
+    const auto tell = [&progress](std::size_t before, std::size_t total) {
+        return [&progress, before, total](std::size_t read) {
+            if (progress.read) progress.read(before + read, total);
+        };
+    };
+    if (!table.empty() && !usb.ReadMemory(*tableAt, table.size(), table.data(),
+                                          tell(blockLength, blockLength + table.size()))) {
         download.status = DownloadStatus::TableReadFailed;
         return download;
     }
-    if (progress.pulse) progress.pulse();
     download.newestEntry.assign(table.begin(),
                                 table.begin() + std::min<std::size_t>(table.size(), kTableEntryLength));
     // Only as far as the sound entries reach, never into the table.
     const TableCheck check = CheckTable(table, blockLength);
     // With no event counted, one chunk tells an empty meter from a lost count.
     std::vector<std::uint8_t> samples(n == 0 ? kUnlistedProbeLength : check.sampleAreaEnd - blockLength);
-    if (!samples.empty() &&
-        !usb.ReadMemory(static_cast<std::uint32_t>(blockLength), samples.size(), samples.data())) {
+    const std::size_t before = blockLength + table.size();
+    if (!samples.empty() && !usb.ReadMemory(static_cast<std::uint32_t>(blockLength), samples.size(),
+                                            samples.data(), tell(before, before + samples.size()))) {
         download.status = DownloadStatus::SamplesReadFailed;
         return download;
     }
-    download.decoded = DecodeMemoryImage(block, table, samples, settings.flowUnit, progress.pulse);
+    download.decoded = DecodeMemoryImage(block, table, samples, settings.flowUnit);
     // A table none of whose entries holds up replaces nothing.
     download.status = download.decoded.Damaged() && download.decoded.records.empty()
                           ? DownloadStatus::TableUnusable
@@ -63,33 +69,47 @@ MeterDownload DownloadMeterMemory(PelkUSB& usb, AppSettings& settings, const Dow
     return download;
 }
 
+std::optional<std::uint16_t> ReadEventCount(PelkUSB& usb) {
+    std::vector<std::uint8_t> block(kShortSettingsBlockLength);
+    if (!usb.ReadMemory(0, block.size(), block.data())) return std::nullopt;
+    return DecodeSettingsBlock(block)->eventCount;
+}
+
 EraseCheck EraseAndReadBack(PelkUSB& usb, std::uint16_t* eventsLeft) {
     if (!usb.EraseMemory()) return EraseCheck::EraseFailed;
-    // The count sits in the short block, whatever the firmware.
-    std::vector<std::uint8_t> block(kShortSettingsBlockLength);
-    if (!usb.ReadMemory(0, block.size(), block.data())) return EraseCheck::Unconfirmed;
-    const std::uint16_t left = DecodeSettingsBlock(block)->eventCount;
-    if (eventsLeft) *eventsLeft = left;
-    return left == 0 ? EraseCheck::Erased : EraseCheck::NotErased;
+    const std::optional<std::uint16_t> left = ReadEventCount(usb);
+    if (!left) return EraseCheck::Unconfirmed;
+    if (eventsLeft) *eventsLeft = *left;
+    return *left == 0 ? EraseCheck::Erased : EraseCheck::NotErased;
+}
+
+MeterContents MeterHoldsTheDownload(PelkUSB& usb, const MeterDownload& download) {
+    // The same layout as the download: block, then the newest entry only.
+    std::vector<std::uint8_t> block(SettingsBlockLength(download.firmwareWord));
+    if (!usb.ReadMemory(0, block.size(), block.data())) return MeterContents::ReadFailed;
+    const std::uint16_t n = DecodeSettingsBlock(block)->eventCount;
+    if (n != download.decoded.eventCount) return MeterContents::Changed;
+    if (n > 0) {
+        const std::optional<std::uint32_t> tableAt = TableAddress(n, block.size());
+        if (!tableAt || download.newestEntry.size() != kTableEntryLength) return MeterContents::Changed;
+        std::vector<std::uint8_t> entry(kTableEntryLength);
+        if (!usb.ReadMemory(*tableAt, entry.size(), entry.data())) return MeterContents::ReadFailed;
+        if (entry != download.newestEntry) return MeterContents::Changed;
+    }
+    return MeterContents::Same;
 }
 
 EraseAfterDownloadStatus EraseAfterDownload(PelkUSB& usb, const MeterDownload& download,
                                             std::uint16_t* eventsLeft) {
     if (download.status != DownloadStatus::Ok || download.decoded.Damaged())
         return EraseAfterDownloadStatus::Damaged;
-    // The same layout as the download: block, then the newest entry only.
-    std::vector<std::uint8_t> block(SettingsBlockLength(download.firmwareWord));
-    if (!usb.ReadMemory(0, block.size(), block.data())) return EraseAfterDownloadStatus::CheckFailed;
-    const std::uint16_t n = DecodeSettingsBlock(block)->eventCount;
-    if (n != download.decoded.eventCount) return EraseAfterDownloadStatus::MeterChanged;
-    if (n > 0) {
-        const std::optional<std::uint32_t> tableAt = TableAddress(n, block.size());
-        if (!tableAt || download.newestEntry.size() != kTableEntryLength)
-            return EraseAfterDownloadStatus::MeterChanged;
-        std::vector<std::uint8_t> entry(kTableEntryLength);
-        if (!usb.ReadMemory(*tableAt, entry.size(), entry.data()))
-            return EraseAfterDownloadStatus::CheckFailed;
-        if (entry != download.newestEntry) return EraseAfterDownloadStatus::MeterChanged;
+    switch (MeterHoldsTheDownload(usb, download)) {
+    case MeterContents::Same:
+        break;
+    case MeterContents::Changed:
+        return EraseAfterDownloadStatus::MeterChanged;
+    case MeterContents::ReadFailed:
+        return EraseAfterDownloadStatus::CheckFailed;
     }
     switch (EraseAndReadBack(usb, eventsLeft)) {
     case EraseCheck::Erased:

@@ -23,7 +23,9 @@ enum class DownloadStatus {
 
 struct DownloadProgress {
     std::function<void(unsigned eventCount)> started; // once the block is read and n is known
-    std::function<void()> pulse;                      // after the table read and per event
+    // The bytes of meter memory read so far, of total (known once the table
+    // is read; until then the block and the table).
+    std::function<void(std::size_t bytesRead, std::size_t total)> read;
 };
 
 struct MeterDownload {
@@ -56,6 +58,15 @@ enum class EraseCheck {
 };
 // EraseMemory, then the event count read back (eventsLeft: what it reads).
 EraseCheck EraseAndReadBack(PelkUSB& usb, std::uint16_t* eventsLeft = nullptr);
+
+// The meter's event count (it sits in the short block, whatever the
+// firmware); none when the meter does not answer.
+std::optional<std::uint16_t> ReadEventCount(PelkUSB& usb);
+
+// Read again now, the meter's event count and newest table entry against a
+// download's: Same when they are still the ones the download saw.
+enum class MeterContents { Same, Changed, ReadFailed };
+MeterContents MeterHoldsTheDownload(PelkUSB& usb, const MeterDownload& download);
 
 enum class EraseAfterDownloadStatus {
     Erased,

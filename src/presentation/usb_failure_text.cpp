@@ -6,5 +6,3 @@ wxString UsbFailureText(std::uint8_t code) {
 }
 
 const wchar_t* const kEraseQuestionCaption = L"Upozorenje: obrisati podatke";
-// Two blanks after "OK", as the meter's users have always seen it.
-const wchar_t* const kEraseQuestionText = L"Odaberite OK  kako biste izbrisali sve podatke sa PMX-2 uređaja";

@@ -9,4 +9,3 @@ wxString UsbFailureText(std::uint8_t meterErrorCode);
 
 // The erase confirmation.
 extern const wchar_t* const kEraseQuestionCaption;
-extern const wchar_t* const kEraseQuestionText;

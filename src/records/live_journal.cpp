@@ -16,6 +16,9 @@ namespace sys = live_journal_system;
 namespace {
 
 constexpr std::string_view kMagic = "pmxflow live journal 1";
+// After the last sample of a stopped recording; an older reader takes it for
+// a torn tail and keeps every sample.
+constexpr std::string_view kStoppedLine = "stopped";
 constexpr int kMaxFlowRaw = 16383;
 constexpr int kMaxPressureRaw = 1023;
 
@@ -182,6 +185,18 @@ bool LiveJournal::Append(std::span<const JournalSample> samples) {
     return true;
 }
 
+bool LiveJournal::MarkStopped() {
+    if (fd < 0) return false;
+    if (!WriteAll(std::string(kStoppedLine) + "\n")) return false;
+    dirty = true;
+    if (!sys::SyncData(fd)) {
+        errorText = SystemError(path, errno);
+        return false;
+    }
+    dirty = false;
+    return true;
+}
+
 bool LiveJournal::Remove() {
     if (fd < 0) return false;
     const bool removed = sys::RemoveHeldFile(path, fd);
@@ -222,6 +237,11 @@ LiveJournalContents ReadLiveJournalBytes(std::string_view bytes) {
             break;
         record.AddRawSample(static_cast<int>(sample[0]), static_cast<int>(sample[1]));
         ++contents.samples;
+        bytes = rest;
+    }
+    std::string_view rest = bytes;
+    if (TakeLine(rest, line) && line == kStoppedLine) {
+        contents.cleanStop = true;
         bytes = rest;
     }
     contents.tailDropped = !bytes.empty();

@@ -57,6 +57,9 @@ public:
     bool Append(std::span<const JournalSample> samples);
     // Removes the file (the recording is safe elsewhere or was discarded).
     bool Remove();
+    // Marks the end of a recording that was stopped, so that a journal left
+    // behind by a program closed without saving is not taken for a crash.
+    bool MarkStopped();
 
     const std::string& Path() const { return path; }
     int SyncCount() const { return syncs; }
@@ -83,6 +86,7 @@ struct LiveJournalContents {
     std::optional<Storage> record; // none when the header is not whole and valid
     int samples = 0;               // raw samples rebuilt into record
     bool tailDropped = false;      // bytes after the last whole, valid sample line
+    bool cleanStop = false;        // the recording was stopped, not cut off
 };
 
 // Rebuilds the record from journal bytes: header fields, then every valid

@@ -75,7 +75,8 @@ WorkSession::LiveStopResult WorkSession::LiveStop() {
         liveSession.RemoveJournal();
     } else if (std::unique_ptr<LiveJournal> journal = liveSession.TakeJournal()) {
         // The recording lives only in memory until it is saved: its journal
-        // stays until then.
+        // stays until then, marked as stopped.
+        if (result.stopped) journal->MarkStopped();
         keptJournals.push_back(std::move(journal));
     }
     if (result.stopped && live != nullptr) {

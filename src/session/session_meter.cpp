@@ -97,7 +97,7 @@ WorkSession::DownloadResult WorkSession::Download(SessionQuestions& ask, std::op
     }
     DownloadProgress steps;
     steps.started = [&ask](unsigned n) { ask.DownloadStarted(n); };
-    steps.pulse = [&ask] { ask.DownloadPulse(); };
+    steps.read = [&ask](std::size_t read, std::size_t total) { ask.DownloadProgressed(read, total); };
     MeterDownload download = DownloadMeterMemory(usb, settings, steps, flowUnit);
     ask.DownloadFinished();
     result.status = download.status;
@@ -111,6 +111,11 @@ WorkSession::DownloadResult WorkSession::Download(SessionQuestions& ask, std::op
     result.damaged = download.decoded.Damaged();
     if (download.status == DownloadStatus::TableUnusable) {
         result.decoded = std::move(download.decoded);
+        return result;
+    }
+    if (download.decoded.records.empty() && !result.damaged) {
+        // Nothing to replace the list with.
+        result.emptyMeter = true;
         return result;
     }
 
@@ -139,7 +144,9 @@ WorkSession::DownloadResult WorkSession::Download(SessionQuestions& ask, std::op
     }
     // What the table lost may exist only on the meter: no erase is offered.
     if (result.damaged) return result;
-    if (!ask.ConfirmErase()) {
+    download.decoded.records.clear();
+    savedDownload = download;
+    if (!ask.ConfirmErase(0)) {
         result.erase = EraseStep::Declined;
         return result;
     }
@@ -174,9 +181,14 @@ WorkSession::DownloadResult WorkSession::Download(SessionQuestions& ask, std::op
 
 WorkSession::EraseResult WorkSession::Erase(SessionQuestions& ask) {
     if (liveSession.Active()) return {EraseStatus::Refused, 0};
-    if (!ask.ConfirmErase()) return {EraseStatus::Declined, 0};
     const MeterUse use(*this);
     if (use.Busy()) return {EraseStatus::MeterBusy, 0};
+    // The question names the events that exist nowhere else.
+    const std::optional<std::uint16_t> count = ReadEventCount(usb);
+    if (!count) return {EraseStatus::Failed, usb.ReadErrorCode()};
+    unsigned unsaved = *count;
+    if (savedDownload && MeterHoldsTheDownload(usb, *savedDownload) == MeterContents::Same) unsaved = 0;
+    if (!ask.ConfirmErase(unsaved)) return {EraseStatus::Declined, 0};
     EraseResult result;
     switch (EraseAndReadBack(usb, &result.eventsLeft)) {
     case EraseCheck::Erased:

@@ -5,9 +5,9 @@
 #include <cstdio>
 
 WorkSession::~WorkSession() {
-    // The meter must not go on logging into its memory once nobody reads it;
-    // a journal stays when the meter did not take the stop.
-    if (liveSession.Active() && liveSession.Stop(nullptr)) liveSession.RemoveJournal();
+    // The meter must not go on logging into its memory once nobody reads it.
+    // The recording was not saved: its journal stays for the next start.
+    if (liveSession.Active()) LiveStop();
 }
 
 WorkSession::SaveResult WorkSession::SaveAs(const wxString& path) {
@@ -32,14 +32,11 @@ WorkSession::SaveResult WorkSession::Save(SessionQuestions& ask) {
 }
 
 WorkspaceReadResult WorkSession::Open(const wxString& path) {
-    records.clear();
+    WorkspaceReadResult result = ReadWorkspace(path);
+    // Nothing read: what was open stays as it was.
+    if (result.status == WorkspaceReadStatus::CannotOpen) return result;
     shownRecordIndex = -1;
     workspacePath = path;
-    WorkspaceReadResult result = ReadWorkspace(path);
-    if (result.status == WorkspaceReadStatus::CannotOpen) {
-        workSaved = false;
-        return result;
-    }
     records = std::move(result.records);
     ApplyWorkspaceUnits(settings, result.units);
     if (result.status == WorkspaceReadStatus::Damaged) {
@@ -53,11 +50,39 @@ WorkspaceReadResult WorkSession::Open(const wxString& path) {
     return result;
 }
 
+namespace {
+
+bool GoOnAfter(SessionQuestions::UnsavedChoice choice, WorkSession& session, SessionQuestions& ask) {
+    switch (choice) {
+    case SessionQuestions::UnsavedChoice::Save:
+        // Not saved (no name given, or the write failed): keep them.
+        return session.Save(ask).ok();
+    case SessionQuestions::UnsavedChoice::Discard:
+        return true;
+    case SessionQuestions::UnsavedChoice::Cancel:
+        break;
+    }
+    return false;
+}
+
+} // namespace
+
 bool WorkSession::ConfirmReplace(SessionQuestions& ask) {
     if (workSaved || records.empty()) return true;
-    if (!ask.SaveBeforeReplacing()) return true;
-    // Not saved (no name given, or the write failed): keep them.
-    return Save(ask).ok();
+    return GoOnAfter(ask.SaveBeforeReplacing(), *this, ask);
+}
+
+bool WorkSession::ConfirmClose(SessionQuestions& ask) {
+    if (liveSession.Active()) {
+        const SessionQuestions::UnsavedChoice choice = ask.StopRecordingBeforeClosing();
+        if (choice == SessionQuestions::UnsavedChoice::Cancel) return false;
+        // Without a save the stopped recording's journal stays for the next start.
+        if (!LiveStop().stopped) return false;
+        if (choice == SessionQuestions::UnsavedChoice::Discard) return true;
+        return workSaved || Save(ask).ok();
+    }
+    if (workSaved || records.empty()) return true;
+    return GoOnAfter(ask.SaveBeforeClosing(), *this, ask);
 }
 
 void WorkSession::ReleaseKeptJournals() {
@@ -86,7 +111,12 @@ int WorkSession::RestoreJournals(SessionQuestions& ask) {
             journal->Remove();
             continue;
         }
-        if (!ask.RestoreJournal(*contents.record, contents.samples)) {
+        switch (ask.RestoreJournal(*contents.record, contents.samples, contents.cleanStop)) {
+        case SessionQuestions::JournalChoice::Restore:
+            break;
+        case SessionQuestions::JournalChoice::Keep:
+            continue; // asked again at the next start
+        case SessionQuestions::JournalChoice::Discard:
             journal->Remove();
             continue;
         }

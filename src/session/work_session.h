@@ -61,10 +61,15 @@ public:
     SaveResult Save(SessionQuestions& ask);
     // Replaces every record with the workspace at path. A damaged file keeps
     // what could be read but is never the save target: the next save asks.
+    // A file that cannot be read at all changes nothing.
     WorkspaceReadResult Open(const wxString& path);
     // Before the records are replaced: true when the caller may go on
     // (nothing unsaved, saved now, or the user agreed to lose them).
     bool ConfirmReplace(SessionQuestions& ask);
+    // Before the program closes: the same question, asked as closing; while
+    // a recording runs, whether to stop it and save, or stop it and keep
+    // only its journal. True when the program may close.
+    bool ConfirmClose(SessionQuestions& ask);
 
     // ---- The meter
     // What happened to the meter's events after a download.
@@ -85,6 +90,7 @@ public:
         DownloadStatus status = DownloadStatus::SettingsReadFailed;
         bool settingsRead = false;   // the settings block reached settings
         bool replaced = false;       // records hold the download now
+        bool emptyMeter = false;     // the meter holds no event: the list is as it was
         bool damaged = false;        // the table lost events: no erase offered
         MemoryDecodeResult decoded;  // the table's findings (its records are in records now)
         SaveResult save;             // NoPath when not saved
@@ -189,6 +195,9 @@ private:
     // The meter's lock, held through one workflow, or from a live start to
     // its stop.
     std::unique_ptr<MeterLock> meterLock;
+    // The last download of this run that went into a saved workspace (its
+    // records moved out): the erase button does not warn about those events.
+    std::optional<MeterDownload> savedDownload;
     class MeterUse;
     int liveTickMs = 0;
 

@@ -2,6 +2,7 @@
 
 #include <wx/filename.h>
 
+#include "presentation/desktop_texts.h"
 #include "window/language.h"
 #include "window/main_frame.h"
 #include "window/dialogs/tips_dialog.h"
@@ -9,7 +10,7 @@
 
 MainFrame* CreateMainWindow() {
     SelectCroatian();
-    auto* frame = new MainFrame("Bez naslova", wxDefaultPosition, wxSize(440, 440));
+    auto* frame = new MainFrame(WindowTitleText(wxString(), false), wxDefaultPosition, wxSize(440, 440));
     frame->SetIcon(pmx::AppIcon());
     frame->Show(true);
     // Without a window manager the frame would cover the modeless tips.
@@ -18,10 +19,7 @@ MainFrame* CreateMainWindow() {
     return frame;
 }
 
-void OpenStartWorkspace(MainFrame* frame, const wxString& path) {
-    frame->OpenWorkspace(path);
-    frame->SetTitle(wxFileName(path).GetFullName());
-}
+void OpenStartWorkspace(MainFrame* frame, const wxString& path) { frame->OpenWorkspace(path); }
 
 bool Application::OnInit() {
     MainFrame* frame = CreateMainWindow();

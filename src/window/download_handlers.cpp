@@ -1,6 +1,9 @@
 // The download button: every event in the meter's memory into the record list.
 #include <wx/log.h>
 
+#include <wx/msgdlg.h>
+
+#include "presentation/desktop_texts.h"
 #include "presentation/live_texts.h"
 #include "presentation/meter_texts.h"
 #include "settings/app_settings.h"
@@ -19,6 +22,11 @@ void MainFrame::DownloadEvents() {
         return;
     }
     if (download.cancelled) return;
+    if (download.emptyMeter) {
+        // The list and the chart stay as they were.
+        wxMessageBox(kMeterEmptyText, kMeterEmptyCaption, wxOK | wxICON_INFORMATION | wxCENTRE, this);
+        return;
+    }
     if (download.settingsRead) RefreshFlowUnitChecks();
     if (download.status != DownloadStatus::Ok && download.status != DownloadStatus::TableUnusable) {
         // The list keeps what it had.
@@ -30,7 +38,6 @@ void MainFrame::DownloadEvents() {
         return;
     }
     RefreshRecordList();
-    if (download.save.ok()) SetTitle(ask.ChosenFileName());
     if (download.readBackFailed) wxLogError("%s", ReadBackFailedText(download.path));
     switch (download.erase) {
     case WorkSession::EraseStep::NotOffered:

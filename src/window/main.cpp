@@ -10,11 +10,28 @@
 
 wxIMPLEMENT_APP_NO_MAIN(Application);
 
+namespace {
+const char kUsage[] = "Usage: pmxflow [WORKSPACE.vqd]\n"
+                      "       pmxflow --help | --version\n"
+                      "Downloads, charts and records the PMX water flow and pressure meter.\n"
+                      "WORKSPACE.vqd: a workspace file to open at start.\n"
+                      "See also pmxflow-cli --help.\n";
+} // namespace
+
 int main(int argc, char** argv) {
     // Answered before the toolkit starts, so it needs no display.
     if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
         std::printf("pmxflow %s\n", PMX_VERSION);
         return 0;
+    }
+    if (argc >= 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    // An option we do not know is not a file to open.
+    if (argc > 2 || (argc == 2 && argv[1][0] == '-' && argv[1][1] != '\0')) {
+        std::fputs(kUsage, stderr);
+        return 2;
     }
 #ifdef _WIN32
     // The wide command line: a workspace named with č or ž stays whole.

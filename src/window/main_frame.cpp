@@ -17,7 +17,9 @@
 #include "window/command_ids.h"
 #include "window/widgets/level_gauge.h"
 #include "resources/pictures.h"
+#include "presentation/desktop_texts.h"
 #include "presentation/status_readouts.h"
+#include "window/window_questions.h"
 
 MainFrame::MainFrame(const wxString& title, const wxPoint& pos, const wxSize& size)
     : wxFrame(nullptr, wxID_ANY, title, pos, size, wxDEFAULT_FRAME_STYLE, "frame") {
@@ -40,6 +42,11 @@ MainFrame::MainFrame(const wxString& title, const wxPoint& pos, const wxSize& si
         tipsDialog = tips;
         tips->Show();
     }
+    // Whatever changed the records or their file, the title bar follows.
+    Bind(wxEVT_IDLE, [this](wxIdleEvent& event) {
+        RefreshTitle();
+        event.Skip();
+    });
     // No USB request here: the first one is the status timer's.
     session.journalDirectory = LiveJournalDirectory();
     CallAfter([this] { OfferJournalRestore(); });
@@ -105,19 +112,31 @@ void MainFrame::RefreshFlowUnitChecks() {
         if (flowUnitItems[i]) flowUnitItems[i]->Check(unit == i);
 }
 
-void MainFrame::OnExit(wxCommandEvent&) { Close(true); }
+// The menu's exit asks as the close box does.
+void MainFrame::OnExit(wxCommandEvent&) { Close(false); }
 
 void MainFrame::OnClose(wxCloseEvent& event) {
-    if (!session.workSaved && !session.records.empty()) {
-        wxMessageDialog question(nullptr, L"Želite li spremiti podatke prilikom zatvaranja?",
-                                 "Prije zatvaranja", wxYES_NO | wxICON_INFORMATION);
-        if (question.ShowModal() == wxID_YES) {
-            // The window stays open so that the user can save.
-            if (event.CanVeto()) event.Veto();
-            return;
-        }
+    // A close that cannot be refused (the session ends) still offers the save.
+    if (!MayClose() && event.CanVeto()) {
+        event.Veto();
+        return;
     }
     Destroy();
+}
+
+bool MainFrame::MayClose() {
+    WindowQuestions ask(this);
+    const bool wasRecording = session.Recording();
+    const bool mayClose = session.ConfirmClose(ask);
+    // Stopped, then the save failed or was cancelled: the window stays.
+    if (wasRecording && !session.Recording()) ShowLiveStopped(false, true);
+    return mayClose;
+}
+
+void MainFrame::RefreshTitle() {
+    const wxString title =
+        WindowTitleText(session.workspacePath, !session.workSaved && !session.records.empty());
+    if (GetTitle() != title) SetTitle(title);
 }
 
 void MainFrame::OnFlowUnit(wxCommandEvent& event) {

@@ -140,6 +140,11 @@ public:
     // Command handlers (bound in the event table, command_table.cpp).
     void OnExit(wxCommandEvent& event);
     void OnClose(wxCloseEvent& event);
+    // The close question (and with a recording running, its stop): true
+    // when the window may go.
+    bool MayClose();
+    // File name, unsaved mark and the program's name in the title bar.
+    void RefreshTitle();
     void OnFlowUnit(wxCommandEvent& event);
     void OnShowTips(wxCommandEvent& event);
     void OnShowTipsChanged(wxCommandEvent& event);

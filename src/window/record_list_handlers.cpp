@@ -52,6 +52,7 @@ void MainFrame::RefreshRecordList() {
         recordList->SetItem(item, 4, row.volume);
     }
     FitColumnsToContent(recordList, kInitialColumnWidths);
+    RefreshTitle();
 }
 
 int MainFrame::ActionRecordIndex() const {

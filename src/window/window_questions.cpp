@@ -6,15 +6,52 @@
 #include <wx/log.h>
 #include <wx/msgdlg.h>
 
-#include "presentation/usb_failure_text.h"
+#include "presentation/desktop_texts.h"
 #include "presentation/meter_texts.h"
+#include "presentation/usb_failure_text.h"
+
+namespace {
+
+// Save, go on without saving, or cancel. Escape and the close box cancel:
+// only a button that says so lets work go.
+SessionQuestions::UnsavedChoice AskAboutUnsaved(wxWindow* parent, const wxString& text,
+                                                const wxString& caption, const wxString& discardLabel) {
+    wxMessageDialog question(parent, text, caption, wxYES_NO | wxCANCEL | wxICON_QUESTION | wxCENTRE);
+    question.SetYesNoCancelLabels(kSaveLabel, discardLabel, kCancelLabel);
+    switch (question.ShowModal()) {
+    case wxID_YES:
+        return SessionQuestions::UnsavedChoice::Save;
+    case wxID_NO:
+        return SessionQuestions::UnsavedChoice::Discard;
+    default:
+        return SessionQuestions::UnsavedChoice::Cancel;
+    }
+}
+
+} // namespace
 
 WindowQuestions::~WindowQuestions() = default;
 
-bool WindowQuestions::SaveBeforeReplacing() {
-    wxMessageDialog question(nullptr, L"Želite li spremiti podatke prije zamjene?", "Prije zamjene",
-                             wxYES_NO | wxICON_INFORMATION);
-    return question.ShowModal() == wxID_YES;
+SessionQuestions::UnsavedChoice WindowQuestions::SaveBeforeReplacing() {
+    return AskAboutUnsaved(parent, kReplaceQuestionText, kReplaceQuestionCaption, kReplaceDiscardLabel);
+}
+
+SessionQuestions::UnsavedChoice WindowQuestions::SaveBeforeClosing() {
+    return AskAboutUnsaved(parent, kCloseQuestionText, kCloseQuestionCaption, kCloseDiscardLabel);
+}
+
+SessionQuestions::UnsavedChoice WindowQuestions::StopRecordingBeforeClosing() {
+    wxMessageDialog question(parent, kRecordingCloseQuestionText, kCloseQuestionCaption,
+                             wxYES_NO | wxCANCEL | wxICON_QUESTION | wxCENTRE);
+    question.SetYesNoCancelLabels(kStopAndSaveLabel, kStopWithoutSavingLabel, kCancelLabel);
+    switch (question.ShowModal()) {
+    case wxID_YES:
+        return UnsavedChoice::Save;
+    case wxID_NO:
+        return UnsavedChoice::Discard;
+    default:
+        return UnsavedChoice::Cancel;
+    }
 }
 
 bool WindowQuestions::ChooseWorkspacePath(wxString& path) {
@@ -27,13 +64,16 @@ bool WindowQuestions::ChooseWorkspacePath(wxString& path) {
 }
 
 bool WindowQuestions::SaveDownloaded() {
-    wxMessageDialog save(nullptr, L"Spremiti dokumente na računalo?", "Spremiti nove podatke?",
+    wxMessageDialog save(parent, L"Spremiti dokumente na računalo?", "Spremiti nove podatke?",
                          wxYES_NO | wxICON_INFORMATION);
     return save.ShowModal() == wxID_YES;
 }
 
-bool WindowQuestions::ConfirmErase() {
-    wxMessageDialog question(nullptr, kEraseQuestionText, kEraseQuestionCaption, wxOK | wxCANCEL);
+bool WindowQuestions::ConfirmErase(unsigned unsavedEvents) {
+    // Enter must not erase: Cancel is the default.
+    wxMessageDialog question(parent, EraseQuestionText(unsavedEvents), kEraseQuestionCaption,
+                             wxOK | wxCANCEL | wxCANCEL_DEFAULT | wxICON_WARNING | wxCENTRE);
+    question.SetOKCancelLabels(kEraseConfirmLabel, kCancelLabel);
     return question.ShowModal() == wxID_OK;
 }
 
@@ -43,27 +83,45 @@ bool WindowQuestions::ChangeIntervalOverEvents(unsigned eventCount) {
     return question.ShowModal() == wxID_YES;
 }
 
-bool WindowQuestions::RestoreJournal(const Storage& record, int samples) {
-    const wxString question =
-        wxString::Format(L"Snimanje uživo \"%s\" (%s, %d uzoraka) nije pravilno završeno.\n"
-                         L"Želite li ga vratiti kao zapis? Ako odaberete Ne, snimka se briše.",
-                         record.GetTitle(), record.GetDateTimeText(), samples);
-    wxMessageDialog dialog(parent, question, L"Snimanje uživo", wxYES_NO | wxICON_QUESTION | wxCENTRE);
-    return dialog.ShowModal() == wxID_YES;
+SessionQuestions::JournalChoice WindowQuestions::RestoreJournal(const Storage& record, int samples,
+                                                                bool cleanStop) {
+    // Escape and the close box keep the journal for the next start.
+    wxMessageDialog dialog(
+        parent, JournalQuestionText(record.GetTitle(), record.GetDateTimeText(), samples, cleanStop),
+        kJournalQuestionCaption, wxYES_NO | wxCANCEL | wxICON_QUESTION | wxCENTRE);
+    dialog.SetYesNoCancelLabels(kJournalRestoreLabel, kJournalDiscardLabel, kJournalLaterLabel);
+    switch (dialog.ShowModal()) {
+    case wxID_YES:
+        return JournalChoice::Restore;
+    case wxID_NO: {
+        wxMessageDialog confirm(parent, JournalDiscardQuestionText(record.GetTitle()),
+                                kJournalQuestionCaption,
+                                wxOK | wxCANCEL | wxCANCEL_DEFAULT | wxICON_WARNING | wxCENTRE);
+        confirm.SetOKCancelLabels(kJournalDiscardConfirmLabel, kCancelLabel);
+        return confirm.ShowModal() == wxID_OK ? JournalChoice::Discard : JournalChoice::Keep;
+    }
+    default:
+        return JournalChoice::Keep;
+    }
 }
 
 void WindowQuestions::DownloadStarted(unsigned n) {
-    progress = std::make_unique<wxProgressDialog>(
-        L"Učitavanje…", wxString::Format(L"Učitavanje %u datoteka iz PMX memorije. Molimo pričekajte... ", n),
-        100, nullptr, wxPD_APP_MODAL | wxPD_AUTO_HIDE);
-    progress->Pulse();
+    progress = std::make_unique<wxProgressDialog>(kDownloadProgressCaption, DownloadProgressText(n),
+                                                  kProgressRange, parent, wxPD_APP_MODAL | wxPD_AUTO_HIDE);
 }
 
-void WindowQuestions::DownloadPulse() {
-    if (progress) progress->Pulse();
+void WindowQuestions::DownloadProgressed(std::size_t read, std::size_t total) {
+    if (!progress || total == 0) return;
+    const int value = static_cast<int>(static_cast<double>(std::min(read, total)) * kProgressRange / total);
+    // Full only once the whole memory is read; AUTO_HIDE would close it.
+    progress->Update(std::min(value, kProgressRange - 1));
 }
 
-void WindowQuestions::DownloadFinished() { progress.reset(); }
+void WindowQuestions::DownloadFinished() {
+    if (!progress) return;
+    progress->Hide();
+    progress.reset();
+}
 
 void WindowQuestions::TableDamaged(const MemoryDecodeResult& decoded) {
     // Shown now, before the user decides about saving.

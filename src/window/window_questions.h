@@ -14,14 +14,16 @@ public:
     explicit WindowQuestions(wxWindow* parent) : parent(parent) {}
     ~WindowQuestions() override;
 
-    bool SaveBeforeReplacing() override;
+    UnsavedChoice SaveBeforeReplacing() override;
+    UnsavedChoice SaveBeforeClosing() override;
+    UnsavedChoice StopRecordingBeforeClosing() override;
     bool ChooseWorkspacePath(wxString& path) override;
     bool SaveDownloaded() override;
-    bool ConfirmErase() override;
+    bool ConfirmErase(unsigned unsavedEvents) override;
     bool ChangeIntervalOverEvents(unsigned eventCount) override;
-    bool RestoreJournal(const Storage& record, int samples) override;
+    JournalChoice RestoreJournal(const Storage& record, int samples, bool cleanStop) override;
     void DownloadStarted(unsigned eventCount) override;
-    void DownloadPulse() override;
+    void DownloadProgressed(std::size_t bytesRead, std::size_t bytesTotal) override;
     void DownloadFinished() override;
     void TableDamaged(const MemoryDecodeResult& decoded) override;
     void SaveFailed(const wxString& message) override;
@@ -30,6 +32,7 @@ public:
     wxString ChosenFileName() const { return chosenFileName; }
 
 private:
+    static constexpr int kProgressRange = 1000;
     wxWindow* parent;
     std::unique_ptr<wxProgressDialog> progress;
     wxString chosenFileName;

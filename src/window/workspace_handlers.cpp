@@ -9,12 +9,13 @@
 #include "window/main_frame.h"
 #include "records/csv_export.h"
 #include "records/workspace_file.h"
+#include "presentation/desktop_texts.h"
 #include "window/window_questions.h"
 
 void MainFrame::SaveWorkspace() {
     WindowQuestions ask(this);
-    const bool named = session.workspacePath.empty();
-    if (session.Save(ask).ok() && named) SetTitle(ask.ChosenFileName());
+    session.Save(ask);
+    RefreshTitle();
 }
 
 void MainFrame::SaveWorkspaceAs() {
@@ -27,14 +28,19 @@ void MainFrame::SaveWorkspaceAs() {
         ask.SaveFailed(saved.message);
         return;
     }
-    SetTitle(ask.ChosenFileName());
+    RefreshTitle();
 }
 
 void MainFrame::OpenWorkspace(const wxString& path) {
     // The read-out named a sample of a record that is gone now.
     if (GetStatusBar() && GetStatusBar()->GetFieldsCount() > 1) SetStatusText(wxEmptyString, 1);
     const WorkspaceReadResult result = session.Open(path);
-    if (result.status != WorkspaceReadStatus::CannotOpen) RefreshFlowUnitChecks();
+    if (result.status == WorkspaceReadStatus::CannotOpen) {
+        // Nothing was read: the list, the chart and the title stay.
+        wxLogError("%s", CannotOpenWorkspaceText(path));
+        return;
+    }
+    RefreshFlowUnitChecks();
     RefreshRecordList();
     if (!result.ok()) wxLogError("%s", result.message);
 }
@@ -51,7 +57,6 @@ void MainFrame::OnOpenWorkspace(wxCommandEvent&) {
                         "VQD datoteke (*.vqd)|*.vqd", wxFD_OPEN);
     if (dialog.ShowModal() != wxID_OK) return;
     OpenWorkspace(dialog.GetPath());
-    SetTitle(dialog.GetFilename());
 }
 
 void MainFrame::OnSaveWorkspace(wxCommandEvent&) { SaveWorkspace(); }

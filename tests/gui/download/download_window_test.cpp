@@ -7,17 +7,20 @@
 #include "settings/app_settings.h"
 #include "crafted_image.h"
 #include "main_window_fixture.h"
+#include "presentation/desktop_texts.h"
 #include "presentation/meter_texts.h"
 #include "window/command_ids.h"
 #include "records/workspace_file.h"
 #include "sim/meter/meter_image.h"
+#include "sim/meter/meter_memory.h"
 #include "sim/usb_standin/standin_bus.h"
 
 namespace {
 
 const char* const kSaveText = "Spremiti dokumente na računalo?";
 const char* const kSaveCaption = "Spremiti nove podatke?";
-const char* const kEraseText = "Odaberite OK  kako biste izbrisali sve podatke sa PMX-2 uređaja";
+// After a download just saved, nothing on the meter is unsaved.
+const wxString kEraseText = EraseQuestionText(0);
 const char* const kEraseCaption = "Upozorenje: obrisati podatke";
 const char* const kReplaceText = "Želite li spremiti podatke prije zamjene?";
 
@@ -208,6 +211,19 @@ TEST_F(DownloadWindowTest, NoEraseWhenTheMeterLoggedMeanwhile) {
     EXPECT_TRUE(frame->session.workSaved);
 }
 
+TEST_F(DownloadWindowTest, AnEmptyMeterLeavesTheListAndTheChartAsTheyWere) {
+    Attach(ErasedMemory(MeterSettings{}, 0x0403));
+    OpenRecords({MakeRecord("A", 5), MakeRecord("B", 5)});
+    SelectOnly(1);
+    frame->ShowRecord(1);
+    wxTEST_DIALOG(PressAndPump(ID_DOWNLOAD), ExpectMessage(wxID_OK, kMeterEmptyText, kMeterEmptyCaption));
+    EXPECT_EQ(Titles(), (std::vector<wxString>{"A", "B"}));
+    EXPECT_EQ(frame->session.shownRecordIndex, 1);
+    EXPECT_TRUE(frame->deleteButton->IsEnabled());
+    EXPECT_EQ(frame->session.workspacePath, Path("ws.vqd"));
+    EXPECT_TRUE(frame->session.workSaved);
+}
+
 TEST_F(DownloadWindowTest, NoMeterSaysTheConnectionFailed) {
     PressAndPump(ID_DOWNLOAD);
     EXPECT_EQ(gui::LoggedTexts(), std::vector<std::string>{"USB spajanje neuspješno"});
@@ -215,17 +231,19 @@ TEST_F(DownloadWindowTest, NoMeterSaysTheConnectionFailed) {
 
 TEST_F(DownloadWindowTest, EraseButtonAsksFirst) {
     Attach(*BuildImage(DemoImagePlan(), nullptr));
-    standin::Bus::Get().ClearEvents();
-    wxTEST_DIALOG(PressAndPump(ID_ERASE_MEMORY), ExpectMessage(wxID_CANCEL, kEraseText, kEraseCaption));
-    EXPECT_TRUE(standin::Bus::Get().Events().empty());
+    // The question warns first: none of the three events was saved in this run.
+    const wxString question = EraseQuestionText(3);
+    ASSERT_EQ(question.find(L"Mjerač sadrži 3 zapisa koji nisu spremljeni na računalo."), 0u);
+    wxTEST_DIALOG(PressAndPump(ID_ERASE_MEMORY), ExpectMessage(wxID_CANCEL, question, kEraseCaption));
+    EXPECT_EQ(standin::Bus::Get().Trace().find("ctrl 40 13 "), std::string::npos);
     EXPECT_EQ(MeterEvents(), 3);
 
     Faults("on 13 times 2 refuse 9"); // the transfer and its repeat
-    wxTEST_DIALOG(PressAndPump(ID_ERASE_MEMORY), ExpectMessage(wxID_OK, kEraseText));
+    wxTEST_DIALOG(PressAndPump(ID_ERASE_MEMORY), ExpectMessage(wxID_OK, question));
     EXPECT_EQ(gui::LoggedTexts(), std::vector<std::string>{"Pročitajte kod neuspjele pogreške: 9"});
     EXPECT_EQ(MeterEvents(), 3);
 
-    wxTEST_DIALOG(PressAndPump(ID_ERASE_MEMORY), ExpectMessage(wxID_OK, kEraseText));
+    wxTEST_DIALOG(PressAndPump(ID_ERASE_MEMORY), ExpectMessage(wxID_OK, question));
     EXPECT_EQ(MeterEvents(), 0);
     EXPECT_NE(standin::Bus::Get().Trace().find("ctrl 40 13 0000 0000 1 500 -> 1\n"), std::string::npos);
 }

@@ -100,3 +100,37 @@ TestFolder::~TestFolder() {
 }
 
 } // namespace gui
+
+namespace gui {
+
+DesktopUser::DesktopUser(std::string titleRegex, std::string action) {
+    // Titles and keys come from the tests themselves, never from outside.
+    // Found in the window manager's list, looked for until it is there:
+    // xdotool reads only the old title property, which GTK leaves out for a
+    // title with letters like ž.
+    if (!titleRegex.empty() && titleRegex[0] == '^') titleRegex.erase(0, 1);
+    const std::string find =
+        "for i in $(seq 1 100); do id=$(wmctrl -l | sed -E 's/^(0x[0-9a-f]+) +-?[0-9]+ +[^ ]+ /\\1 /' "
+        "| grep -E '^0x[0-9a-f]+ " +
+        titleRegex +
+        "' | head -n1 | cut -d' ' -f1); "
+        "[ -n \"$id\" ] && break; sleep 0.2; done; [ -n \"$id\" ] || exit 1; ";
+    if (action == "close")
+        command = find + "wmctrl -i -c \"$id\"";
+    else
+        // A separate xdotool: chained after the search its keys would go to
+        // the window as sent events, which GTK ignores; alone they go
+        // through the X server's keyboard to the focused window.
+        command =
+            find + "xdotool windowactivate --sync \"$id\" 2>/dev/null && sleep 0.3 && xdotool " + action;
+    worker = std::make_unique<std::thread>([this] { status = std::system(command.c_str()); });
+}
+
+DesktopUser::~DesktopUser() { Done(); }
+
+bool DesktopUser::Done() {
+    if (worker && worker->joinable()) worker->join();
+    return status && *status == 0;
+}
+
+} // namespace gui

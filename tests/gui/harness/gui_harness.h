@@ -3,6 +3,8 @@
 // wxTEST_DIALOG go to GoogleTest rather than to a wx assert.
 #include <filesystem>
 #include <functional>
+#include <memory>
+#include <thread>
 #include <optional>
 #include <string>
 #include <vector>
@@ -94,6 +96,28 @@ public:
     ~RealDialogs();
     RealDialogs(const RealDialogs&) = delete;
     RealDialogs& operator=(const RealDialogs&) = delete;
+};
+
+// A person at the desktop, for tests registered with WINDOW_MANAGER: in the
+// background it waits for a window whose title matches titleRegex to appear,
+// brings it forward and then types through the X server as a keyboard does
+// (xdotool's commands: "key Escape", "key alt+s", "type NAME key Return"),
+// or with action "close" clicks
+// its close box (the window manager asks the window to close). Modal
+// dialogs must be real (RealDialogs).
+class DesktopUser {
+public:
+    DesktopUser(std::string titleRegex, std::string action);
+    ~DesktopUser();
+    DesktopUser(const DesktopUser&) = delete;
+    DesktopUser& operator=(const DesktopUser&) = delete;
+    // Waits for it; true when the window appeared and the action was done.
+    bool Done();
+
+private:
+    std::string command;
+    std::optional<int> status;
+    std::unique_ptr<std::thread> worker;
 };
 
 } // namespace gui

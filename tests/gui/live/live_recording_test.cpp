@@ -334,10 +334,14 @@ TEST_F(LiveWindowTest, RestoresAKilledRecordingWhenAskedAndKeepsItsJournalUntilS
     EXPECT_FALSE(std::filesystem::exists(path));
 }
 
-TEST_F(LiveWindowTest, DeclinedRestoreDiscardsTheJournal) {
+TEST_F(LiveWindowTest, ARecordingIsDiscardedOnlyAfterAConfirmation) {
     const std::string path = LeaveJournal(journals, 3);
     LeaveJournal(journals, 0); // nothing in it: removed without a question
-    wxTEST_DIALOG(StartWindow(), ExpectMessage(wxID_NO));
+    // "Odbaci…", then the confirmation cancelled: kept for the next start.
+    wxTEST_DIALOG(StartWindow(), ExpectMessage(wxID_NO), ExpectMessage(wxID_CANCEL));
+    EXPECT_TRUE(frame->session.records.empty());
+    EXPECT_EQ(HeldOrLeftJournals(), 1u);
+    wxTEST_DIALOG(frame->OfferJournalRestore(), ExpectMessage(wxID_NO), ExpectMessage(wxID_OK));
     EXPECT_TRUE(frame->session.records.empty());
     EXPECT_EQ(HeldOrLeftJournals(), 0u);
 }

@@ -40,7 +40,7 @@ TEST_F(StartUpTest, FirstRunShowsTipsAndWritesTheDefaultsAtExit) {
     EXPECT_FALSE(frame->flowUnitItems[3]->IsChecked());
     EXPECT_FALSE(frame->absoluteTimeItem->IsChecked());
     EXPECT_EQ(frame->pressureUnitLabel->GetLabel(), "Bar");
-    EXPECT_EQ(frame->GetTitle(), "Bez naslova");
+    EXPECT_EQ(frame->GetTitle(), wxString(L"Bez naslova – PMX Flow Monitoring"));
     EXPECT_EQ(frame->GetStatusBar()->GetStatusText(0),
               wxString(L"Dobrodošli u software PMX-4.8 Flow Monitoring"));
     EXPECT_EQ(frame->GetStatusBar()->GetFieldsCount(), 2);
@@ -112,12 +112,13 @@ TEST_F(StartUpTest, ClosingWithUnsavedRecordsAsks) {
     frame->session.records.push_back(MakeRecord("a", 3));
     frame->session.workSaved = false;
     const wchar_t* question = L"Želite li spremiti podatke prilikom zatvaranja?";
-    // Yes keeps the window open (the user saves next).
-    wxTEST_DIALOG(frame->Close(false), ExpectMessage(wxID_YES, question, "Prije zatvaranja"));
+    // Cancel keeps the window open; so does Save when no name is given.
+    wxTEST_DIALOG(frame->Close(false), ExpectMessage(wxID_CANCEL, question, "Prije zatvaranja"));
+    wxTEST_DIALOG(frame->Close(false), ExpectMessage(wxID_YES, question), ExpectFile("", wxID_CANCEL));
     gui::PumpEvents();
     EXPECT_TRUE(frame->IsShown());
     EXPECT_FALSE(wxTheApp->IsScheduledForDestruction(frame));
-    // No closes.
+    // Closing without saving closes.
     wxTEST_DIALOG(Menu(ID_EXIT), ExpectMessage(wxID_NO, question));
     EXPECT_TRUE(wxTheApp->IsScheduledForDestruction(frame));
     frame = nullptr;

@@ -8,6 +8,7 @@
 #include <wx/listctrl.h>
 #include <wx/menu.h>
 
+#include "presentation/desktop_texts.h"
 #include "settings/app_settings.h"
 #include "window/application.h"
 #include "main_window_fixture.h"
@@ -39,18 +40,21 @@ TEST_F(WorkspaceCommandsTest, OpeningAVersion2FileListsItsRecordsAndResetsTheFlo
     EXPECT_TRUE(frame->flowUnitItems[0]->IsChecked());
     EXPECT_FALSE(frame->flowUnitItems[3]->IsChecked());
     EXPECT_TRUE(frame->session.workSaved);
-    EXPECT_EQ(frame->GetTitle(), "stari.vqd");
+    EXPECT_EQ(frame->GetTitle(), WindowTitleText(Path("stari.vqd"), false));
     EXPECT_EQ(frame->session.workspacePath, Path("stari.vqd"));
 }
 
-TEST_F(WorkspaceCommandsTest, AFileThatCannotBeOpenedIsReported) {
+TEST_F(WorkspaceCommandsTest, AFileThatCannotBeOpenedChangesNothing) {
     OpenRecords({MakeRecord("a", 2)});
+    frame->ShowRecord(0);
+    const wxString title = frame->GetTitle();
     frame->OpenWorkspace(Path("nema.vqd"));
-    ASSERT_EQ(gui::LoggedErrors().size(), 1u);
-    EXPECT_EQ(gui::LoggedErrors()[0], "Cannot open File for Reading");
-    EXPECT_TRUE(frame->session.records.empty());
-    EXPECT_EQ(frame->recordList->GetItemCount(), 0);
-    EXPECT_EQ(frame->session.workspacePath, Path("nema.vqd"));
+    EXPECT_EQ(gui::LoggedErrors(), std::vector<wxString>{CannotOpenWorkspaceText(Path("nema.vqd"))});
+    EXPECT_EQ(frame->session.records.size(), 1u);
+    EXPECT_EQ(frame->recordList->GetItemCount(), 1);
+    EXPECT_EQ(frame->session.shownRecordIndex, 0);
+    EXPECT_EQ(frame->session.workspacePath, Path("ws.vqd"));
+    EXPECT_EQ(frame->GetTitle(), title);
 }
 
 TEST_F(WorkspaceCommandsTest, SaveAsAppendsTheExtensionAndReadsBack) {
@@ -61,7 +65,7 @@ TEST_F(WorkspaceCommandsTest, SaveAsAppendsTheExtensionAndReadsBack) {
     EXPECT_TRUE(fs::exists(dir / "test.vqd"));
     EXPECT_TRUE(frame->session.workSaved);
     EXPECT_EQ(frame->session.workspacePath, Path("test.vqd"));
-    EXPECT_EQ(frame->GetTitle(), "test");
+    EXPECT_EQ(frame->GetTitle(), WindowTitleText(Path("test.vqd"), false)) << "the name as saved";
     frame->OpenWorkspace(Path("test.vqd"));
     ASSERT_EQ(frame->session.records.size(), 1u);
     EXPECT_EQ(frame->session.records[0].GetTitle(), wxString(L"Mjerenje č"));
@@ -75,7 +79,7 @@ TEST_F(WorkspaceCommandsTest, SaveWithoutAPathAndCancelLeavesTheWorkUnsaved) {
     EXPECT_FALSE(frame->session.workSaved);
     // So closing still asks.
     wxTEST_DIALOG(frame->Close(false),
-                  ExpectMessage(wxID_YES, L"Želite li spremiti podatke prilikom zatvaranja?"));
+                  ExpectMessage(wxID_CANCEL, L"Želite li spremiti podatke prilikom zatvaranja?"));
 }
 
 // The disk fills up half way through the save (a file size limit stands in
@@ -123,14 +127,13 @@ TEST_F(WorkspaceCommandsTest, AWorkspaceNamedAtStartUpIsOpened) {
     ASSERT_EQ(frame->session.records.size(), 1u);
     EXPECT_EQ(frame->session.records[0].GetTitle(), "Stari");
     EXPECT_EQ(frame->recordList->GetItemCount(), 1);
-    EXPECT_EQ(frame->GetTitle(), "stari.vqd");
+    EXPECT_EQ(frame->GetTitle(), WindowTitleText(Path("stari.vqd"), false));
     EXPECT_TRUE(frame->session.workSaved);
 
     gui::ClearLoggedErrors();
     OpenStartWorkspace(frame, Path("nema.vqd"));
-    EXPECT_TRUE(frame->session.records.empty());
-    EXPECT_EQ(frame->recordList->GetItemCount(), 0);
-    EXPECT_EQ(gui::LoggedErrors(), std::vector<wxString>{"Cannot open File for Reading"});
+    EXPECT_EQ(frame->recordList->GetItemCount(), 1);
+    EXPECT_EQ(gui::LoggedErrors(), std::vector<wxString>{CannotOpenWorkspaceText(Path("nema.vqd"))});
 }
 
 TEST_F(WorkspaceCommandsTest, AFolderInTheWayIsReported) {

@@ -18,10 +18,11 @@ protected:
         return *meters.back();
     }
     MeterDownload Run() {
-        pulses = 0;
+        read.clear();
         startedWith = -1;
-        DownloadProgress progress{[this](unsigned n) { startedWith = static_cast<int>(n); },
-                                  [this] { ++pulses; }};
+        DownloadProgress progress{
+            [this](unsigned n) { startedWith = static_cast<int>(n); },
+            [this](std::size_t bytes, std::size_t total) { read.emplace_back(bytes, total); }};
         return DownloadMeterMemory(usb, settings, progress);
     }
     static int Count(const std::string& text, const std::string& what) {
@@ -32,7 +33,7 @@ protected:
 
     PelkUSB usb;
     AppSettings settings;
-    int pulses = 0;
+    std::vector<std::pair<std::size_t, std::size_t>> read; // bytes read, of total
     int startedWith = -1;
 };
 
@@ -47,7 +48,13 @@ TEST_F(Download, ReadsBlockTableAndSampleAreaOnly) {
     EXPECT_EQ(settings.flowUnit, 2);
     EXPECT_EQ(settings.serialNumber, 1001);
     EXPECT_EQ(startedWith, 3);
-    EXPECT_EQ(pulses, 1 + 2 * 3);
+    // Progress by the chunk, up to every byte read of the table and the samples.
+    ASSERT_FALSE(read.empty());
+    for (std::size_t i = 1; i < read.size(); ++i) EXPECT_GT(read[i].first, read[i - 1].first);
+    EXPECT_EQ(read.back().first, read.back().second);
+    std::size_t samples = 0;
+    for (const Storage& record : d.decoded.records) samples += static_cast<std::size_t>(record.SampleCount());
+    EXPECT_EQ(read.back().second, 41 + 3 * 9 + 3 * samples) << "block, table, samples";
 
     const MemoryDecodeResult expected = DecodeMemoryImage(image, 0x0403, 2);
     ASSERT_EQ(d.decoded.records.size(), 3u);

@@ -19,22 +19,49 @@ namespace {
 // Answers as a test sets them, and notes what was asked.
 class ScriptedAnswers : public SessionQuestions {
 public:
-    bool saveBeforeReplacing = false;
+    UnsavedChoice replace = UnsavedChoice::Discard;
+    UnsavedChoice close = UnsavedChoice::Cancel;
+    UnsavedChoice stopRecording = UnsavedChoice::Cancel;
     wxString path; // empty: no name given
     bool saveDownloaded = true;
     bool erase = false;
-    bool restore = true;
+    JournalChoice restore = JournalChoice::Restore;
     bool changeInterval = false;
     std::vector<std::string> asked;
+    std::vector<unsigned> eraseWarnings;        // the unsaved events each erase question named
+    std::vector<bool> cleanStops;               // each journal question's
+    std::vector<std::size_t> bytesRead, totals; // the download's progress
 
-    bool SaveBeforeReplacing() override { return Note("save before replacing", saveBeforeReplacing); }
+    UnsavedChoice SaveBeforeReplacing() override {
+        asked.push_back("save before replacing");
+        return replace;
+    }
+    UnsavedChoice SaveBeforeClosing() override {
+        asked.push_back("save before closing");
+        return close;
+    }
+    UnsavedChoice StopRecordingBeforeClosing() override {
+        asked.push_back("stop recording");
+        return stopRecording;
+    }
     bool ChooseWorkspacePath(wxString& chosen) override {
         chosen = path;
         return Note("path", !path.empty());
     }
     bool SaveDownloaded() override { return Note("save downloaded", saveDownloaded); }
-    bool ConfirmErase() override { return Note("erase", erase); }
-    bool RestoreJournal(const Storage&, int) override { return Note("restore", restore); }
+    bool ConfirmErase(unsigned unsaved) override {
+        eraseWarnings.push_back(unsaved);
+        return Note("erase", erase);
+    }
+    JournalChoice RestoreJournal(const Storage&, int, bool cleanStop) override {
+        cleanStops.push_back(cleanStop);
+        asked.push_back("restore");
+        return restore;
+    }
+    void DownloadProgressed(std::size_t read, std::size_t total) override {
+        bytesRead.push_back(read);
+        totals.push_back(total);
+    }
     bool ChangeIntervalOverEvents(unsigned) override { return Note("change interval", changeInterval); }
     void DownloadStarted(unsigned) override { asked.push_back("progress"); }
     void DownloadFinished() override { asked.push_back("progress closed"); }
@@ -112,6 +139,120 @@ TEST_F(WorkSessionTest, DownloadSavesReadsBackAndErasesOnlyWhenAsked) {
     const std::vector<std::string> order = {"progress", "progress closed", "save downloaded", "path",
                                             "erase"};
     EXPECT_EQ(ask.asked, order);
+    // Progress by the bytes read, up to all of them.
+    ASSERT_FALSE(ask.bytesRead.empty());
+    EXPECT_TRUE(std::is_sorted(ask.bytesRead.begin(), ask.bytesRead.end()));
+    EXPECT_EQ(ask.bytesRead.back(), ask.totals.back());
+    EXPECT_GT(ask.totals.back(), 1000u);
+}
+
+TEST_F(WorkSessionTest, UnsavedRecordsGoOnlyOnAnAnswerThatSaysSo) {
+    using Choice = SessionQuestions::UnsavedChoice;
+    struct Case {
+        const char* name;
+        bool closing;
+        Choice answer;
+        bool pathGiven;
+        bool goesOn;
+        bool savedFile;
+    };
+    for (const Case c : {Case{"close: save", true, Choice::Save, true, true, true},
+                         Case{"close: save, no name given", true, Choice::Save, false, false, false},
+                         Case{"close: without saving", true, Choice::Discard, false, true, false},
+                         Case{"close: cancel (Escape)", true, Choice::Cancel, false, false, false},
+                         Case{"replace: save", false, Choice::Save, true, true, true},
+                         Case{"replace: without saving", false, Choice::Discard, false, true, false},
+                         Case{"replace: cancel (Escape)", false, Choice::Cancel, false, false, false}}) {
+        WorkSession session(settings);
+        session.records.push_back(Record("A", 3));
+        ScriptedAnswers ask;
+        (c.closing ? ask.close : ask.replace) = c.answer;
+        if (c.pathGiven) ask.path = Path(std::string(c.name).substr(0, 5));
+        const bool goesOn = c.closing ? session.ConfirmClose(ask) : session.ConfirmReplace(ask);
+        EXPECT_EQ(goesOn, c.goesOn) << c.name;
+        EXPECT_EQ(session.workSaved, c.savedFile) << c.name;
+        EXPECT_EQ(session.records.size(), 1u) << c.name;
+    }
+    // Nothing unsaved: nothing asked.
+    WorkSession saved(settings);
+    ScriptedAnswers ask;
+    EXPECT_TRUE(saved.ConfirmClose(ask));
+    EXPECT_TRUE(ask.asked.empty());
+}
+
+TEST_F(WorkSessionTest, ClosingWhileRecordingStopsFirstAndKeepsTheJournalUnlessSaved) {
+    using Choice = SessionQuestions::UnsavedChoice;
+    AddEmptyMeter();
+    for (const Choice answer : {Choice::Cancel, Choice::Discard, Choice::Save}) {
+        WorkSession session(settings);
+        session.journalDirectory = dir + "/journals";
+        ASSERT_EQ(session.LiveStart(wxDateTime::Now()).status, LiveSession::StartStatus::Started);
+        clock.Advance(3000);
+        ASSERT_GT(session.LiveTick().added, 0);
+        ScriptedAnswers ask;
+        ask.stopRecording = answer;
+        ask.path = Path("uzivo.vqd");
+        const bool closes = session.ConfirmClose(ask);
+        EXPECT_EQ(ask.asked.front(), "stop recording");
+        if (answer == Choice::Cancel) {
+            EXPECT_FALSE(closes);
+            EXPECT_TRUE(session.Recording());
+            session.LiveStop();
+            session.ReleaseKeptJournals();
+            continue;
+        }
+        EXPECT_TRUE(closes);
+        EXPECT_FALSE(session.Recording());
+        const std::vector<std::string> left = LeftoverLiveJournals(dir + "/journals");
+        if (answer == Choice::Save) {
+            EXPECT_TRUE(session.workSaved);
+            EXPECT_TRUE(left.empty());
+        } else {
+            // What the next start offers: a stopped recording, not a crash.
+            session.keptJournals.clear();
+            ASSERT_EQ(LeftoverLiveJournals(dir + "/journals").size(), 1u);
+            const LiveJournalContents contents = ReadLiveJournal(LeftoverLiveJournals(dir + "/journals")[0]);
+            EXPECT_TRUE(contents.cleanStop);
+            EXPECT_FALSE(contents.tailDropped);
+            EXPECT_EQ(contents.samples, session.records[0].SampleCount());
+            std::filesystem::remove_all(dir + "/journals");
+        }
+    }
+}
+
+TEST_F(WorkSessionTest, AnEmptyMeterReplacesNothing) {
+    AddEmptyMeter();
+    WorkSession session(settings);
+    session.records.push_back(Record("A", 3));
+    ASSERT_TRUE(session.SaveAs(Path("A.vqd")).ok());
+    session.shownRecordIndex = 0;
+    ScriptedAnswers ask;
+    ask.path = Path("prazno.vqd");
+    const WorkSession::DownloadResult d = session.Download(ask);
+    EXPECT_TRUE(d.emptyMeter);
+    EXPECT_FALSE(d.replaced);
+    ASSERT_EQ(session.records.size(), 1u);
+    EXPECT_EQ(session.shownRecordIndex, 0);
+    EXPECT_EQ(session.workspacePath, Path("A.vqd"));
+    EXPECT_TRUE(session.workSaved);
+    EXPECT_FALSE(std::filesystem::exists(dir + "/prazno.vqd"));
+}
+
+TEST_F(WorkSessionTest, TheEraseQuestionNamesEventsNotSavedInThisRun) {
+    SimulatedMeter& meter = AddDemoMeter();
+    WorkSession session(settings);
+    ScriptedAnswers ask;
+    EXPECT_EQ(session.Erase(ask).status, WorkSession::EraseStatus::Declined);
+    ask.path = Path("d.vqd");
+    ASSERT_TRUE(session.Download(ask).save.ok());
+    EXPECT_EQ(session.Erase(ask).status, WorkSession::EraseStatus::Declined);
+    // Saved in this run: no warning, after the download and at the button alike.
+    EXPECT_EQ(ask.eraseWarnings, (std::vector<unsigned>{3, 0, 0}));
+    // Another session (another run) has saved nothing of them.
+    WorkSession next(settings);
+    next.Erase(ask);
+    EXPECT_EQ(ask.eraseWarnings.back(), 3u);
+    EXPECT_EQ(meter.Memory()[2], 3) << "never erased";
 }
 
 TEST_F(WorkSessionTest, NothingIsErasedUnlessTheFileReadsBack) {
@@ -152,7 +293,7 @@ TEST_F(WorkSessionTest, UnsavedRecordsAreKeptWhenTheirSaveFails) {
     WorkSession session(settings);
     session.records.push_back(Record("A", 4));
     ScriptedAnswers ask;
-    ask.saveBeforeReplacing = true; // but no name is given
+    ask.replace = SessionQuestions::UnsavedChoice::Save; // but no name is given
     const WorkSession::DownloadResult d = session.Download(ask);
     EXPECT_TRUE(d.cancelled);
     ASSERT_EQ(session.records.size(), 1u);
@@ -235,7 +376,14 @@ TEST_F(WorkSessionTest, JournalsAreRestoredAtTheTopOrSetAside) {
     session.workSaved = true;
     session.shownRecordIndex = 0;
     ScriptedAnswers ask;
+    // "Later" (Escape, the close box) keeps it for the next start.
+    ask.restore = SessionQuestions::JournalChoice::Keep;
+    EXPECT_EQ(session.RestoreJournals(ask), 0);
+    EXPECT_EQ(LeftoverLiveJournals(journals).size(), 1u);
+    ask.restore = SessionQuestions::JournalChoice::Restore;
     EXPECT_EQ(session.RestoreJournals(ask), 1);
+    // It was stopped, then left unsaved: not taken for a crash.
+    EXPECT_EQ(ask.cleanStops, (std::vector<bool>{true, true}));
     ASSERT_EQ(session.records.size(), 2u);
     EXPECT_EQ(session.records[1].GetTitle(), "A");
     EXPECT_EQ(session.shownRecordIndex, 1);
@@ -286,8 +434,11 @@ TEST_F(WorkSessionTest, ADamagedWorkspaceIsNeverTheSaveTarget) {
     EXPECT_TRUE(session.workspacePath.empty());
     EXPECT_FALSE(session.workSaved);
 
+    // A file that cannot be read changes nothing.
+    const std::size_t kept = session.records.size();
     EXPECT_EQ(session.Open(Path("nema.vqd")).status, WorkspaceReadStatus::CannotOpen);
-    EXPECT_TRUE(session.records.empty());
+    EXPECT_EQ(session.records.size(), kept);
+    EXPECT_TRUE(session.workspacePath.empty());
     EXPECT_TRUE(session.Open(Path("ws.vqd")).ok());
     EXPECT_TRUE(session.workSaved);
     EXPECT_EQ(session.records.size(), 2u);
@@ -351,6 +502,10 @@ TEST_F(WorkSessionTest, AnEraseCountsOnlyWhenTheMeterReadsBackEmpty) {
 }
 
 TEST_F(WorkSessionTest, OneProgramAtATimeOnAMeter) {
+    // The test's own lock folder, then the one the run had (every test runs
+    // with a private one: the machine-wide folder is shared with other runs).
+    const char* runLocks = std::getenv("PMX_METER_LOCK_DIR");
+    const std::string runLockDir = runLocks ? runLocks : "";
     setenv("PMX_METER_LOCK_DIR", dir.c_str(), 1);
     AddDemoMeter();
     // Two programs: each has its own session and its own link to the meter.
@@ -369,7 +524,7 @@ TEST_F(WorkSessionTest, OneProgramAtATimeOnAMeter) {
     ConfigureRequest request;
     request.pressureUnit = 'p';
     EXPECT_TRUE(other.Configure(SettingsBlock{}, request, yes, [](const SettingsMessage&) {}).meterBusy);
-    EXPECT_EQ(yes.asked, std::vector<std::string>{"erase"}) << "asked, then refused: nothing sent";
+    EXPECT_TRUE(yes.asked.empty()) << "refused before any question: nothing sent";
     EXPECT_EQ(Count(Trace(), "ctrl 40 "), 0);
     // The recording program itself goes on using it.
     EXPECT_FALSE(recording.ReadStatus().meterBusy);
@@ -377,7 +532,10 @@ TEST_F(WorkSessionTest, OneProgramAtATimeOnAMeter) {
     recording.LiveStop();
     EXPECT_FALSE(other.ReadStatus().meterBusy);
     EXPECT_FALSE(other.Download(yes).meterBusy);
-    unsetenv("PMX_METER_LOCK_DIR");
+    if (runLocks)
+        setenv("PMX_METER_LOCK_DIR", runLockDir.c_str(), 1);
+    else
+        unsetenv("PMX_METER_LOCK_DIR");
 }
 
 TEST_F(WorkSessionTest, ADownloadIsNeverSavedInThePlaceOfAFifo) {

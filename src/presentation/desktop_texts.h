@@ -1,0 +1,47 @@
+#pragma once
+#include <wx/string.h>
+
+// The window's questions about unsaved work, the meter's memory and left-over
+// recordings, with the labels of their buttons; and the download's progress.
+
+// Closing with unsaved records.
+extern const wxString kCloseQuestionCaption;
+extern const wxString kCloseQuestionText;
+extern const wxString kCloseSaveLabel;
+extern const wxString kCloseDiscardLabel;
+// Closing while a recording runs.
+extern const wxString kRecordingCloseQuestionText;
+extern const wxString kStopAndSaveLabel;
+extern const wxString kStopWithoutSavingLabel;
+// The title bar: the workspace's file name (or "Bez naslova"), an unsaved
+// mark, the program's name.
+wxString WindowTitleText(const wxString& workspacePath, bool unsaved);
+// Replacing unsaved records (open, download).
+extern const wxString kReplaceQuestionCaption;
+extern const wxString kReplaceQuestionText;
+extern const wxString kReplaceDiscardLabel;
+extern const wxString kSaveLabel;
+extern const wxString kCancelLabel;
+
+// The erase question; unsavedEvents > 0 puts a warning first.
+wxString EraseQuestionText(unsigned unsavedEvents);
+extern const wxString kEraseConfirmLabel;
+
+// A workspace file that could not be read at all (path inserted).
+wxString CannotOpenWorkspaceText(const wxString& path);
+// A download found no event on the meter.
+extern const wxString kMeterEmptyText;
+extern const wxString kMeterEmptyCaption;
+// The download's progress window.
+extern const wxString kDownloadProgressCaption;
+wxString DownloadProgressText(unsigned eventCount);
+
+// A recording left over from an earlier run (cleanStop: stopped but never
+// saved; otherwise cut off).
+wxString JournalQuestionText(const wxString& title, const wxString& date, int samples, bool cleanStop);
+extern const wxString kJournalQuestionCaption;
+extern const wxString kJournalRestoreLabel;
+extern const wxString kJournalLaterLabel;
+extern const wxString kJournalDiscardLabel;
+wxString JournalDiscardQuestionText(const wxString& title);
+extern const wxString kJournalDiscardConfirmLabel;
