@@ -7,6 +7,7 @@
 #include "records/file_refusal_texts.h"
 #include "records/file_text_encoding.h"
 #include "records/fixed_decimal.h"
+#include "records/flow_units.h"
 #include "records/regular_file.h"
 
 CsvUnitTexts CsvUnits(const Storage& record, int flowUnitSelection) {
@@ -80,6 +81,8 @@ wxString CsvField(const wxString& text) {
 }
 
 std::string CsvBytes(const wxString& path, const Storage& record, int flowUnitSelection) {
+    if (ShownInOtherFlowUnit(record, flowUnitSelection))
+        return CsvBytes(path, RecordInFlowUnit(record, flowUnitSelection), flowUnitSelection);
     const CsvUnitTexts units = CsvUnits(record, flowUnitSelection);
     // Texts typed by the user (or read from a file) may hold commas, quotes
     // and line breaks: quoted, they stay one field of one row.
