@@ -117,6 +117,10 @@ std::string CsvBytes(const wxString& path, const Storage& record, int flowUnitSe
 
 CsvWriteResult WriteCsv(const wxString& path, const Storage& record, const AppSettings& settings,
                         const wxString& keepPath) {
+    return WriteCsvBytes(path, CsvBytes(path, record, settings.flowUnit), keepPath);
+}
+
+CsvWriteResult WriteCsvBytes(const wxString& path, const std::string& bytes, const wxString& keepPath) {
     CsvWriteResult result;
     const wxString cannotWrite = wxString(L"Nije mogu\u0107e zapisati Excel dokument ") + path + L": ";
     if (!keepPath.empty() && IsSameFile(path, keepPath)) {
@@ -129,7 +133,7 @@ CsvWriteResult WriteCsv(const wxString& path, const Storage& record, const AppSe
             file.TargetNotAFile() ? cannotWrite + file.ErrorText() + L"." : CsvCannotOpenMessage();
         return result;
     }
-    if (file.Write(CsvBytes(path, record, settings.flowUnit)) && file.Commit()) {
+    if (file.Write(bytes) && file.Commit()) {
         result.ok = true;
         return result;
     }

@@ -1,4 +1,6 @@
-// pmxflow-cli's flow units, run as a user would run them.
+// pmxflow-cli's flow units and its two CSV forms, run as a user would run
+// them; the CSV files are read by a real spreadsheet program (gnumeric's
+// ssconvert) under the locale each form is made for.
 #include <sys/wait.h>
 
 #include <cmath>
@@ -9,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "csv_reader.h"
 #include "mini_json.h"
 #include "records/flow_units.h"
 #include "records/workspace_file.h"
@@ -33,6 +36,16 @@ Storage Minutes() {
         volume += q;
         s.AddSample(static_cast<float>(s.SampleCount() + 1) * 60, q, 3, volume);
     }
+    return s;
+}
+
+// Samples as the meter logs them, with flows and pressures of every size.
+Storage Logged(const wxString& dateTime) {
+    Storage s(dateTime, 2000, 1, 0, kFlowLitresPerMinute, 1);
+    s.SetCalibration(10, 3, 50, kPressureBar);
+    for (int i = 0; i < 60; ++i) s.AddRawSample((i * 977) % 1500 + (i % 7), 20 + (i * 37) % 900);
+    s.SetTitle(wxString::FromUTF8("Ulaz; \"Čvor\", 2"));
+    s.SetInformation("Zona B");
     return s;
 }
 
@@ -155,6 +168,120 @@ TEST_F(CliUnits, ConvertKeepsEachRecordsUnit) {
     ASSERT_EQ(list.status, 0) << list.err;
     // Volumes in the unit the window selects on opening: the last record's, litres.
     EXPECT_EQ(Lines(list.out)[0].substr(Lines(list.out)[0].rfind('\t') + 1), "90.00");
+}
+
+// A spreadsheet program run in a locale of its own: a Croatian one is made
+// from the locale sources into the test's folder when the system has none.
+class Spreadsheet {
+public:
+    explicit Spreadsheet(const fs::path& folder) : locales(folder / "locales") {}
+
+    // The cells of a CSV file as the spreadsheet reads it under locale
+    // ("C" or "hr_HR.UTF-8"), numbers written out in full with a decimal
+    // point, dates as day numbers.
+    std::optional<std::vector<csv::Row>> Read(const fs::path& file, const std::string& locale) {
+        std::string env = "LC_ALL=" + locale;
+        if (locale != "C") {
+            if (!fs::exists(locales / locale)) {
+                fs::create_directories(locales);
+                const std::string make = "localedef -i hr_HR -f UTF-8 '" + (locales / locale).string() + "'";
+                if (std::system(make.c_str()) != 0 || !fs::exists(locales / locale)) return std::nullopt;
+            }
+            env = "LOCPATH='" + locales.string() + "' " + env;
+        }
+        const fs::path out = file.string() + ".cells";
+        const std::string command = env +
+                                    " ssconvert --export-type=Gnumeric_stf:stf_assistant "
+                                    "-O 'locale=C format=raw separator=,' '" +
+                                    file.string() + "' '" + out.string() + "' >/dev/null 2>&1";
+        if (std::system(command.c_str()) != 0) return std::nullopt;
+        std::ifstream in(out, std::ios::binary);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        return csv::Parse(ss.str());
+    }
+
+private:
+    fs::path locales;
+};
+
+bool AsNumber(const std::string& cell, double& value) {
+    if (cell.empty()) return false;
+    char* end = nullptr;
+    value = std::strtod(cell.c_str(), &end);
+    return end == cell.c_str() + cell.size();
+}
+
+double Tolerance(int decimals) { return 0.5 * std::pow(10.0, -decimals) + 1e-9; }
+
+// Both forms through ssconvert in each flow unit: every number of the
+// Croatian form arrives as a number equal to the default form's within
+// their roundings and to the record's within its own decimals, the date and
+// time as a date, and the texts whole.
+TEST_F(CliUnits, BothCsvFormsReadInASpreadsheet) {
+    Write("ws.vqd", {Logged("5/06/2011 9:07:03"), Logged("")});
+    Spreadsheet spreadsheet(dir);
+    struct Case {
+        int unit;
+        const char* flowTitle;
+        int flowDecimals, volumeDecimals;
+    };
+    for (const Case& c : {Case{0, "Protok (L/min)", 2, 1}, Case{1, "Protok (L/s)", 3, 1},
+                          Case{2, "Protok (M³/h)", 3, 4}, Case{3, "Protok (G/min)", 2, 1}}) {
+        const std::string unit = std::to_string(c.unit);
+        const Storage record = RecordInFlowUnit(Logged("5/06/2011 9:07:03"), c.unit);
+        ASSERT_EQ(Cli("export-csv ws.vqd 1 d.csv --flow-unit " + unit).status, 0);
+        const Outcome hr = Cli("export-csv ws.vqd 1 h.csv --format hr --flow-unit " + unit);
+        ASSERT_EQ(hr.status, 0) << hr.err;
+        EXPECT_EQ(Get("h.csv").rfind("\xEF\xBB\xBF", 0), 0u) << "a byte order mark first";
+        const auto plain = spreadsheet.Read(dir / "d.csv", "C");
+        const auto croatian = spreadsheet.Read(dir / "h.csv", "hr_HR.UTF-8");
+        ASSERT_TRUE(plain && croatian) << "ssconvert or the Croatian locale failed";
+        ASSERT_EQ(croatian->size(), 6u + 60u);
+        ASSERT_EQ(plain->size(), croatian->size());
+
+        const csv::Row& title = (*croatian)[1];
+        ASSERT_GE(title.size(), 2u);
+        EXPECT_EQ(title[1], "Ulaz; \"Čvor\", 2 5/06/2011 9:07:03") << "one cell, letters whole";
+        const csv::Row& header = (*croatian)[5];
+        ASSERT_EQ(header.size(), 5u);
+        EXPECT_EQ(header[0], "Datum i vrijeme");
+        EXPECT_EQ(header[2], c.flowTitle);
+
+        const int decimals[] = {2, c.flowDecimals, c.volumeDecimals, 2};
+        for (std::size_t i = 0; i < 60; ++i) {
+            const csv::Row& h = (*croatian)[6 + i];
+            const csv::Row& d = (*plain)[6 + i];
+            ASSERT_EQ(h.size(), 5u) << i;
+            ASSERT_EQ(d.size(), 4u) << i;
+            const Sample exact = record.SampleAt(static_cast<int>(i));
+            const double values[] = {exact.time, exact.flow, exact.volume, exact.pressure};
+            for (std::size_t col = 0; col < 4; ++col) {
+                double got = 0, byDefault = 0;
+                ASSERT_TRUE(AsNumber(h[col + 1], got))
+                    << "row " << i << " column " << col << ": " << h[col + 1];
+                ASSERT_TRUE(AsNumber(d[col], byDefault)) << d[col];
+                EXPECT_NEAR(got, values[col], Tolerance(decimals[col]) + 1e-6 * std::fabs(values[col]))
+                    << "unit " << unit << " row " << i << " column " << col;
+                EXPECT_NEAR(got, byDefault, Tolerance(decimals[col]) + Tolerance(2)) << i << " " << col;
+            }
+            // The spreadsheet's day number: days since 30 December 1899.
+            double day = 0;
+            ASSERT_TRUE(AsNumber(h[0], day)) << "row " << i << ": " << h[0];
+            const double seconds = 9 * 3600 + 7 * 60 + 3 + exact.time;
+            EXPECT_NEAR(day, 40699 + seconds / 86400, 0.1 / 86400) << "row " << i;
+        }
+    }
+
+    // A record without a date has no date column.
+    ASSERT_EQ(Cli("export-csv ws.vqd 2 n.csv --format hr").status, 0);
+    const auto undated = spreadsheet.Read(dir / "n.csv", "hr_HR.UTF-8");
+    ASSERT_TRUE(undated.has_value());
+    ASSERT_EQ((*undated)[5].size(), 4u);
+    EXPECT_EQ((*undated)[5][0], "Vrijeme (s)");
+    double first = 0;
+    EXPECT_TRUE(AsNumber((*undated)[6][0], first) && first == 2.0) << (*undated)[6][0];
+    EXPECT_EQ(Cli("export-csv ws.vqd 2 n.csv --format de").status, 1);
 }
 
 } // namespace
