@@ -23,7 +23,8 @@ const wxSize kSize(800, 500);
 struct ListedChart : DrawnChart {
     ListedChart() : DrawnChart(kSize) {}
     void ListTexts() {
-        for (const Storage& record : records) benchmark::DoNotOptimize(RecordRow(record));
+        for (const Storage& record : records)
+            benchmark::DoNotOptimize(RecordRow(record, record.GetFlowUnit()));
     }
 };
 ListedChart* gChart = nullptr;

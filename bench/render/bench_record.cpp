@@ -50,7 +50,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::ofstream ws(argv[1], std::ios::binary);
-    ws << WorkspaceBytes({record}, 0);
+    ws << WorkspaceBytes({record});
     if (!ws.flush()) {
         std::perror(argv[1]);
         return 2;

@@ -178,12 +178,11 @@ void BM_WritePlain(benchmark::State& state) {
 
 void BM_WriteOurs(benchmark::State& state) {
     const auto& records = Records();
-    const AppSettings settings = DefaultAppSettings();
     std::size_t before = heap::current, peak = 0;
     for (auto _ : state) {
         before = heap::current;
         heap::peak = before;
-        benchmark::DoNotOptimize(WriteWorkspace(wxString(OurPath()), records, settings).ok);
+        benchmark::DoNotOptimize(WriteWorkspace(wxString(OurPath()), records).ok);
         peak = heap::peak;
     }
     ReportPeak(state, before, peak);
@@ -240,8 +239,7 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     // Both writers must give the same bytes, and both readers the same samples.
     const auto& records = Records();
-    if (!PlainWrite(PlainPath(), records, 0) ||
-        !WriteWorkspace(wxString(OurPath()), records, DefaultAppSettings()).ok) {
+    if (!PlainWrite(PlainPath(), records, 0) || !WriteWorkspace(wxString(OurPath()), records).ok) {
         std::fprintf(stderr, "cannot write the benchmark files in %s\n", Folder().c_str());
         return 1;
     }

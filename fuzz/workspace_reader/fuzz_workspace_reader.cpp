@@ -39,7 +39,7 @@ void CheckConversion(std::string_view bytes, const WorkspaceReadResult& read) {
     if (converted.read.status != read.status) std::abort();
     if (read.ok()) {
         if (!converted.written.ok) std::abort();
-        if (Contents(out) != WorkspaceBytes(read.records, read.units.flowUnit)) std::abort();
+        if (Contents(out) != WorkspaceBytes(read.records)) std::abort();
     } else if (access(out.c_str(), F_OK) == 0) {
         std::abort(); // a failed conversion writes nothing
     }
@@ -66,9 +66,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (read.ok() != read.message.empty()) std::abort();
     CheckConversion(bytes, ReadWorkspaceBytes(bytes, "fuzz.vqd"));
     if (read.records.empty()) return 0;
-    const std::string once = WorkspaceBytes(read.records, read.units.flowUnit);
+    const std::string once = WorkspaceBytes(read.records);
     const WorkspaceReadResult again = ReadWorkspaceBytes(once, "again.vqd");
     if (!again.ok() || again.records.size() != read.records.size()) std::abort();
-    if (WorkspaceBytes(again.records, again.units.flowUnit) != once) std::abort();
+    if (WorkspaceBytes(again.records) != once) std::abort();
     return 0;
 }

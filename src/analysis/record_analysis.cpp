@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "analysis/record_clock.h"
+#include "records/flow_units.h"
 
 namespace {
 
@@ -251,6 +252,8 @@ RecordAnalysis AnalyseSamples(const std::vector<float>& times, const std::vector
 }
 
 RecordAnalysis AnalyseRecord(const Storage& record, const AnalysisOptions& options) {
+    if (ShownInOtherFlowUnit(record, options.flowUnitSelection))
+        return AnalyseRecord(RecordInFlowUnit(record, options.flowUnitSelection), options);
     // While the moving average is shown, the measured values are the raw copies.
     const bool filtered = record.IsFiltered();
     RecordAnalysis result =

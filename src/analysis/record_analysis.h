@@ -13,7 +13,7 @@
 // the samples' stored times in seconds.
 
 struct AnalysisOptions {
-    int flowUnitSelection = 0;          // names the units (as the CSV export does)
+    int flowUnitSelection = 0;          // the flow unit of the values (as the CSV export)
     int nightFromMinute = 120;          // night window [from, to) in minutes of the day;
     int nightToMinute = 240;            // to < from crosses midnight
     int averageMinutes = 60;            // rolling mean length A

@@ -77,6 +77,8 @@ OptionMatch ParseChartOption(const std::vector<std::string>& args, std::size_t& 
         request.overlay = true;
     } else if (a == "--absolute-time") {
         request.absoluteTime = true;
+    } else if (a == "--flow-unit") {
+        return TakeFlowUnit(args, i, request.flowUnit);
     } else {
         return OptionMatch::NotMine;
     }
@@ -177,6 +179,7 @@ int ChartSource::Load(const ChartRequest& request) {
         return CliFail(message);
     }
     ApplyWorkspaceUnits(gAppSettings, read.units);
+    if (request.flowUnit) gAppSettings.flowUnit = static_cast<std::uint8_t>(*request.flowUnit);
     if (static_cast<std::size_t>(request.row) > read.records.size())
         return CliFail("row " + std::to_string(request.row) + " does not exist: the workspace has " +
                        std::to_string(read.records.size()) + " records");

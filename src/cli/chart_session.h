@@ -5,6 +5,7 @@
 // composed as the main window composes it.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,13 +25,15 @@ struct ChartRequest {
     bool overlay = false;
     bool absoluteTime = false;
     int width = 800, height = 500;
+    std::optional<int> flowUnit; // the unit shown; none: the one opening the workspace selects
 };
 
 // Limits of the picture: below them the axes have no room, above them the
 // bitmap would take hundreds of megabytes. The usage texts name them.
 constexpr long kChartMinWidth = 200, kChartMinHeight = 150, kChartMaxSide = 4096;
 #define PMX_CHART_OPTIONS_USAGE                                                                              \
-    "[--mode flow|volume|pressure] [--pressure] [--size WxH, 200x150 to 4096x4096] [--absolute-time]"
+    "[--mode flow|volume|pressure] [--pressure] [--size WxH, 200x150 to 4096x4096] [--absolute-time] "       \
+    "[--flow-unit 0|1|2|3]"
 
 // Reads the chart option at args[i] (and its value, moving i past it).
 OptionMatch ParseChartOption(const std::vector<std::string>& args, std::size_t& i, ChartRequest& request);

@@ -121,7 +121,7 @@ int RunDownload(const std::vector<std::string>& args) {
     const std::string path = Utf8Bytes(session.workspacePath);
 
     for (const Storage& record : session.records) {
-        const RecordRowTexts row = RecordRow(record);
+        const RecordRowTexts row = RecordRow(record, record.GetFlowUnit());
         std::printf("%s\n", Utf8Bytes(row.title + "\t" + row.date + "\t" + row.time + "\t" + row.duration +
                                       "\t" + row.volume)
                                 .c_str());

@@ -1,6 +1,7 @@
 #include <wx/filefn.h>
 
 #include "cli/cli_command.h"
+#include "presentation/spreadsheet_csv.h"
 #include "records/csv_export.h"
 #include "records/regular_file.h"
 #include "records/workspace_file.h"
@@ -10,15 +11,24 @@ namespace {
 int RunExportCsv(const std::vector<std::string>& args);
 
 const CliCommand kExportCsv{
-    "export-csv", "WS.vqd ROW OUT.csv [--flow-unit 0|1|2|3]",
+    "export-csv", "WS.vqd ROW OUT.csv [--flow-unit 0|1|2|3] [--format default|hr]",
     "the record in list row ROW (1 is the top row) as \"Izvoz u Excel\" writes it after "
-    "opening WS.vqd; \".csv\" is appended to OUT when its name lacks it",
+    "opening WS.vqd, its flows and volumes converted into the flow unit given; --format hr "
+    "writes the form for spreadsheets set up for Croatian (UTF-8, semicolons, decimal commas, "
+    "the date and time of each sample); \".csv\" is appended to OUT when its name lacks it",
     RunExportCsv};
 
 int RunExportCsv(const std::vector<std::string>& args) {
     std::vector<std::string> positional;
     std::optional<int> flowUnit;
+    CsvForm form = CsvForm::Default;
     for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--format") {
+            if (i + 1 == args.size() || (args[i + 1] != "default" && args[i + 1] != "hr"))
+                return CliUsage(kExportCsv);
+            form = args[++i] == "hr" ? CsvForm::Croatian : CsvForm::Default;
+            continue;
+        }
         const OptionMatch match = TakeFlowUnit(args, i, flowUnit);
         if (match == OptionMatch::Bad) return CliUsage(kExportCsv);
         if (match == OptionMatch::NotMine) positional.push_back(args[i]);
@@ -55,7 +65,7 @@ int RunExportCsv(const std::vector<std::string>& args) {
     if (flowUnit) settings.flowUnit = static_cast<std::uint8_t>(*flowUnit);
 
     const CsvWriteResult written =
-        WriteCsv(out, read.records[static_cast<std::size_t>(row - 1)], settings, in);
+        WriteCsvForm(out, read.records[static_cast<std::size_t>(row - 1)], settings, form, in);
     if (!written.ok) {
         // The message box text does not name the file; the other failures do.
         if (written.message == CsvCannotOpenMessage())

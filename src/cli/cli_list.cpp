@@ -20,8 +20,11 @@ int RunList(const std::vector<std::string>& args) {
     if (read.status == WorkspaceReadStatus::CannotOpen)
         return CliFail(read.message.utf8_string() + ": " + args[0]);
     if (!read.ok()) return CliFail(read.message.utf8_string());
+    // Volumes in the flow unit the window selects on opening the file.
+    AppSettings settings = DefaultAppSettings();
+    ApplyWorkspaceUnits(settings, read.units);
     for (const Storage& record : read.records) {
-        const RecordRowTexts row = RecordRow(record);
+        const RecordRowTexts row = RecordRow(record, settings.flowUnit);
         const wxString line =
             row.title + "\t" + row.date + "\t" + row.time + "\t" + row.duration + "\t" + row.volume;
         std::printf("%s\n", line.utf8_string().c_str());

@@ -3,6 +3,7 @@
 #include "chartkit/mp_window.h"
 #include "presentation/display_units.h"
 #include "analysis/record_clock.h"
+#include "records/flow_units.h"
 #include "records/storage.h"
 
 namespace {
@@ -153,6 +154,10 @@ ChartUnitTexts ChartComposer::ApplyUnits(int metricUnits, int pressureUnit, int 
 }
 
 void ChartComposer::PutRecord(const Storage& record, int flowUnitSelection) {
+    if (ShownInOtherFlowUnit(record, flowUnitSelection)) {
+        PutRecord(RecordInFlowUnit(record, flowUnitSelection), flowUnitSelection);
+        return;
+    }
     ChartLayers& layers = m_layers;
     // One copy of each of the record's vectors, shared by the curves that
     // show it. Volumes of a GPM record are kept in litres; they are shown in

@@ -30,7 +30,8 @@ public:
     // system in the flow unit chosen, pressure in its unit.
     ChartUnitTexts ApplyUnits(int metricUnits, int pressureUnit, int flowUnitSelection);
     // The record's samples, titles and flow target on the layers; volumes of
-    // a GPM record shown in gallons when the flow unit says so.
+    // a GPM record shown in gallons when the flow unit says so; the numbers
+    // converted from the record's own flow unit into the one chosen.
     void PutRecord(const Storage& record, int flowUnitSelection);
     // The record's note box and time axis, and the view fitted to it.
     void FitRecord(const Storage& record, bool absoluteTime);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "analysis/record_clock.h"
+#include "records/flow_units.h"
 #include "records/storage.h"
 
 FlowVolumeUnits FlowVolumeUnitsFor(int metricUnits, int flowUnit) {
@@ -34,9 +35,7 @@ PressureUnits PressureUnitsFor(int pressureUnit) {
     }
 }
 
-wxString FormatFlowReadout(double value, int flowUnit) {
-    return flowUnit == 0 ? wxString::Format("%.0f", value) : wxString::Format("%.2f", value);
-}
+wxString FormatFlowReadout(double value, int flowUnit) { return FlowValueText(value, flowUnit); }
 
 wxString FormatPressureReadout(double value) { return wxString::Format("%.2f", value); }
 
@@ -79,13 +78,19 @@ bool VolumesShownInGallons(const Storage& record, int flowUnit) {
 std::vector<float> DisplayedVolumes(const Storage& record, int flowUnit) {
     if (!VolumesShownInGallons(record, flowUnit)) return record.GetVolumes();
     std::vector<float> gallons(record.GetVolumes());
-    for (float& v : gallons) v = static_cast<float>(v * 0.264172);
+    for (float& v : gallons) v = static_cast<float>(v / kLitresPerUsGallon);
     return gallons;
 }
 
 wxString PointerReadout(const Storage& record, int index, int flowUnit, PointerReadoutMode mode) {
     if (index < 0 || index >= record.SampleCount()) return wxString();
-    const Sample sample = record.SampleAt(index);
+    Sample sample = record.SampleAt(index);
+    // In the flow unit chosen, as the chart shows the record.
+    const bool converted = ShownInOtherFlowUnit(record, flowUnit);
+    if (converted) {
+        sample.flow = static_cast<float>(FlowInUnit(sample.flow, record.GetFlowUnit(), flowUnit));
+        sample.volume = static_cast<float>(VolumeInUnit(sample.volume, record.GetFlowUnit(), flowUnit));
+    }
     wxString time = "-";
     long seconds = 0;
     if (ClockSeconds(sample.time, seconds)) {
@@ -106,7 +111,9 @@ wxString PointerReadout(const Storage& record, int index, int flowUnit, PointerR
     wxString second;
     if (mode.volume) {
         float volume = sample.volume;
-        if (VolumesShownInGallons(record, flowUnit)) volume = static_cast<float>(volume * 0.264172);
+        // Converted into GPM, the volumes are litres of a metric record.
+        if (converted ? flowUnit == 3 : VolumesShownInGallons(record, flowUnit))
+            volume = static_cast<float>(volume / kLitresPerUsGallon);
         second = "Volumen " + (std::isfinite(volume) ? FormatFlowReadout(volume, flowUnit) + " " +
                                                            wxString(units.volumeUnitText).Trim()
                                                      : wxString("-"));

@@ -1,8 +1,9 @@
 #include "presentation/record_list_texts.h"
 
+#include "records/flow_units.h"
 #include "records/storage.h"
 
-RecordRowTexts RecordRow(const Storage& record) {
+RecordRowTexts RecordRow(const Storage& record, int flowUnit) {
     RecordRowTexts row;
     row.title = record.GetTitle();
     const wxString& dateTime = record.GetDateTimeText();
@@ -15,7 +16,9 @@ RecordRowTexts RecordRow(const Storage& record) {
     }
     const double seconds = record.SampleCount() * static_cast<double>(record.GetSampleIntervalMs()) / 1000.0;
     row.duration = DurationText(static_cast<long>(seconds));
-    row.volume = wxString::Format("%.2f", record.TotalVolume());
+    double volume = record.TotalVolume();
+    if (ShownInOtherFlowUnit(record, flowUnit)) volume = VolumeInUnit(volume, record.GetFlowUnit(), flowUnit);
+    row.volume = wxString::Format("%.2f", volume);
     return row;
 }
 

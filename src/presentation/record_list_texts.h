@@ -13,13 +13,14 @@ struct RecordRowTexts {
     wxString volume;
 };
 
-RecordRowTexts RecordRow(const Storage& record);
+// The volume in flowUnit, the unit the list's volume column names.
+RecordRowTexts RecordRow(const Storage& record, int flowUnit);
 
 // A duration: "HH:MM:SS" from one hour on, hours going past 24 ("83:20:00"),
 // otherwise "MM:SS".
 wxString DurationText(long seconds);
 
-// Header of the volume column for the unit system and flow unit at start-up.
+// Header of the volume column for the unit system and flow unit chosen.
 wxString VolumeColumnTitle(int metricUnits, int flowUnit);
 
 // All five column titles.

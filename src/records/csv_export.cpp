@@ -7,6 +7,7 @@
 #include "records/file_refusal_texts.h"
 #include "records/file_text_encoding.h"
 #include "records/fixed_decimal.h"
+#include "records/flow_units.h"
 #include "records/regular_file.h"
 
 CsvUnitTexts CsvUnits(const Storage& record, int flowUnitSelection) {
@@ -80,6 +81,8 @@ wxString CsvField(const wxString& text) {
 }
 
 std::string CsvBytes(const wxString& path, const Storage& record, int flowUnitSelection) {
+    if (ShownInOtherFlowUnit(record, flowUnitSelection))
+        return CsvBytes(path, RecordInFlowUnit(record, flowUnitSelection), flowUnitSelection);
     const CsvUnitTexts units = CsvUnits(record, flowUnitSelection);
     // Texts typed by the user (or read from a file) may hold commas, quotes
     // and line breaks: quoted, they stay one field of one row.
@@ -114,6 +117,10 @@ std::string CsvBytes(const wxString& path, const Storage& record, int flowUnitSe
 
 CsvWriteResult WriteCsv(const wxString& path, const Storage& record, const AppSettings& settings,
                         const wxString& keepPath) {
+    return WriteCsvBytes(path, CsvBytes(path, record, settings.flowUnit), keepPath);
+}
+
+CsvWriteResult WriteCsvBytes(const wxString& path, const std::string& bytes, const wxString& keepPath) {
     CsvWriteResult result;
     const wxString cannotWrite = wxString(L"Nije mogu\u0107e zapisati Excel dokument ") + path + L": ";
     if (!keepPath.empty() && IsSameFile(path, keepPath)) {
@@ -126,7 +133,7 @@ CsvWriteResult WriteCsv(const wxString& path, const Storage& record, const AppSe
             file.TargetNotAFile() ? cannotWrite + file.ErrorText() + L"." : CsvCannotOpenMessage();
         return result;
     }
-    if (file.Write(CsvBytes(path, record, settings.flowUnit)) && file.Commit()) {
+    if (file.Write(bytes) && file.Commit()) {
         result.ok = true;
         return result;
     }

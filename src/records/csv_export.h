@@ -39,6 +39,9 @@ using CsvWriteResult = Outcome;
 CsvWriteResult WriteCsv(const wxString& path, const Storage& record, const AppSettings& settings,
                         const wxString& keepPath = wxString());
 
+// The same for bytes made for path in another form.
+CsvWriteResult WriteCsvBytes(const wxString& path, const std::string& bytes, const wxString& keepPath);
+
 // A text as one CSV field: quoted (quotes doubled) when it holds a comma, a
 // quote or a line break, as it is otherwise.
 wxString CsvField(const wxString& text);

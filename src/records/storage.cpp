@@ -161,6 +161,17 @@ std::vector<double> Storage::TimeSpan() const {
     return {times.front(), times.back(), times.back()};
 }
 
+void Storage::ConvertFlowUnit(int unit, const std::function<float(float)>& flow,
+                              const std::function<float(float)>& volume) {
+    for (std::vector<float>* v : {&flows, &rawFlows})
+        for (float& x : *v) x = flow(x);
+    for (std::vector<float>* v : {&volumes, &rawVolumes})
+        for (float& x : *v) x = volume(x);
+    volumeTotal = volume(volumeTotal);
+    flowTarget = flow(flowTarget);
+    flowUnit = unit;
+}
+
 void Storage::ReserveSamples(std::size_t n) {
     times.reserve(times.size() + n);
     flows.reserve(flows.size() + n);

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <vector>
 #include <wx/datetime.h>
 #include <wx/string.h>
@@ -100,6 +101,12 @@ public:
     void SetSerialNumber(int n) { serialNumber = n; }
     float GetFlowTarget() const { return flowTarget; }
     void SetFlowTarget(float f) { flowTarget = f; }
+
+    // Puts the record in flow unit unit: flow and volume values (the
+    // unfiltered copies, the running total and the flow target with them)
+    // are mapped by the given conversions.
+    void ConvertFlowUnit(int unit, const std::function<float(float)>& flow,
+                         const std::function<float(float)>& volume);
 
     // Reserves room for n more samples (readers that know the count).
     void ReserveSamples(std::size_t n);

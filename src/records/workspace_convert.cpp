@@ -12,9 +12,8 @@
 
 namespace {
 
-// Turns each record into its version 4 text as it is read. Every record
-// carries the last record's flow-unit selection, so the records before the
-// last wait in memory as text; the last one streams to the file.
+// Turns each record into its version 4 text as it is read, with the flow
+// unit its samples are in.
 class ConvertingSink : public WorkspaceRecordSink {
 public:
     explicit ConvertingSink(const wxString& path_) : path(path_) {}
@@ -23,20 +22,10 @@ public:
         AppendWorkspaceStart(out, static_cast<std::size_t>(declared));
     }
 
-    bool Take(Storage&& record, const WorkspaceUnits& units, long long count, bool last,
+    bool Take(Storage&& record, const WorkspaceUnits& units, long long count, bool,
               WorkspaceScanner& in) override {
-        if (!last) {
-            pending.push_back({std::move(record), count, std::string()});
-            return SamplesAsText(in, count, pending.back().samples);
-        }
-        const int selection = units.flowUnit;
-        for (Pending& p : pending) {
-            AppendRecordHeader(out, p.record, selection, static_cast<std::size_t>(p.count));
-            if (!Flush() || !Write(p.samples)) return false;
-            std::string().swap(p.samples);
-        }
-        pending.clear();
-        AppendRecordHeader(out, record, selection, static_cast<std::size_t>(count));
+        record.SetFlowUnit(units.flowUnit);
+        AppendRecordHeader(out, record, static_cast<std::size_t>(count));
         return Flush() && StreamSamples(in, count);
     }
 
@@ -47,22 +36,6 @@ public:
     wxString WriteFailure() { return WorkspaceWriteFailure(path, Writer()); }
 
 private:
-    struct Pending {
-        Storage record;
-        long long count;
-        std::string samples;
-    };
-
-    // Appends the lines of count samples to text.
-    static bool SamplesAsText(WorkspaceScanner& in, long long count, std::string& text) {
-        SampleLineWriter::Numbers numbers;
-        for (long long i = 0; i < count; ++i) {
-            if (!in.SampleNumbers(numbers)) return false;
-            SampleLineWriter::AppendLine(text, numbers);
-        }
-        return true;
-    }
-
     // Writes the lines of count samples to the file while they are read.
     bool StreamSamples(WorkspaceScanner& in, long long count) {
         SampleLineWriter lines(Writer());
@@ -101,7 +74,6 @@ private:
     wxString path;
     std::unique_ptr<AtomicFileWriter> writer;
     std::string out;
-    std::vector<Pending> pending;
     bool writeFailed = false;
 };
 

@@ -58,12 +58,11 @@ WorkspaceReadResult ReadWorkspaceBytes(std::string_view bytes, const wxString& n
 
 using WorkspaceWriteResult = Outcome;
 
-// Writes a version 4 file with the flow-unit selection of settings. The old
-// file at path is replaced only when the new one is complete on disk.
-WorkspaceWriteResult WriteWorkspace(const wxString& path, const std::vector<Storage>& records,
-                                    const AppSettings& settings);
+// Writes a version 4 file, each record with the flow unit its samples are
+// in. The old file at path is replaced only when the new one is complete on disk.
+WorkspaceWriteResult WriteWorkspace(const wxString& path, const std::vector<Storage>& records);
 // The bytes WriteWorkspace writes.
-std::string WorkspaceBytes(const std::vector<Storage>& records, int flowUnitSelection);
+std::string WorkspaceBytes(const std::vector<Storage>& records);
 
 // The path a workspace chosen in the save dialog is written to: ".vqd" is
 // appended when the file name does not contain it.

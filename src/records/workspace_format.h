@@ -11,8 +11,9 @@
 
 // The first two lines: the version mark and the number of records.
 void AppendWorkspaceStart(std::string& out, std::size_t records);
-// A record's lines up to and including its sample count.
-void AppendRecordHeader(std::string& out, const Storage& record, int flowUnitSelection, std::size_t count);
+// A record's lines up to and including its sample count; the flow unit
+// written is the record's own.
+void AppendRecordHeader(std::string& out, const Storage& record, std::size_t count);
 
 // The longest sample line: four numbers, three blanks and the line end.
 constexpr std::size_t kMaxSampleLine = 4 * (kMaxFixedLength + 1);

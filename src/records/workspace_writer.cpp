@@ -43,7 +43,7 @@ void AppendNoteCodes(std::string& out, const wxString& notes) {
 }
 
 // Produces the version 4 file, handing it to flush in pieces of about kFlushAt bytes.
-bool FormatWorkspace(const std::vector<Storage>& records, int flowUnitSelection,
+bool FormatWorkspace(const std::vector<Storage>& records,
                      const std::function<bool(const std::string&)>& flush) {
     std::string out;
     out.reserve(kFlushAt + 4096);
@@ -54,7 +54,7 @@ bool FormatWorkspace(const std::vector<Storage>& records, int flowUnitSelection,
         const std::vector<float>& pressures = r.GetPressures();
         const std::vector<float>& volumes = r.GetVolumes();
         const std::size_t count = times.size();
-        AppendRecordHeader(out, r, flowUnitSelection, count);
+        AppendRecordHeader(out, r, count);
         for (std::size_t i = 0; i < count; ++i) {
             AppendSampleLine(out, times[i], flows[i], pressures[i], volumes[i]);
             if (out.size() >= kFlushAt) {
@@ -79,7 +79,7 @@ void AppendWorkspaceStart(std::string& out, std::size_t records) {
     out += '\n';
 }
 
-void AppendRecordHeader(std::string& out, const Storage& r, int flowUnitSelection, std::size_t count) {
+void AppendRecordHeader(std::string& out, const Storage& r, std::size_t count) {
     AppendTextLine(out, r.GetTitle());
     AppendTextLine(out, r.GetDateTimeText());
     AppendTextLine(out, r.GetInformation());
@@ -98,7 +98,8 @@ void AppendRecordHeader(std::string& out, const Storage& r, int flowUnitSelectio
     out += '\n';
     AppendInt(out, r.GetMetricUnits());
     out += ' ';
-    AppendInt(out, flowUnitSelection);
+    // The unit its samples are in, so that they are read back as what they are.
+    AppendInt(out, r.GetFlowUnit());
     out += '\n';
     AppendInt(out, r.GetSpareFlag());
     out += '\n';
@@ -113,22 +114,20 @@ wxString WorkspaceWriteFailure(const wxString& path, const AtomicFileWriter& fil
     return message;
 }
 
-std::string WorkspaceBytes(const std::vector<Storage>& records, int flowUnitSelection) {
+std::string WorkspaceBytes(const std::vector<Storage>& records) {
     std::string all;
-    FormatWorkspace(records, flowUnitSelection, [&](const std::string& piece) {
+    FormatWorkspace(records, [&](const std::string& piece) {
         all += piece;
         return true;
     });
     return all;
 }
 
-WorkspaceWriteResult WriteWorkspace(const wxString& path, const std::vector<Storage>& records,
-                                    const AppSettings& settings) {
+WorkspaceWriteResult WriteWorkspace(const wxString& path, const std::vector<Storage>& records) {
     WorkspaceWriteResult result;
     AtomicFileWriter file(path);
     if (file.IsOpen() &&
-        FormatWorkspace(records, settings.flowUnit,
-                        [&](const std::string& piece) { return file.Write(piece); }) &&
+        FormatWorkspace(records, [&](const std::string& piece) { return file.Write(piece); }) &&
         file.Commit()) {
         result.ok = true;
         return result;

@@ -57,12 +57,12 @@ WorkSession::SaveResult WorkSession::SaveDownloadedVerified(const wxString& chos
         return {SaveResult::Status::Failed, wxString(L"Nije mogu\u0107e spremiti radni prostor u datoteku ") +
                                                 path + L": " + NotARegularFileReason() + L"."};
     const wxString staged = StagedNameBeside(path);
-    const WorkspaceWriteResult written = WriteWorkspace(staged, records, settings);
+    const WorkspaceWriteResult written = WriteWorkspace(staged, records);
     if (!written.ok) {
         RemoveStaged(staged);
         return {SaveResult::Status::Failed, written.message};
     }
-    const wxString problem = WorkspaceReadBackProblem(staged, records, settings.flowUnit);
+    const wxString problem = WorkspaceReadBackProblem(staged, records);
     if (!problem.empty()) {
         RemoveStaged(staged);
         readBackFailed = true;

@@ -12,7 +12,7 @@ WorkSession::~WorkSession() {
 
 WorkSession::SaveResult WorkSession::SaveAs(const wxString& path) {
     const wxString target = WorkspacePathForSave(path);
-    const WorkspaceWriteResult written = WriteWorkspace(target, records, settings);
+    const WorkspaceWriteResult written = WriteWorkspace(target, records);
     if (!written.ok) {
         // The old file is untouched and the records stay unsaved.
         return {SaveResult::Status::Failed, written.message};

@@ -10,6 +10,7 @@
 #include "chartkit/chart_events.h"
 #include "chartkit/mp_window.h"
 #include "presentation/display_units.h"
+#include "records/flow_units.h"
 #include "window/widgets/lcd_display.h"
 #include "window/widgets/pelk_button.h"
 #include "presentation/unit_label_texts.h"
@@ -162,7 +163,15 @@ void MainFrame::OnSeriesMeasured(wxCommandEvent& event) {
             const wxString text = FormatFlowReadout(measured.y, gAppSettings.flowUnit);
             flowLcd->SetValue(text);
             showTime();
-            if (validRecord) session.records[session.shownRecordIndex].SetFlowDescription(text);
+            if (validRecord) {
+                // Kept in the record's own unit, as its samples are.
+                Storage& record = session.records[session.shownRecordIndex];
+                record.SetFlowDescription(
+                    ShownInOtherFlowUnit(record, gAppSettings.flowUnit)
+                        ? FlowValueText(FlowInUnit(measured.y, gAppSettings.flowUnit, record.GetFlowUnit()),
+                                        record.GetFlowUnit())
+                        : text);
+            }
         } else if (chartState.pressure && !chartState.volumeMode) {
             const wxString text = FormatPressureReadout(measured.y);
             pressureLcd->SetValue(text);

@@ -11,6 +11,7 @@
 #include "window/main_frame.h"
 #include "window/window_questions.h"
 #include "presentation/display_units.h"
+#include "records/flow_units.h"
 #include "presentation/live_texts.h"
 #include "device/device_replies.h"
 #include "window/widgets/lcd_display.h"
@@ -71,7 +72,10 @@ void MainFrame::OnLiveTimer(wxTimerEvent&) {
         const Sample s = live.SampleAt(i);
         long seconds = 0;
         if (ClockSeconds(s.time, seconds)) lcdClock->SetSeconds(seconds);
-        flowLcd->SetValue(LiveFlowText(s.flow, gAppSettings.flowUnit));
+        const double flow = ShownInOtherFlowUnit(live, gAppSettings.flowUnit)
+                                ? FlowInUnit(s.flow, live.GetFlowUnit(), gAppSettings.flowUnit)
+                                : s.flow;
+        flowLcd->SetValue(LiveFlowText(static_cast<float>(flow), gAppSettings.flowUnit));
         pressureLcd->SetValue(LivePressureText(s.pressure));
     }
     RefreshRecordList();

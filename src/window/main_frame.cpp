@@ -157,7 +157,12 @@ void MainFrame::OnFlowUnit(wxCommandEvent& event) {
         return;
     }
     RefreshFlowUnitChecks();
-    wxMessageBox("Restart Application to effect flow units change", "Message", wxOK | wxCENTRE);
+    // Every record converts into the unit chosen: the list and the chart follow at once.
+    RefreshRecordList();
+    if (session.shownRecordIndex >= 0 && session.shownRecordIndex < static_cast<int>(session.records.size()))
+        ShowRecord(session.shownRecordIndex);
+    else
+        ApplyUnits(-1);
 }
 
 void MainFrame::OnShowTips(wxCommandEvent&) {

@@ -8,6 +8,7 @@
 #include <wx/textdlg.h>
 
 #include "presentation/display_units.h"
+#include "records/flow_units.h"
 #include "settings/app_settings.h"
 #include "window/main_frame.h"
 #include "window/widgets/pelk_button.h"
@@ -42,9 +43,14 @@ void MainFrame::SetUpRecordListColumns() {
 }
 
 void MainFrame::RefreshRecordList() {
+    // The volume column names the flow unit chosen now.
+    wxListItem volumeColumn;
+    volumeColumn.SetMask(wxLIST_MASK_TEXT);
+    volumeColumn.SetText(VolumeColumnTitle(gAppSettings.metricUnits, gAppSettings.flowUnit));
+    recordList->SetColumn(4, volumeColumn);
     recordList->DeleteAllItems();
     for (size_t i = 0; i < session.records.size(); ++i) {
-        const RecordRowTexts row = RecordRow(session.records[i]);
+        const RecordRowTexts row = RecordRow(session.records[i], gAppSettings.flowUnit);
         const long item = recordList->InsertItem(static_cast<long>(i), row.title);
         recordList->SetItem(item, 1, row.date);
         recordList->SetItem(item, 2, row.time);
@@ -131,12 +137,24 @@ void MainFrame::OnNotes(wxCommandEvent&) {
 }
 
 void MainFrame::OnFlowTarget(wxCommandEvent&) {
+    // The target is typed in the flow unit chosen and kept in the record's own.
+    const int shown = gAppSettings.flowUnit;
     EditSelectedRecord(
-        "Cilj protoka", false, [](const Storage& r) { return wxString::Format("%f", r.GetFlowTarget()); },
-        [this](int i, const wxString& t) {
+        "Cilj protoka", false,
+        [shown](const Storage& r) {
+            float target = r.GetFlowTarget();
+            if (ShownInOtherFlowUnit(r, shown))
+                target = static_cast<float>(FlowInUnit(target, r.GetFlowUnit(), shown));
+            return wxString::Format("%f", target);
+        },
+        [this, shown](int i, const wxString& t) {
             double value = 0;
             // Not a number: the target stays as it was.
-            return ParseNumber(t, value) && session.SetFlowTarget(i, static_cast<float>(value));
+            if (!ParseNumber(t, value)) return false;
+            if (i >= 0 && i < static_cast<int>(session.records.size()) &&
+                ShownInOtherFlowUnit(session.records[i], shown))
+                value = FlowInUnit(value, shown, session.records[i].GetFlowUnit());
+            return session.SetFlowTarget(i, static_cast<float>(value));
         });
 }
 

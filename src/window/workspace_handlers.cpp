@@ -7,6 +7,8 @@
 
 #include "settings/app_settings.h"
 #include "window/main_frame.h"
+#include "presentation/csv_form_texts.h"
+#include "presentation/spreadsheet_csv.h"
 #include "records/csv_export.h"
 #include "records/workspace_file.h"
 #include "presentation/desktop_texts.h"
@@ -67,11 +69,13 @@ void MainFrame::OnExportCsv(wxCommandEvent&) {
     const long index = recordList->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED);
     if (index < 0 || index >= static_cast<long>(session.records.size())) return;
     const Storage& record = session.records[index];
-    wxFileDialog dialog(this, "Izvoz u Excel", wxEmptyString, CsvDefaultFileName(record),
-                        "Excel datoteke (*.csv)|*.csv||", wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    wxFileDialog dialog(this, "Izvoz u Excel", wxEmptyString, CsvDefaultFileName(record), kCsvExportWildcard,
+                        wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
     if (dialog.ShowModal() != wxID_OK) return;
+    // The second type of file is the form for Croatian spreadsheets.
+    const CsvForm form = dialog.GetFilterIndex() == 1 ? CsvForm::Croatian : CsvForm::Default;
     // Never over the open workspace: its records would then exist only here.
     const CsvWriteResult result =
-        WriteCsv(CsvPathForSave(dialog.GetPath()), record, gAppSettings, session.workspacePath);
+        WriteCsvForm(CsvPathForSave(dialog.GetPath()), record, gAppSettings, form, session.workspacePath);
     if (!result.ok) wxMessageBox(result.message, "Message", wxOK | wxICON_INFORMATION | wxCENTRE, this);
 }

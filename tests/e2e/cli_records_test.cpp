@@ -102,7 +102,7 @@ TEST_F(CliRecords, ConvertWritesVersion4) {
     ASSERT_EQ(Cli("convert v3.vqd out.vqd").status, 0);
     const std::string out = Get("out.vqd");
     const WorkspaceReadResult in = ReadWorkspaceBytes(kVersion3, "v3.vqd");
-    EXPECT_EQ(out, WorkspaceBytes(in.records, 2));
+    EXPECT_EQ(out, WorkspaceBytes(in.records));
     EXPECT_EQ(out.substr(0, 27), "480000\n2\n\xc4\x8c"
                                  "akovec\n5/06/2011");
     EXPECT_EQ(Cli("list out.vqd").out, Cli("list v3.vqd").out);

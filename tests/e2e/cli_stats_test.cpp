@@ -47,10 +47,7 @@ protected:
             ("pmx_cli_stats_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(dir);
         fs::create_directories(dir);
-        AppSettings settings = DefaultAppSettings();
-        settings.flowUnit = 0;
-        settings.metricUnits = 1;
-        ASSERT_TRUE(WriteWorkspace(wxString((dir / "noc.vqd").string()), Records(), settings).ok);
+        ASSERT_TRUE(WriteWorkspace(wxString((dir / "noc.vqd").string()), Records()).ok);
     }
     void TearDown() override { fs::remove_all(dir); }
 
@@ -126,7 +123,7 @@ TEST_F(CliStats, JsonHoldsEverythingWorkedOutByHand) {
     ASSERT_EQ(other.status, 0) << other.err;
     const mini_json::Value k = mini_json::Parse(other.out);
     EXPECT_EQ(k["units"]["flow"].Text(), "L/s");
-    EXPECT_EQ(k["nights"][0]["mnf"].Number(), 4);
+    EXPECT_NEAR(k["nights"][0]["mnf"].Number(), 4.0 / 60, 1e-7); // in L/s
     EXPECT_EQ(k["nights"][0]["mnf_t"].Number(), 12000);
     EXPECT_TRUE(k["low_pressure"].IsNull());
     EXPECT_TRUE(k["pressure_steps"].IsNull());

@@ -6,13 +6,17 @@
 #include "settings/app_settings.h"
 #include "chartkit/mp_window.h"
 #include "composition_fixture.h"
+#include "records/flow_units.h"
+#include "records/workspace_file.h"
+#include "window/command_ids.h"
 #include "window/widgets/pelk_button.h"
 
 namespace {
 
-std::vector<float> Scaled(const std::vector<float>& values, double factor) {
+// Litres in US gallons.
+std::vector<float> InGallons(const std::vector<float>& litres) {
     std::vector<float> out;
-    for (float v : values) out.push_back(static_cast<float>(v * factor));
+    for (float v : litres) out.push_back(static_cast<float>(v / kLitresPerUsGallon));
     return out;
 }
 
@@ -86,6 +90,41 @@ TEST_F(CompositionTest, SelectingARowShowsTheRecordInItsOwnUnits) {
     EXPECT_EQ(l.volumeSeries->GetSecondValueUnit(), "l/min");
 }
 
+// Choosing a flow unit converts the record shown and the list at once;
+// the record itself keeps its samples, and the workspace its bytes.
+TEST_F(CompositionTest, ChoosingAFlowUnitConvertsTheChartAndTheList) {
+    const Storage record = Ramp("a", 4);
+    OpenRecords({record}, 0);
+    SelectOnly(0);
+    const std::string saved = WorkspaceBytes(frame->session.records);
+    struct Case {
+        int id;
+        double flow, volume;
+        const wchar_t *axis, *column, *lastVolume;
+    };
+    for (const Case c :
+         {Case{ID_FLOW_UNITS_M3H, 0.06, 0.001, L"Flow (M\u00b3/h)", L"Volume (M\u00b3)", L"0.40"},
+          Case{ID_FLOW_UNITS_LPS, 1.0 / 60, 1, L"Flow (Litre/sec)", L"Volumen (L)", L"400.00"},
+          Case{ID_FLOW_UNITS_LPM, 1, 1, L"Protok (litra/min)", L"Volumen (L)", L"400.00"}}) {
+        Menu(c.id);
+        const wxString what = c.axis;
+        EXPECT_EQ(frame->layers.flowAxis->GetName(), wxString(c.axis));
+        const std::vector<float>& flows = frame->layers.flowSeries->GetData().Ys();
+        const std::vector<float>& volumes = frame->layers.volumeSeries->GetData().Ys();
+        ASSERT_EQ(flows.size(), 4u);
+        for (std::size_t i = 0; i < 4; ++i) {
+            EXPECT_NEAR(flows[i], record.GetFlows()[i] * c.flow, 1e-5 * flows[i]) << what << i;
+            EXPECT_NEAR(volumes[i], record.GetVolumes()[i] * c.volume, 1e-5 * volumes[i]) << what << i;
+        }
+        wxListItem column;
+        column.SetMask(wxLIST_MASK_TEXT);
+        frame->recordList->GetColumn(4, column);
+        EXPECT_EQ(column.GetText(), wxString(c.column));
+        EXPECT_EQ(frame->recordList->GetItemText(0, 4), wxString(c.lastVolume));
+    }
+    EXPECT_EQ(WorkspaceBytes(frame->session.records), saved);
+}
+
 TEST_F(CompositionTest, TheFlowUnitOfTheWorkspaceNamesTheAxesAndGallonsAreConverted) {
     const Storage record = Ramp("a", 4);
     OpenRecords({record}, 2);
@@ -101,8 +140,8 @@ TEST_F(CompositionTest, TheFlowUnitOfTheWorkspaceNamesTheAxesAndGallonsAreConver
     EXPECT_EQ(frame->layers.volumeAxis->GetName(), "Galon");
     EXPECT_EQ(frame->flowUnitLabel->GetLabel(), "GPM ");
     // Litres are stored; the axis says gallons, so gallons are drawn.
-    EXPECT_EQ(frame->layers.volumeSeries->GetData().Ys(), Scaled(record.GetVolumes(), 0.264172));
-    EXPECT_EQ(frame->layers.flowSeries->GetData().Zs(), Scaled(record.GetVolumes(), 0.264172));
+    EXPECT_EQ(frame->layers.volumeSeries->GetData().Ys(), InGallons(record.GetVolumes()));
+    EXPECT_EQ(frame->layers.flowSeries->GetData().Zs(), InGallons(record.GetVolumes()));
     EXPECT_EQ(frame->layers.flowSeries->GetData().Ys(), record.GetFlows());
     EXPECT_EQ(frame->session.records[0].GetVolumes(), record.GetVolumes())
         << "the record itself is unchanged";

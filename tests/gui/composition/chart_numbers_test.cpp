@@ -7,6 +7,7 @@
 #include "settings/app_settings.h"
 #include "chartkit/mp_window.h"
 #include "composition_fixture.h"
+#include "records/flow_units.h"
 #include "window/command_ids.h"
 
 namespace {
@@ -82,7 +83,7 @@ TEST_F(ChartNumbersTest, TheFilterButtonTurnsOffWhenTheFilteredRecordLeavesTheCh
     EXPECT_TRUE(frame->filterButton->IsShownOn());
 }
 
-TEST_F(ChartNumbersTest, CubicMetreRecordsKeepTheirVolumesUnderTheGallonSelection) {
+TEST_F(ChartNumbersTest, CubicMetreRecordsShowGallonsUnderTheGallonSelection) {
     // Saved with the m³/h selection: 99 litres stored as 0.099 m³.
     OpenRecords({RecordOf({{1, 60, 2, 99}}, 98, 1, 2)}, 2); // 60 l/min = 3.6 m³/h
     EXPECT_EQ(frame->session.records[0].GetFlowUnit(), 2);
@@ -91,7 +92,9 @@ TEST_F(ChartNumbersTest, CubicMetreRecordsKeepTheirVolumesUnderTheGallonSelectio
     SelectOnly(0);
     const std::vector<float>& shown = frame->layers.volumeSeries->GetData().Ys();
     ASSERT_EQ(shown.size(), 1u);
-    EXPECT_FLOAT_EQ(shown[0], 0.099f) << "not converted a second time into gallons";
+    EXPECT_FLOAT_EQ(shown[0], static_cast<float>(99 / kLitresPerUsGallon)) << "cubic metres into gallons";
+    EXPECT_FLOAT_EQ(frame->layers.flowSeries->GetData().Ys()[0], static_cast<float>(60 * 0.264172));
+    EXPECT_EQ(frame->session.records[0].GetVolumes()[0], 0.099f) << "the record keeps its cubic metres";
 }
 
 TEST_F(ChartNumbersTest, TheStatusBarReadOutFollowsTheAxisTheModeAndTheView) {

@@ -32,7 +32,7 @@ protected:
         garden.SetNotesPosition(100, -80);
         garden.SetFlowTarget(250);
         Storage cellar = Ramp("Podrum", 12, 1, 112);
-        std::ofstream(dir / "ws.vqd", std::ios::binary) << WorkspaceBytes({garden, cellar}, 0);
+        std::ofstream(dir / "ws.vqd", std::ios::binary) << WorkspaceBytes({garden, cellar});
     }
 
     // The chart of this window after opening the workspace, selecting row and

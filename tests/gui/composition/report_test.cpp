@@ -27,7 +27,7 @@ protected:
         garden.SetNotes("Zona 2\nzamijenjena");
         garden.SetNotesPosition(100, -80);
         garden.SetFlowTarget(250);
-        std::ofstream(dir / "ws.vqd", std::ios::binary) << WorkspaceBytes({garden, LongRecord()}, 0);
+        std::ofstream(dir / "ws.vqd", std::ios::binary) << WorkspaceBytes({garden, LongRecord()});
     }
 
     // 40 days at one sample every 15 minutes: more days and nights than a page holds.

@@ -51,7 +51,10 @@ Storage MainWindowTest::MakeRecord(const wxString& title, int samples, const wxS
 }
 
 void MainWindowTest::OpenRecords(const std::vector<Storage>& records, int flowUnit) {
-    std::ofstream(dir / "ws.vqd", std::ios::binary) << WorkspaceBytes(records, flowUnit);
+    // Each record saved as one in flowUnit, as the window opens it.
+    std::vector<Storage> inUnit(records);
+    for (Storage& r : inUnit) r.SetFlowUnit(flowUnit);
+    std::ofstream(dir / "ws.vqd", std::ios::binary) << WorkspaceBytes(inUnit);
     frame->OpenWorkspace(Path("ws.vqd"));
     ASSERT_EQ(frame->session.records.size(), records.size());
 }

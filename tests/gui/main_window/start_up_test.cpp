@@ -79,17 +79,17 @@ TEST_F(StartUpTest, PressureUnitLabelFollowsTheCode) {
     EXPECT_EQ(frame->pressureUnitLabel->GetLabel(), "PSI");
 }
 
-TEST_F(StartUpTest, FlowUnitCommandsCheckOneItemAndAskForARestart) {
+// A unit takes effect at once: no message asks for a restart.
+TEST_F(StartUpTest, FlowUnitCommandsCheckOneItem) {
     Start();
-    const char* restart = "Restart Application to effect flow units change";
-    wxTEST_DIALOG(Menu(ID_FLOW_UNITS_GPM), ExpectMessage(wxID_OK, restart, "Message"));
-    wxTEST_DIALOG(Menu(ID_FLOW_UNITS_GPM), ExpectMessage(wxID_OK, restart, "Message"));
+    Menu(ID_FLOW_UNITS_GPM);
+    Menu(ID_FLOW_UNITS_GPM);
     EXPECT_EQ(gAppSettings.flowUnit, 3);
     EXPECT_FALSE(frame->flowUnitItems[0]->IsChecked());
     EXPECT_FALSE(frame->flowUnitItems[1]->IsChecked());
     EXPECT_FALSE(frame->flowUnitItems[2]->IsChecked());
     EXPECT_TRUE(frame->flowUnitItems[3]->IsChecked());
-    wxTEST_DIALOG(Menu(ID_FLOW_UNITS_M3H), ExpectMessage(wxID_OK, restart));
+    Menu(ID_FLOW_UNITS_M3H);
     EXPECT_EQ(gAppSettings.flowUnit, 2);
     EXPECT_TRUE(frame->flowUnitItems[2]->IsChecked());
     EXPECT_FALSE(frame->flowUnitItems[3]->IsChecked());

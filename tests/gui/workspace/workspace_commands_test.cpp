@@ -161,6 +161,41 @@ TEST_F(WorkspaceCommandsTest, ExportWritesTheFocusedRecord) {
     EXPECT_NE(csv.find("Vrijeme (s),Protok (L/min),Volumen (L),Tlak (Bar)\n"), std::string::npos);
 }
 
+// The file dialog answered with a path and its second type of file. The
+// type is chosen after the path: setting a path picks the first type that
+// matches its extension.
+class ExpectSecondFileType : public wxExpectModalBase<wxFileDialog, ExpectSecondFileType> {
+public:
+    explicit ExpectSecondFileType(wxString path) : m_path(std::move(path)) {}
+
+protected:
+    int OnInvoked(wxFileDialog* dlg) const override {
+        EXPECT_NE(dlg->GetWildcard().Find(L"decimalni zarez"), wxNOT_FOUND) << dlg->GetWildcard();
+        gui::SetFileDialogPath(dlg, m_path);
+        dlg->SetFilterIndex(1);
+        return wxID_OK;
+    }
+
+private:
+    wxString m_path;
+};
+
+// The second type of file in the dialog is the form for Croatian
+// spreadsheets, in the flow unit chosen.
+TEST_F(WorkspaceCommandsTest, ExportOffersTheCroatianForm) {
+    OpenRecords({MakeRecord("Izlaz; A", 2, "5/06/2011 9:07:03")});
+    SelectRow(0);
+    gAppSettings.flowUnit = 2;
+    wxTEST_DIALOG(Menu(ID_EXPORT_CSV), ExpectSecondFileType(Path("hr.csv")));
+    const std::string csv = gui::FileText(dir / "hr.csv");
+    EXPECT_EQ(csv.substr(0, 3), "\xEF\xBB\xBF");
+    EXPECT_NE(csv.find("Naslov;\"Izlaz; A 5/06/2011 9:07:03\"\n"), std::string::npos) << csv;
+    EXPECT_NE(csv.find("Datum i vrijeme;Vrijeme (s);Protok (M³/h);Volumen (M³);Tlak (Bar)\n"
+                       "2011-06-05 09:07:04;1,00;"),
+              std::string::npos)
+        << csv;
+}
+
 TEST_F(WorkspaceCommandsTest, ExportThatCannotWriteSaysSo) {
     fs::create_directories(dir / "zauzeto.csv");
     OpenRecords({MakeRecord("a", 2)});

@@ -427,8 +427,9 @@ TEST_F(RecordAnalysisTest, JsonAndCsvNameUnitsAndKeepTextsWhole) {
     EXPECT_EQ(j["units"]["pressure"].Text(), "Bar");
     EXPECT_EQ(j["low_pressure"].Size(), 0u);
 
+    // 4 L/min in m³/h.
     EXPECT_EQ(AnalysisCsv(a, AnalysisTable::Nights),
-              "date,coverage,mnf (M³/h),mnf_t,net (M³/h)\n2026-03-07,1,4,3600,4\n");
+              "date,coverage,mnf (M³/h),mnf_t,net (M³/h)\n2026-03-07,1,0.24,3600,0.24\n");
     EXPECT_EQ(AnalysisCsv(a, AnalysisTable::Steps), "t,from (Bar),to (Bar)\n");
     const std::string summary = AnalysisCsv(a, AnalysisTable::Summary);
     EXPECT_NE(summary.find("\n\"Noć \"\"A\"\", ulaz\\1\",2026-03-07T01:00:00,240,60,14400,"),

@@ -91,13 +91,20 @@ TEST(DisplayUnits, OnlyFiniteTimesReachTheClock) {
     EXPECT_EQ(seconds, -1);
 }
 
-TEST(DisplayUnits, PointerReadoutNamesTheSampleInTheRecordsUnits) {
+TEST(DisplayUnits, PointerReadoutNamesTheSampleInTheFlowUnitChosen) {
     Storage record("5/03/2010 14:31:00", 1000, 1, 0, 0, 1);
     record.SetPressureUnit(98);
     record.AddSample(65, 49.6f, 1.9f, 500);
     record.AddSample(std::numeric_limits<float>::infinity(), std::nanf(""), 3e38f, 0);
     EXPECT_EQ(PointerReadout(record, 0, 0), "Vrijeme 00:01:05   Protok 50 l/min   Tlak 1.90 Bar");
-    EXPECT_EQ(PointerReadout(record, 0, 1), "Vrijeme 00:01:05   Protok 49.60 l/s   Tlak 1.90 Bar");
+    // Converted from the record's L/min, volumes with the flows.
+    EXPECT_EQ(PointerReadout(record, 0, 1), "Vrijeme 00:01:05   Protok 0.83 l/s   Tlak 1.90 Bar");
+    PointerReadoutMode volume;
+    volume.volume = true;
+    EXPECT_EQ(PointerReadout(record, 0, 2, volume),
+              wxString(L"Vrijeme 00:01:05   Volumen 0.50 Meters\u00b3   Tlak 1.90 Bar"));
+    EXPECT_EQ(PointerReadout(record, 0, 3, volume),
+              "Vrijeme 00:01:05   Volumen 132.09 Galon   Tlak 1.90 Bar");
     // What is not a finite number reads "-"; 3e38 is finite and shown as it is.
     const wxString odd = PointerReadout(record, 1, 0);
     EXPECT_TRUE(odd.StartsWith("Vrijeme -   Protok -   Tlak 3")) << odd;
@@ -140,7 +147,7 @@ TEST(DisplayUnits, LitresOfAMetricRecordAreShownInGallonsUnderGpm) {
     metric.AddSample(1, 10, 1, 100);
     Storage us("5/03/2010 14:31:00", 1000, 0, 0, 0, 1);
     us.AddSample(1, 10, 1, 100);
-    EXPECT_FLOAT_EQ(DisplayedVolumes(metric, 3)[0], 26.4172f);
+    EXPECT_FLOAT_EQ(DisplayedVolumes(metric, 3)[0], 100 / 3.785411784);
     EXPECT_FLOAT_EQ(DisplayedVolumes(metric, 0)[0], 100);
     EXPECT_FLOAT_EQ(DisplayedVolumes(us, 3)[0], 100);
     EXPECT_TRUE(VolumesShownInGallons(metric, 3));

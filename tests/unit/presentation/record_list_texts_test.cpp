@@ -22,7 +22,7 @@ class RecordRowDuration : public ::testing::TestWithParam<DurationCase> {};
 
 TEST_P(RecordRowDuration, IsAClockTimeWithHoursFromOneHourOn) {
     const DurationCase c = GetParam();
-    EXPECT_EQ(RecordRow(WithSamples(c.intervalMs, c.samples)).duration, c.text);
+    EXPECT_EQ(RecordRow(WithSamples(c.intervalMs, c.samples), 0).duration, c.text);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RecordRowDuration,
@@ -43,7 +43,7 @@ TEST(DurationText, HoursGoPastADay) {
 }
 
 TEST(RecordRow, EmptyRecordShowsZeroVolume) {
-    const RecordRowTexts row = RecordRow(WithSamples(1000, 0));
+    const RecordRowTexts row = RecordRow(WithSamples(1000, 0), 0);
     EXPECT_EQ(row.title, "1");
     EXPECT_EQ(row.date, "5/03/2010");
     EXPECT_EQ(row.time, "14:31:00");
@@ -52,7 +52,25 @@ TEST(RecordRow, EmptyRecordShowsZeroVolume) {
 }
 
 TEST(RecordRow, VolumeIsTheLastRunningTotalWithTwoDecimals) {
-    EXPECT_EQ(RecordRow(WithSamples(1000, 3, 1.25f)).volume, "3.75");
+    EXPECT_EQ(RecordRow(WithSamples(1000, 3, 1.25f), 0).volume, "3.75");
+}
+
+// The column names the unit chosen: litres of a record become cubic metres
+// and back; a record of a US meter keeps its numbers.
+TEST(RecordRow, VolumeIsInTheFlowUnitChosen) {
+    struct Case {
+        int recordUnit, metric, shownIn;
+        float total;
+        const char* text;
+    };
+    for (const Case c :
+         {Case{0, 1, 2, 1250, "1.25"}, Case{2, 1, 0, 1.25f, "1250.00"}, Case{2, 1, 3, 1.25f, "1250.00"},
+          Case{1, 1, 3, 40, "40.00"}, Case{2, 1, 2, 1.25f, "1.25"}, Case{0, 0, 2, 1250, "1250.00"}}) {
+        Storage s("5/03/2010 14:31:00", 1000, c.metric, 0, 0, 1);
+        s.AddSample(1, 0, 0, c.total);
+        s.SetFlowUnit(c.recordUnit); // as a workspace reader leaves it
+        EXPECT_EQ(RecordRow(s, c.shownIn).volume, c.text) << c.recordUnit << " in " << c.shownIn;
+    }
 }
 
 TEST(RecordRow, SplitsDateAndTimeAtTheFirstBlank) {
@@ -63,7 +81,7 @@ TEST(RecordRow, SplitsDateAndTimeAtTheFirstBlank) {
     };
     for (const Case c : {Case{"5/03/2010", "5/03/2010", ""}, Case{"", "", ""},
                          Case{"05/03/2010 14:31:00 UTC", "05/03/2010", "14:31:00 UTC"}}) {
-        const RecordRowTexts row = RecordRow(Storage(c.text, 1000, 1, 0, 0, 2));
+        const RecordRowTexts row = RecordRow(Storage(c.text, 1000, 1, 0, 0, 2), 0);
         EXPECT_EQ(row.date, c.date) << c.text;
         EXPECT_EQ(row.time, c.time) << c.text;
     }

@@ -55,7 +55,7 @@ protected:
         EXPECT_EQ(converted.read.version, read.version) << what;
         if (read.ok()) {
             EXPECT_TRUE(converted.written.ok) << what << converted.written.message;
-            EXPECT_EQ(Get("out.vqd"), WorkspaceBytes(read.records, read.units.flowUnit)) << what;
+            EXPECT_EQ(Get("out.vqd"), WorkspaceBytes(read.records)) << what;
         } else {
             EXPECT_FALSE(converted.ok()) << what;
             EXPECT_EQ(Get("out.vqd"), "the old output") << what;
@@ -162,7 +162,7 @@ TEST_F(WorkspaceConvert, DamageFailsWithTheReadersMessageAndKeepsTheOldOutput) {
 
 TEST_F(WorkspaceConvert, AFileConvertsOntoItself) {
     Put("w.vqd", "460000\n1\nT\nD\nI\n7\n1000\n98\n1 2\n0\n2\n1 2 3 4\n5 6 7 8\n");
-    const std::string expected = WorkspaceBytes(ReadWorkspace(Path("w.vqd")).records, 2);
+    const std::string expected = WorkspaceBytes(ReadWorkspace(Path("w.vqd")).records);
     ASSERT_TRUE(ConvertWorkspace(Path("w.vqd"), Path("w.vqd")).ok());
     EXPECT_EQ(Get("w.vqd"), expected);
 }
@@ -171,12 +171,12 @@ TEST_F(WorkspaceConvert, AFileConvertsOntoItself) {
 // limit): the old output stays and the message says so. With room, the same
 // file converts whole.
 TEST_F(WorkspaceConvert, AFullDiskKeepsTheOldOutputAndRoomConvertsWhole) {
-    // A short first record, which waits in memory, and a long last one,
-    // which streams: the limits below fail the one and the other.
+    // A short first record and a long last one: the limits below fail the
+    // writing of the one and of the other.
     Storage first("5/03/2010 14:31:00", 1000, 1, 0, 0, 1), last = first;
     for (int i = 0; i < 10; ++i) first.AddSample(i, 1, 2, 3);
     for (int i = 0; i < 300000; ++i) last.AddSample(i * 0.5f, 20.37f, 3.5f, i * 0.1f);
-    const std::string text = WorkspaceBytes({first, last}, 0);
+    const std::string text = WorkspaceBytes({first, last});
     ASSERT_GT(text.size(), std::size_t{11} << 20);
     Put("in.vqd", text);
     // The last limit falls after the file has begun to be flushed behind the writing.

@@ -34,10 +34,12 @@ Storage Version4Record() {
 }
 
 TEST(WorkspaceWrite, Version4BytesAreThePlainFormattedLines) {
-    EXPECT_EQ(WorkspaceBytes({Version4Record()}, 2), kVersion4);
-    EXPECT_EQ(WorkspaceBytes({}, 0), "480000\n0\n");
-    Storage empty("", 250, 0, 1, 0, 7);
-    EXPECT_EQ(WorkspaceBytes({empty}, 3), "480000\n1\n7\n\n\n0\n0 \n0 0\n0.000000\n250\n0\n0 3\n1\n0\n");
+    Storage inCubicMetres = Version4Record();
+    inCubicMetres.SetFlowUnit(kFlowCubicMetresPerHour);
+    EXPECT_EQ(WorkspaceBytes({inCubicMetres}), kVersion4);
+    EXPECT_EQ(WorkspaceBytes({}), "480000\n0\n");
+    Storage empty("", 250, 0, 1, kFlowGallonsPerMinute, 7);
+    EXPECT_EQ(WorkspaceBytes({empty}), "480000\n1\n7\n\n\n0\n0 \n0 0\n0.000000\n250\n0\n0 3\n1\n0\n");
 }
 
 TEST(WorkspaceRead, Version4) {
@@ -157,8 +159,9 @@ TEST(WorkspaceRoundTrip, KeepsEveryFieldAndLetter) {
     Storage c("x", 1, 1, 0, 0, 3);
     c.SetTitle("");
 
+    for (Storage* s : {&a, &b, &c}) s->SetFlowUnit(kFlowLitresPerSecond);
     const std::vector<Storage> records{a, b, c};
-    const std::string bytes = WorkspaceBytes(records, 1);
+    const std::string bytes = WorkspaceBytes(records);
     const WorkspaceReadResult r = ReadWorkspaceBytes(bytes, "rt.vqd");
     ASSERT_TRUE(r.ok()) << r.message;
     ASSERT_EQ(r.records.size(), 3u);
@@ -182,7 +185,7 @@ TEST(WorkspaceRoundTrip, KeepsEveryFieldAndLetter) {
     EXPECT_NEAR(r.records[0].GetFlows()[100], 99 * 1.234567, 1e-4);
     EXPECT_EQ(r.units.flowUnit, 1);
     // Six decimals are what the format keeps: a second round gives the same bytes.
-    EXPECT_EQ(WorkspaceBytes(r.records, 1), bytes);
+    EXPECT_EQ(WorkspaceBytes(r.records), bytes);
 }
 
 TEST(WorkspaceRoundTrip, LineBreaksInOneLineTextsDoNotShiftTheFile) {
@@ -191,7 +194,7 @@ TEST(WorkspaceRoundTrip, LineBreaksInOneLineTextsDoNotShiftTheFile) {
     s.SetInformation("info\r\nmore");
     s.SetNotes(wxString(L"a") + wxUniChar(0) + L"b"); // a NUL would end the note codes early
     s.AddSample(1, 2, 3, 4);
-    const WorkspaceReadResult r = ReadWorkspaceBytes(WorkspaceBytes({s, s}, 0), "x.vqd");
+    const WorkspaceReadResult r = ReadWorkspaceBytes(WorkspaceBytes({s, s}), "x.vqd");
     ASSERT_TRUE(r.ok()) << r.message;
     ASSERT_EQ(r.records.size(), 2u);
     EXPECT_EQ(r.records[1].GetTitle(), "two lines");
@@ -213,7 +216,7 @@ TEST(WorkspaceRead, EveryTruncationIsReportedAndKeepsWhatWasRead) {
     Storage second = Version4Record();
     second.SetTitle("Second");
     for (int i = 0; i < 5; ++i) second.AddSample(2, 3, 4, 5);
-    const std::string whole = WorkspaceBytes({Version4Record(), second}, 0);
+    const std::string whole = WorkspaceBytes({Version4Record(), second});
     const std::size_t secondStart = whole.find("Second");
     // A cut inside the very last number leaves a shorter number, not a damaged file.
     const std::size_t lastNumber = whole.rfind(' ') + 1;
@@ -236,10 +239,10 @@ TEST(WorkspaceRead, EveryTruncationIsReportedAndKeepsWhatWasRead) {
 TEST(WorkspaceRead, ContentAfterTheLastRecordIsDamage) {
     Storage second = Version4Record();
     second.SetTitle("Second");
-    std::string two = WorkspaceBytes({Version4Record(), second}, 0);
+    std::string two = WorkspaceBytes({Version4Record(), second});
     ASSERT_EQ(two.compare(0, 9, "480000\n2\n"), 0);
     const std::string countSaysOne = two.replace(7, 1, "1");
-    const std::string one = WorkspaceBytes({Version4Record()}, 0);
+    const std::string one = WorkspaceBytes({Version4Record()});
     for (const std::size_t chunk : {std::size_t{1} << 20, std::size_t{3}}) {
         for (const std::string& text : {countSaysOne, one + "1.000000 600.000000 2.500000 10.000000\n",
                                         one + "x", one + "\n\n0\n", one + std::string(1, '\0')}) {
@@ -335,9 +338,9 @@ TEST_F(WorkspaceFileTest, LongLinesAcrossReadChunks) {
     for (int i = 0; i < 100000; ++i) s.AddSample(i, i * 0.5f, 1, 2);
     const std::vector<Storage> records{s, Version4Record()};
     const wxString path = Path(L"dugi \u010d.vqd");
-    ASSERT_TRUE(WriteWorkspace(path, records, DefaultAppSettings()).ok);
+    ASSERT_TRUE(WriteWorkspace(path, records).ok);
     const std::string bytes = ReadAll(path);
-    EXPECT_EQ(bytes, WorkspaceBytes(records, 0));
+    EXPECT_EQ(bytes, WorkspaceBytes(records));
     for (const WorkspaceReadResult& r : {ReadWorkspace(path), ReadWorkspaceBytes(bytes, "x", 100)}) {
         ASSERT_TRUE(r.ok()) << r.message;
         ASSERT_EQ(r.records.size(), 2u);

@@ -50,10 +50,10 @@ TEST_F(WorkspaceSave, ReplacesTheOldFileAndKeepsItsPermissions) {
     const fs::path file = dir / "w.vqd";
     std::ofstream(file) << "old";
     fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-    const WorkspaceWriteResult r = WriteWorkspace(Path("w.vqd"), records, DefaultAppSettings());
+    const WorkspaceWriteResult r = WriteWorkspace(Path("w.vqd"), records);
     ASSERT_TRUE(r.ok) << r.message;
     EXPECT_TRUE(r.message.empty());
-    EXPECT_EQ(ReadAll(file), WorkspaceBytes(records, 0));
+    EXPECT_EQ(ReadAll(file), WorkspaceBytes(records));
     EXPECT_EQ(fs::status(file).permissions(),
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     ExpectOnly({"w.vqd"});
@@ -62,22 +62,22 @@ TEST_F(WorkspaceSave, ReplacesTheOldFileAndKeepsItsPermissions) {
 TEST_F(WorkspaceSave, ThroughASymbolicLinkTheTargetIsReplaced) {
     std::ofstream(dir / "real.vqd") << "old";
     fs::create_symlink(dir / "real.vqd", dir / "link.vqd");
-    ASSERT_TRUE(WriteWorkspace(Path("link.vqd"), records, DefaultAppSettings()).ok);
+    ASSERT_TRUE(WriteWorkspace(Path("link.vqd"), records).ok);
     EXPECT_TRUE(fs::is_symlink(dir / "link.vqd"));
-    EXPECT_EQ(ReadAll(dir / "real.vqd"), WorkspaceBytes(records, 0));
+    EXPECT_EQ(ReadAll(dir / "real.vqd"), WorkspaceBytes(records));
 }
 
 TEST_F(WorkspaceSave, FailuresNameThePathAndLeaveNoFile) {
     fs::create_directories(dir / "folder.vqd");
     std::ofstream(dir / "plain") << "x";
     for (const std::string name : {"folder.vqd", "missing/w.vqd", "plain/w.vqd"}) {
-        const WorkspaceWriteResult r = WriteWorkspace(Path(name), records, DefaultAppSettings());
+        const WorkspaceWriteResult r = WriteWorkspace(Path(name), records);
         EXPECT_FALSE(r.ok) << name;
         EXPECT_NE(r.message.Find(Path(name)), wxNOT_FOUND) << r.message;
         EXPECT_TRUE(r.message.StartsWith(wxString(L"Nije mogu\u0107e spremiti radni prostor"))) << r.message;
     }
     EXPECT_TRUE(fs::is_directory(dir / "folder.vqd"));
-    EXPECT_FALSE(WriteWorkspace("", records, DefaultAppSettings()).ok);
+    EXPECT_FALSE(WriteWorkspace("", records).ok);
     ExpectOnly({"folder.vqd", "plain"});
 }
 
@@ -91,7 +91,7 @@ TEST_F(WorkspaceSave, WhatIsNotAFileIsRefused) {
     if (geteuid() == 0 && mknod((dir / "device.vqd").c_str(), S_IFCHR | 0600, makedev(1, 3)) == 0)
         names.push_back("device.vqd");
     for (const std::string& name : names) {
-        const WorkspaceWriteResult r = WriteWorkspace(Path(name), records, DefaultAppSettings());
+        const WorkspaceWriteResult r = WriteWorkspace(Path(name), records);
         EXPECT_FALSE(r.ok) << name;
         EXPECT_EQ(r.message, wxString(L"Nije mogu\u0107e spremiti radni prostor u datoteku ") + Path(name) +
                                  L": to nije obi\u010dna datoteka.")
@@ -119,7 +119,7 @@ TEST_F(WorkspaceSave, DiskFullLeavesTheOldFileIntact) {
     rlimit small = old;
     small.rlim_cur = 4096;
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const WorkspaceWriteResult r = WriteWorkspace(Path("w.vqd"), records, DefaultAppSettings());
+    const WorkspaceWriteResult r = WriteWorkspace(Path("w.vqd"), records);
     setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, previousHandler);
     EXPECT_FALSE(r.ok);
@@ -136,7 +136,7 @@ TEST_F(WorkspaceSave, AReadOnlyFileIsRefusedAndKeepsItsLinks) {
     std::ofstream(file) << "the old workspace";
     fs::create_hard_link(file, dir / "link.vqd");
     fs::permissions(file, fs::perms::owner_read | fs::perms::group_read);
-    const WorkspaceWriteResult r = WriteWorkspace(Path("w.vqd"), records, DefaultAppSettings());
+    const WorkspaceWriteResult r = WriteWorkspace(Path("w.vqd"), records);
     EXPECT_FALSE(r.ok);
     EXPECT_TRUE(r.message.StartsWith(wxString(L"Nije mogu\u0107e spremiti radni prostor u datoteku ") +
                                      Path("w.vqd")))
@@ -156,9 +156,9 @@ TEST_F(WorkspaceSave, NamesUpToTheFileSystemLimitSave) {
          {std::string(240, 'a') + ".vqd", std::string(251, 'b') + ".vqd", accented + ".vqd"}) {
         ASSERT_LE(name.size(), 255u);
         std::ofstream(dir / name) << "old";
-        const WorkspaceWriteResult r = WriteWorkspace(Path(name), records, DefaultAppSettings());
+        const WorkspaceWriteResult r = WriteWorkspace(Path(name), records);
         ASSERT_TRUE(r.ok) << name.size() << " bytes: " << r.message;
-        EXPECT_EQ(ReadAll(dir / name), WorkspaceBytes(records, 0));
+        EXPECT_EQ(ReadAll(dir / name), WorkspaceBytes(records));
         ExpectOnly({name});
         fs::remove(dir / name);
     }
@@ -173,7 +173,7 @@ TEST_F(WorkspaceSave, TheOwnerAndGroupAreKept) {
     const uid_t owner = root ? 4321 : geteuid();
     const gid_t group = root ? 4321 : getegid();
     ASSERT_EQ(chown(file.c_str(), owner, group), 0);
-    ASSERT_TRUE(WriteWorkspace(Path("w.vqd"), records, DefaultAppSettings()).ok);
+    ASSERT_TRUE(WriteWorkspace(Path("w.vqd"), records).ok);
     struct stat st;
     ASSERT_EQ(stat(file.c_str(), &st), 0);
     EXPECT_EQ(st.st_uid, owner);

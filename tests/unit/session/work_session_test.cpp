@@ -425,7 +425,7 @@ TEST_F(WorkSessionTest, ADamagedWorkspaceIsNeverTheSaveTarget) {
     session.records.push_back(Record("A", 3));
     session.records.push_back(Record("B", 3));
     ASSERT_TRUE(session.SaveAs(Path("ws.vqd")).ok());
-    const std::string bytes = WorkspaceBytes(session.records, 0);
+    const std::string bytes = WorkspaceBytes(session.records);
     std::ofstream(dir + "/cut.vqd", std::ios::binary) << bytes.substr(0, bytes.size() - 20);
 
     const WorkspaceReadResult opened = session.Open(Path("cut.vqd"));
