@@ -15,7 +15,8 @@ const wxString kStopAndSaveLabel = L"Zaustavi i &spremi";
 const wxString kStopWithoutSavingLabel = L"Zaustavi &bez spremanja";
 
 wxString WindowTitleText(const wxString& workspacePath, bool unsaved) {
-    const wxString name = workspacePath.empty() ? wxString(L"Bez naslova") : wxFileName(workspacePath).GetFullName();
+    const wxString name =
+        workspacePath.empty() ? wxString(L"Bez naslova") : wxFileName(workspacePath).GetFullName();
     return (unsaved ? wxString("*") : wxString()) + name + L" – PMX Flow Monitoring";
 }
 
@@ -26,7 +27,8 @@ const wxString kSaveLabel = L"&Spremi";
 const wxString kCancelLabel = L"&Odustani";
 
 wxString EraseQuestionText(unsigned unsavedEvents) {
-    const wxString question = L"Odaberite „Izbriši memoriju” kako biste izbrisali sve podatke sa PMX-2 uređaja.";
+    const wxString question =
+        L"Odaberite „Izbriši memoriju” kako biste izbrisali sve podatke sa PMX-2 uređaja.";
     if (unsavedEvents == 0) return question;
     const wxString warning =
         CroatianPlural(unsavedEvents, L"Mjerač sadrži %u zapis koji nije spremljen na računalo.",
@@ -45,10 +47,10 @@ const wxString kMeterEmptyCaption = L"Učitavanje podataka";
 const wxString kDownloadProgressCaption = L"Učitavanje…";
 
 wxString DownloadProgressText(unsigned eventCount) {
-    const wxString count = wxString::Format(
-        CroatianPlural(eventCount, L"Mjerač sadrži %u zapis.", L"Mjerač sadrži %u zapisa.",
-                       L"Mjerač sadrži %u zapisa."),
-        eventCount);
+    const wxString count =
+        wxString::Format(CroatianPlural(eventCount, L"Mjerač sadrži %u zapis.", L"Mjerač sadrži %u zapisa.",
+                                        L"Mjerač sadrži %u zapisa."),
+                         eventCount);
     return count + L" Učitavanje iz PMX memorije, molimo pričekajte…";
 }
 
