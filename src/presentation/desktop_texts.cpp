@@ -4,6 +4,43 @@
 
 #include "presentation/croatian_plural.h"
 
+const wxString kProposedWorkspaceName = L"mjerenja.vqd";
+const wxString kNewWorkspaceItem = L"&Novi radni prostor\tCtrl+N";
+const wxString kNewWorkspaceHelp = L"Otvara novi, prazan radni prostor";
+const wxString kRecentFilesItem = L"&Nedavne datoteke";
+const wxString kRecentFilesHelp = L"Nedavno otvoreni ili spremljeni radni prostori";
+const wxString kUndoItem = L"&Poništi\tCtrl+Z";
+const wxString kUndoHelp = L"Poništava zadnju promjenu zapisa";
+const wxString kRedoItem = L"P&onovi\tCtrl+Shift+Z";
+const wxString kRedoHelp = L"Ponovno izvodi poništenu promjenu zapisa";
+const wxString kFitChartItem = L"&Cijeli zapis na grafu (Home)";
+const wxString kFitChartHelp = L"Prikazuje cijeli zapis; na grafu isto čini tipka Home";
+const wxString kHelpItem = L"&Pomoć\tF1";
+const wxString kHelpHelp = L"Kratke upute za rad s programom";
+const wxString kAboutItem = L"&O programu";
+const wxString kAboutHelp = L"Inačica, datum izrade i licencija programa";
+const wxString kChartKeysTip = L"Kotačić: pomak kroz vrijeme · Ctrl+kotačić ili +/−: povećanje i umanjenje · "
+                               L"strelice: pomak · Home: cijeli zapis";
+const wxString kAboutCaption = L"O programu";
+const wxString kHelpCaption = L"Pomoć";
+
+wxString AboutText(const wxString& version, const wxString& buildDate) {
+    return wxString::Format(L"PMX Flow Monitoring %s\n"
+                            L"Izrađeno: %s\n\n"
+                            L"Preuzimanje, prikaz i snimanje podataka mjerača protoka i tlaka PMX.\n"
+                            L"Licencija: vlasnički program (LicenseRef-proprietary), sva prava pridržana.",
+                            version, buildDate);
+}
+
+wxString RecentFileGoneText(const wxString& path) {
+    return wxString::Format(L"Datoteka %s više ne postoji i uklonjena je s popisa nedavnih datoteka.", path);
+}
+
+wxString MeterAttachedText(int serialNumber) {
+    return wxString::Format(L"Mjerač spojen, serijski broj %d", serialNumber);
+}
+const wxString kNoMeterText = L"Mjerač nije spojen";
+
 const wxString kCloseQuestionCaption = L"Prije zatvaranja";
 const wxString kCloseQuestionText = L"Želite li spremiti podatke prilikom zatvaranja?";
 const wxString kCloseSaveLabel = L"&Spremi";

@@ -4,6 +4,26 @@
 // The window's questions about unsaved work, the meter's memory and left-over
 // recordings, with the labels of their buttons; and the download's progress.
 
+// The name the save dialog proposes for a workspace without one.
+extern const wxString kProposedWorkspaceName;
+// Menus.
+extern const wxString kNewWorkspaceItem, kNewWorkspaceHelp;
+extern const wxString kRecentFilesItem, kRecentFilesHelp;
+extern const wxString kUndoItem, kUndoHelp, kRedoItem, kRedoHelp;
+extern const wxString kFitChartItem, kFitChartHelp;
+extern const wxString kHelpItem, kHelpHelp, kAboutItem, kAboutHelp;
+// The chart's tooltip: its keys and the wheel.
+extern const wxString kChartKeysTip;
+// "Pomoć → O programu": version, build date, licence.
+wxString AboutText(const wxString& version, const wxString& buildDate);
+extern const wxString kAboutCaption;
+extern const wxString kHelpCaption;
+// A recent file that is gone (path inserted).
+wxString RecentFileGoneText(const wxString& path);
+// The status bar once a meter was found (serial inserted), and without one.
+wxString MeterAttachedText(int serialNumber);
+extern const wxString kNoMeterText;
+
 // Closing with unsaved records.
 extern const wxString kCloseQuestionCaption;
 extern const wxString kCloseQuestionText;

@@ -124,6 +124,7 @@ WorkSession::DownloadResult WorkSession::Download(SessionQuestions& ask, std::op
     if (result.damaged) ask.TableDamaged(download.decoded);
     records = std::move(download.decoded.records);
     download.decoded.records.clear();
+    history.Clear();
     result.decoded = download.decoded;
     result.replaced = true;
     shownRecordIndex = -1;

@@ -38,6 +38,7 @@ WorkspaceReadResult WorkSession::Open(const wxString& path) {
     shownRecordIndex = -1;
     workspacePath = path;
     records = std::move(result.records);
+    history.Clear();
     ApplyWorkspaceUnits(settings, result.units);
     if (result.status == WorkspaceReadStatus::Damaged) {
         // Keep what could be read, but never save it back over the damaged
@@ -93,6 +94,7 @@ void WorkSession::ReleaseKeptJournals() {
 void WorkSession::InsertAtTop(Storage record) {
     records.insert(records.begin(), std::move(record));
     if (shownRecordIndex >= 0) ++shownRecordIndex; // the rows below moved down
+    history.RowInsertedAtTop();
 }
 
 int WorkSession::RestoreJournals(SessionQuestions& ask) {
@@ -128,47 +130,110 @@ int WorkSession::RestoreJournals(SessionQuestions& ask) {
     return restored;
 }
 
-bool WorkSession::EditText(int index, RecordText field, const wxString& text) {
+template <class Change> bool WorkSession::EditRecord(int index, Change change) {
     if (!ValidIndex(index)) return false;
     Storage& record = records[index];
-    switch (field) {
-    case RecordText::Title:
-        record.SetTitle(text.empty() ? wxString("-") : text);
-        break;
-    case RecordText::Information:
-        record.SetInformation(text);
-        break;
-    case RecordText::Notes:
-        record.SetNotes(text);
-        break;
-    }
+    EditHistory::Step step;
+    step.index = index;
+    step.before = EditHistory::Fields::Of(record);
+    change(record);
+    step.after = EditHistory::Fields::Of(record);
+    if (step.after == step.before) return false;
+    history.Push(std::move(step));
     workSaved = false;
+    return true;
+}
+
+bool WorkSession::EditText(int index, RecordText field, const wxString& text) {
+    if (!ValidIndex(index)) return false;
+    EditRecord(index, [&](Storage& record) {
+        switch (field) {
+        case RecordText::Title:
+            record.SetTitle(text.empty() ? wxString("-") : text);
+            break;
+        case RecordText::Information:
+            record.SetInformation(text);
+            break;
+        case RecordText::Notes:
+            record.SetNotes(text);
+            break;
+        }
+    });
     return true;
 }
 
 bool WorkSession::SetFlowTarget(int index, float target) {
     if (!ValidIndex(index)) return false;
-    records[index].SetFlowTarget(target);
-    workSaved = false;
+    EditRecord(index, [&](Storage& record) { record.SetFlowTarget(target); });
     return true;
 }
 
 bool WorkSession::MoveNoteBox(int index, int x, int y) {
-    if (!ValidIndex(index)) return false;
-    Storage& record = records[index];
-    if (x == record.GetNotesX() && y == record.GetNotesY()) return false;
-    record.SetNotesPosition(x, y);
-    workSaved = false;
-    return true;
+    return EditRecord(index, [&](Storage& record) { record.SetNotesPosition(x, y); });
 }
 
-bool WorkSession::Delete(int index) {
-    if (!ValidIndex(index)) return false;
+void WorkSession::InsertRow(int index, Storage record) {
+    records.insert(records.begin() + index, std::move(record));
+    if (shownRecordIndex >= index) ++shownRecordIndex;
+}
+
+void WorkSession::EraseRow(int index) {
     records.erase(records.begin() + index);
     if (shownRecordIndex == index)
         shownRecordIndex = -1;
     else if (shownRecordIndex > index)
         --shownRecordIndex;
+}
+
+bool WorkSession::Delete(int index) {
+    if (!ValidIndex(index)) return false;
+    EditHistory::Step step;
+    step.index = index;
+    step.removal = true;
+    step.deleted = std::move(records[index]);
+    EraseRow(index);
+    history.Push(std::move(step));
     workSaved = false;
+    return true;
+}
+
+bool WorkSession::Undo() {
+    std::optional<EditHistory::Step> step = history.TakeUndo();
+    if (!step) return false;
+    if (step->removal) {
+        if (!step->deleted || step->index > static_cast<int>(records.size())) return false;
+        InsertRow(step->index, std::move(*step->deleted));
+        step->deleted.reset();
+    } else {
+        if (!ValidIndex(step->index)) return false;
+        step->before.ApplyTo(records[step->index]);
+    }
+    workSaved = false;
+    history.Undone(std::move(*step));
+    return true;
+}
+
+bool WorkSession::Redo() {
+    std::optional<EditHistory::Step> step = history.TakeRedo();
+    if (!step || !ValidIndex(step->index)) return false;
+    if (step->removal) {
+        // Deleted again: the record goes back into the step.
+        step->deleted = std::move(records[step->index]);
+        EraseRow(step->index);
+    } else {
+        step->after.ApplyTo(records[step->index]);
+    }
+    workSaved = false;
+    history.Redone(std::move(*step));
+    return true;
+}
+
+bool WorkSession::NewWorkspace() {
+    if (liveSession.Active()) return false;
+    records.clear();
+    shownRecordIndex = -1;
+    workspacePath.clear();
+    workSaved = false;
+    history.Clear();
     return true;
 }

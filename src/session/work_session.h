@@ -17,6 +17,7 @@
 #include "records/live_journal.h"
 #include "records/storage.h"
 #include "records/workspace_file.h"
+#include "session/edit_history.h"
 #include "session/session_questions.h"
 #include "settings/app_settings.h"
 
@@ -190,6 +191,15 @@ public:
     bool MoveNoteBox(int index, int x, int y);
     // Removes a record; the shown index follows the rows that moved.
     bool Delete(int index);
+    // The record edits above, taken back and done again one at a time;
+    // false when there is none. Opening, a new workspace and a download
+    // start a new history.
+    bool Undo();
+    bool Redo();
+    bool CanUndo() const { return history.CanUndo(); }
+    bool CanRedo() const { return history.CanRedo(); }
+    // An empty, unnamed workspace (refused while a recording runs).
+    bool NewWorkspace();
 
 private:
     // The meter's lock, held through one workflow, or from a live start to
@@ -198,6 +208,11 @@ private:
     // The last download of this run that went into a saved workspace (its
     // records moved out): the erase button does not warn about those events.
     std::optional<MeterDownload> savedDownload;
+    EditHistory history;
+    // Carries out an edit of one record and keeps it for Undo.
+    template <class Change> bool EditRecord(int index, Change change);
+    void InsertRow(int index, Storage record);
+    void EraseRow(int index);
     class MeterUse;
     int liveTickMs = 0;
 

@@ -55,4 +55,10 @@ enum CommandId : int {
     ID_NIGHT_SHADING = 69,
     ID_FIELD_REPORT = 120,
     ID_FIELD_REPORT_PREVIEW = 121,
+    ID_NEW_WORKSPACE = 122,
+    ID_UNDO = 123,
+    ID_REDO = 124,
+    ID_HELP_TEXT = 125,
+    ID_ABOUT = 126,
+    ID_FIT_CHART = 127,
 };

@@ -11,7 +11,7 @@
 #include "window/window_questions.h"
 
 void MainFrame::DownloadEvents() {
-    WindowQuestions ask(this);
+    WindowQuestions ask(this, DialogFolder());
     const WorkSession::DownloadResult download = session.Download(ask);
     if (download.refused) {
         wxLogError("%s", kStopLiveFirstText);

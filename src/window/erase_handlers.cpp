@@ -17,7 +17,7 @@ void MainFrame::ReportUsbFailure(std::uint8_t meterErrorCode) {
 }
 
 bool MainFrame::ConfirmAndEraseMemory() {
-    WindowQuestions ask(this);
+    WindowQuestions ask(this, DialogFolder());
     const WorkSession::EraseResult erased = session.Erase(ask);
     switch (erased.status) {
     case WorkSession::EraseStatus::Erased:

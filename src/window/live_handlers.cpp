@@ -107,7 +107,7 @@ void MainFrame::ShowLiveStopped(bool stopRefused, bool recordKept) {
 void MainFrame::OnLiveStop(wxCommandEvent&) { StopLiveRecording(); }
 
 void MainFrame::OfferJournalRestore() {
-    WindowQuestions ask(this);
+    WindowQuestions ask(this, DialogFolder());
     if (session.RestoreJournals(ask) == 0) return;
     RefreshRecordList();
     ShowRecord(0);

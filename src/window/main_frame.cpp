@@ -42,9 +42,12 @@ MainFrame::MainFrame(const wxString& title, const wxPoint& pos, const wxSize& si
         tipsDialog = tips;
         tips->Show();
     }
-    // Whatever changed the records or their file, the title bar follows.
+    BindDesktopCommands();
+    // Whatever changed the records or their file, the title bar and the
+    // recent files follow.
     Bind(wxEVT_IDLE, [this](wxIdleEvent& event) {
         RefreshTitle();
+        RememberWorkspaceFile();
         event.Skip();
     });
     // No USB request here: the first one is the status timer's.
@@ -125,7 +128,7 @@ void MainFrame::OnClose(wxCloseEvent& event) {
 }
 
 bool MainFrame::MayClose() {
-    WindowQuestions ask(this);
+    WindowQuestions ask(this, DialogFolder());
     const bool wasRecording = session.Recording();
     const bool mayClose = session.ConfirmClose(ask);
     // Stopped, then the save failed or was cancelled: the window stays.

@@ -15,6 +15,7 @@
 #include "records/storage.h"
 #include "session/work_session.h"
 #include "settings/app_settings.h"
+#include "settings/desktop_preferences.h"
 #include "analysis/record_analysis.h"
 
 class wxBitmapButton;
@@ -229,6 +230,35 @@ private:
     int ShownRecordForUnits() const;
     // The buttons and the timer after a recording stopped.
     void ShowLiveStopped(bool stopRefused, bool recordKept);
+
+    // ---- As desktop programs do (desktop_handlers.cpp): a new workspace,
+    // undo and redo of record edits, recent files and the folder dialogs
+    // open in, the window's place, help and About, dropped files.
+public:
+    wxMenu* recentMenu = nullptr;
+    DesktopPreferences desktop;
+    // The open workspace's folder, otherwise the last folder used.
+    wxString DialogFolder() const;
+    // The list and the chart after an undo or a redo.
+    void ShowUndoneEdit();
+    // Opens path after the replace question (dropped or recent files).
+    void OpenAfterQuestion(const wxString& path);
+    void OnNewWorkspace(wxCommandEvent& event);
+    void OnUndo(wxCommandEvent& event);
+    void OnRedo(wxCommandEvent& event);
+    void OnRecentFile(wxCommandEvent& event);
+    void OnHelpText(wxCommandEvent& event);
+    void OnAbout(wxCommandEvent& event);
+    void OnFitChart(wxCommandEvent& event);
+
+private:
+    void BindDesktopCommands();
+    void RefreshRecentMenu();
+    // The open workspace's file goes first in the recent files.
+    void RememberWorkspaceFile();
+    void RestoreWindowPlace();
+    void RememberWindowPlace();
+    wxString rememberedPath;
 
     // The tips dialog, shown again rather than made anew.
     wxWeakRef<wxDialog> tipsDialog;

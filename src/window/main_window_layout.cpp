@@ -23,6 +23,7 @@
 #include "window/widgets/level_gauge.h"
 #include "window/widgets/pelk_button.h"
 #include "report/report_texts.h"
+#include "presentation/desktop_texts.h"
 #include "presentation/unit_label_texts.h"
 #include "window/window_colours.h"
 #include "resources/pictures.h"
@@ -80,21 +81,30 @@ wxMenuItem* AppendWithPicture(wxMenu* menu, int id, const wxString& label, const
 
 void MainFrame::BuildMenuBar() {
     auto* fileMenu = new wxMenu;
-    AppendWithPicture(fileMenu, ID_OPEN_WORKSPACE, "Otvorite radni prostor",
+    fileMenu->Append(ID_NEW_WORKSPACE, kNewWorkspaceItem, kNewWorkspaceHelp);
+    AppendWithPicture(fileMenu, ID_OPEN_WORKSPACE, L"&Otvorite radni prostor…\tCtrl+O",
                       "Otvara spremljeni radni prostor", "menu_open");
-    AppendWithPicture(fileMenu, ID_SAVE_WORKSPACE, "Spremi radni prostor", "Sprema trenutni radni prostor",
-                      "menu_save");
-    AppendWithPicture(fileMenu, ID_SAVE_WORKSPACE_AS, "Spremite radni prostor kao",
+    recentMenu = new wxMenu;
+    fileMenu->AppendSubMenu(recentMenu, kRecentFilesItem, kRecentFilesHelp);
+    AppendWithPicture(fileMenu, ID_SAVE_WORKSPACE, "&Spremi radni prostor\tCtrl+S",
+                      "Sprema trenutni radni prostor", "menu_save");
+    AppendWithPicture(fileMenu, ID_SAVE_WORKSPACE_AS, L"Spremite radni prostor &kao…\tCtrl+Shift+S",
                       "Sprema trenutni radni prostor", "menu_save");
     fileMenu->AppendSeparator();
-    AppendWithPicture(fileMenu, ID_PRINT, "Ispis grafikona", "Ispisuje trenutni dijagram", "menu_print");
+    AppendWithPicture(fileMenu, ID_PRINT, L"&Ispis grafikona…\tCtrl+P", "Ispisuje trenutni dijagram",
+                      "menu_print");
     AppendWithPicture(fileMenu, ID_PRINT_PREVIEW, "Ispis s pregledom", "Pregled i ispis trenutnog dijagrama",
                       "menu_print");
     fileMenu->Append(ID_FIELD_REPORT, wxString::FromUTF8(report_texts::kMenuReport),
                      wxString::FromUTF8(report_texts::kMenuReportHelp));
     fileMenu->Append(ID_FIELD_REPORT_PREVIEW, wxString::FromUTF8(report_texts::kMenuReportPreview),
                      wxString::FromUTF8(report_texts::kMenuReportPreviewHelp));
-    fileMenu->Append(ID_EXIT, "Izlaz", "Zatvara aplikaciju");
+    fileMenu->AppendSeparator();
+    fileMenu->Append(ID_EXIT, "I&zlaz\tCtrl+Q", "Zatvara aplikaciju");
+
+    auto* editMenu = new wxMenu;
+    editMenu->Append(ID_UNDO, kUndoItem, kUndoHelp);
+    editMenu->Append(ID_REDO, kRedoItem, kRedoHelp);
 
     auto* colourMenu = new wxMenu;
     colourMenu->Append(ID_COLOUR_FLOW, "Protok", "Promjena boje protoka");
@@ -107,6 +117,10 @@ void MainFrame::BuildMenuBar() {
     auto* chartMenu = new wxMenu;
     chartMenu->AppendSubMenu(colourMenu, "Boja dijagrama", "Promjena boja dijagrama");
     chartMenu->AppendSubMenu(lineMenu, "Stil linija", "Promijeniti tip linija na dijagramima");
+    chartMenu->AppendSeparator();
+    // Home fits the chart only while the chart has the keyboard: the
+    // record list keeps its own Home.
+    chartMenu->Append(ID_FIT_CHART, kFitChartItem, kFitChartHelp);
 
     dataMenu = new wxMenu;
     flowUnitItems[0] = dataMenu->AppendCheckItem(ID_FLOW_UNITS_LPM, "Flow Units L/M", "Flow Units L/M");
@@ -124,14 +138,18 @@ void MainFrame::BuildMenuBar() {
     nightShadingItem = dataMenu->AppendCheckItem(ID_NIGHT_SHADING, kNightsMenuItem, kNightsMenuHelp);
 
     auto* helpMenu = new wxMenu;
+    helpMenu->Append(ID_HELP_TEXT, kHelpItem, kHelpHelp);
     helpMenu->Append(ID_SHOW_TIPS, L"Prikaži savjete prilikom pokretanja",
                      L"Prikazati savjete za pomoć prilikom pokretanja");
+    helpMenu->AppendSeparator();
+    helpMenu->Append(ID_ABOUT, kAboutItem, kAboutHelp);
 
     auto* menuBar = new wxMenuBar;
-    menuBar->Append(fileMenu, "Datoteka");
-    menuBar->Append(chartMenu, "Graf");
-    menuBar->Append(dataMenu, "Podaci");
-    menuBar->Append(helpMenu, L"Pomoć");
+    menuBar->Append(fileMenu, "&Datoteka");
+    menuBar->Append(editMenu, "&Uredi");
+    menuBar->Append(chartMenu, "&Graf");
+    menuBar->Append(dataMenu, "&Podaci");
+    menuBar->Append(helpMenu, L"P&omoć");
     SetMenuBar(menuBar);
 }
 

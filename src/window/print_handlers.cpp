@@ -57,14 +57,15 @@ void MainFrame::OnSavePicture(wxCommandEvent&) {
         chart->RenderTo(memory, size);
     }
 
-    wxFileDialog dialog(this, L"Spremiti kao…", wxEmptyString, wxEmptyString,
-                        "Slike (*.bmp)|*.bmp|PNG (*.png)|*.png", wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    // PNG first: smaller, and what documents and mail take.
+    wxFileDialog dialog(this, L"Spremiti kao…", DialogFolder(), wxEmptyString,
+                        "PNG (*.png)|*.png|Slike (*.bmp)|*.bmp", wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
     if (dialog.ShowModal() != wxID_OK) return;
     wxString path = dialog.GetPath();
     ChartFormat format;
     if (!ChartFormatForPath(path, format) || (format != ChartFormat::Bmp && format != ChartFormat::Png)) {
         // No picture extension typed: the chosen file type decides and names it.
-        format = dialog.GetFilterIndex() == 1 ? ChartFormat::Png : ChartFormat::Bmp;
+        format = dialog.GetFilterIndex() == 0 ? ChartFormat::Png : ChartFormat::Bmp;
         path = PathWithExtension(path, format == ChartFormat::Png ? ".png" : ".bmp");
     }
     const ChartExportResult result = WriteBitmapFile(bitmap, format, path);

@@ -55,7 +55,7 @@ SessionQuestions::UnsavedChoice WindowQuestions::StopRecordingBeforeClosing() {
 }
 
 bool WindowQuestions::ChooseWorkspacePath(wxString& path) {
-    wxFileDialog dialog(parent, "Spremiti dijalog radnog prostora", wxEmptyString, wxEmptyString,
+    wxFileDialog dialog(parent, "Spremiti dijalog radnog prostora", folder, kProposedWorkspaceName,
                         "PMX datoteke (*.vqd)|*.vqd||", wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
     if (dialog.ShowModal() != wxID_OK) return false;
     path = dialog.GetPath();

@@ -11,7 +11,9 @@ class wxWindow;
 // Croatian; progress in a progress window that closes before any question.
 class WindowQuestions : public SessionQuestions {
 public:
-    explicit WindowQuestions(wxWindow* parent) : parent(parent) {}
+    // folder: where the file dialogs open (empty: the toolkit's choice).
+    explicit WindowQuestions(wxWindow* parent, wxString folder = wxString())
+        : parent(parent), folder(std::move(folder)) {}
     ~WindowQuestions() override;
 
     UnsavedChoice SaveBeforeReplacing() override;
@@ -34,6 +36,7 @@ public:
 private:
     static constexpr int kProgressRange = 1000;
     wxWindow* parent;
+    wxString folder;
     std::unique_ptr<wxProgressDialog> progress;
     wxString chosenFileName;
 };

@@ -15,13 +15,13 @@
 #include "window/window_questions.h"
 
 void MainFrame::SaveWorkspace() {
-    WindowQuestions ask(this);
+    WindowQuestions ask(this, DialogFolder());
     session.Save(ask);
     RefreshTitle();
 }
 
 void MainFrame::SaveWorkspaceAs() {
-    WindowQuestions ask(this);
+    WindowQuestions ask(this, DialogFolder());
     wxString path;
     if (!ask.ChooseWorkspacePath(path)) return;
     const WorkSession::SaveResult saved = session.SaveAs(path);
@@ -48,14 +48,14 @@ void MainFrame::OpenWorkspace(const wxString& path) {
 }
 
 bool MainFrame::ConfirmDiscardUnsaved() {
-    WindowQuestions ask(this);
+    WindowQuestions ask(this, DialogFolder());
     return session.ConfirmReplace(ask);
 }
 
 void MainFrame::OnOpenWorkspace(wxCommandEvent&) {
     if (RefuseWhileRecording()) return;
     if (!ConfirmDiscardUnsaved()) return;
-    wxFileDialog dialog(this, "Otvoriti VQD PMX radni prostor", wxEmptyString, wxEmptyString,
+    wxFileDialog dialog(this, "Otvoriti VQD PMX radni prostor", DialogFolder(), wxEmptyString,
                         "VQD datoteke (*.vqd)|*.vqd", wxFD_OPEN);
     if (dialog.ShowModal() != wxID_OK) return;
     OpenWorkspace(dialog.GetPath());
@@ -69,7 +69,7 @@ void MainFrame::OnExportCsv(wxCommandEvent&) {
     const long index = recordList->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED);
     if (index < 0 || index >= static_cast<long>(session.records.size())) return;
     const Storage& record = session.records[index];
-    wxFileDialog dialog(this, "Izvoz u Excel", wxEmptyString, CsvDefaultFileName(record), kCsvExportWildcard,
+    wxFileDialog dialog(this, "Izvoz u Excel", DialogFolder(), CsvDefaultFileName(record), kCsvExportWildcard,
                         wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
     if (dialog.ShowModal() != wxID_OK) return;
     // The second type of file is the form for Croatian spreadsheets.

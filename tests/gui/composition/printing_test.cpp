@@ -271,7 +271,7 @@ protected:
     void SavePicture(const wxString& path) {
         wxTEST_DIALOG(Press(frame->pictureButton), ExpectFile(path, [](wxFileDialog* d) {
                           EXPECT_EQ(d->GetMessage(), L"Spremiti kao…");
-                          EXPECT_EQ(d->GetWildcard(), "Slike (*.bmp)|*.bmp|PNG (*.png)|*.png");
+                          EXPECT_EQ(d->GetWildcard(), "PNG (*.png)|*.png|Slike (*.bmp)|*.bmp");
                           EXPECT_TRUE(d->HasFlag(wxFD_OVERWRITE_PROMPT));
                       }));
     }
@@ -317,7 +317,7 @@ TEST_F(SavePictureTest, TheSavedPictureIsWhatTheWindowShowsWithCrossHairAndMarke
     ASSERT_TRUE(png.LoadFile(Path("graf.png"), wxBITMAP_TYPE_PNG));
     EXPECT_TRUE(picture::SamePicture(png, shown));
     SavePicture(Path("bez"));
-    EXPECT_TRUE(wxImage().LoadFile(Path("bez.bmp"), wxBITMAP_TYPE_BMP));
+    EXPECT_TRUE(wxImage().LoadFile(Path("bez.png"), wxBITMAP_TYPE_PNG)) << "PNG comes first";
     EXPECT_TRUE(gui::LoggedErrors().empty());
 }
 

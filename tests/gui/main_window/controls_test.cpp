@@ -274,15 +274,18 @@ struct MenuRow {
 };
 
 const MenuRow kMenuItems[] = {
-    {3, L"Otvorite radni prostor", L"Otvara spremljeni radni prostor", false, true},
+    {122, L"Novi radni prostor", L"Otvara novi, prazan radni prostor", false, true},
+    {3, L"Otvorite radni prostor…", L"Otvara spremljeni radni prostor", false, true},
     {4, L"Spremi radni prostor", L"Sprema trenutni radni prostor", false, true},
-    {5, L"Spremite radni prostor kao", L"Sprema trenutni radni prostor", false, true},
-    {36, L"Ispis grafikona", L"Ispisuje trenutni dijagram", false, true},
+    {5, L"Spremite radni prostor kao…", L"Sprema trenutni radni prostor", false, true},
+    {36, L"Ispis grafikona…", L"Ispisuje trenutni dijagram", false, true},
     {37, L"Ispis s pregledom", L"Pregled i ispis trenutnog dijagrama", false, true},
     {120, L"Izvješće s terena (PDF)…", L"Sprema izvješće s grafikonom i statistikom odabranog zapisa kao PDF",
      false, true},
     {121, L"Pregled izvješća s terena", L"Pregled i ispis izvješća s terena", false, true},
     {1, L"Izlaz", L"Zatvara aplikaciju", false, true},
+    {123, L"Poništi", L"Poništava zadnju promjenu zapisa", false, false},
+    {124, L"Ponovi", L"Ponovno izvodi poništenu promjenu zapisa", false, false},
     {25, L"Protok", L"Promjena boje protoka", false, true},
     {26, L"Volumen", L"Promjena boje volumena", false, true},
     {27, L"Tlak", L"Promjena boje tlaka", false, true},
@@ -303,11 +306,13 @@ const MenuRow kMenuItems[] = {
 TEST_F(ControlsTest, MenusAsTheTableGivesThem) {
     Start();
     wxMenuBar* bar = frame->GetMenuBar();
-    ASSERT_EQ(bar->GetMenuCount(), 4u);
+    ASSERT_EQ(bar->GetMenuCount(), 5u);
     EXPECT_EQ(bar->GetMenuLabelText(0), "Datoteka");
-    EXPECT_EQ(bar->GetMenuLabelText(1), "Graf");
-    EXPECT_EQ(bar->GetMenuLabelText(2), "Podaci");
-    EXPECT_EQ(bar->GetMenuLabelText(3), wxString(L"Pomoć"));
+    EXPECT_EQ(bar->GetMenuLabelText(1), "Uredi");
+    EXPECT_EQ(bar->GetMenuLabelText(2), "Graf");
+    EXPECT_EQ(bar->GetMenuLabelText(3), "Podaci");
+    EXPECT_EQ(bar->GetMenuLabelText(4), wxString(L"Pomoć"));
+    bar->UpdateMenus(); // undo and redo follow the history: nothing yet
     for (const MenuRow& row : kMenuItems) {
         SCOPED_TRACE(row.id);
         wxMenuItem* item = bar->FindItem(row.id);
@@ -320,11 +325,12 @@ TEST_F(ControlsTest, MenusAsTheTableGivesThem) {
     EXPECT_TRUE(bar->FindItem(3)->GetBitmap().IsOk());
     EXPECT_TRUE(bar->FindItem(37)->GetBitmap().IsOk());
     EXPECT_FALSE(bar->FindItem(1)->GetBitmap().IsOk());
-    // Datoteka: open, save, save as, separator, print, preview, the field
-    // report and its preview, exit.
+    // Datoteka: new, open, recent files, save, save as, separator, print,
+    // preview, the field report and its preview, separator, exit.
     wxMenu* file = bar->GetMenu(0);
-    ASSERT_EQ(file->GetMenuItemCount(), 9u);
-    EXPECT_TRUE(file->FindItemByPosition(3)->IsSeparator());
+    ASSERT_EQ(file->GetMenuItemCount(), 12u);
+    EXPECT_TRUE(file->FindItemByPosition(5)->IsSeparator());
+    EXPECT_TRUE(file->FindItemByPosition(2)->IsSubMenu());
 }
 
 } // namespace

@@ -16,9 +16,10 @@ Storage RecordOf(const std::vector<Sample>& samples, int pressureUnit, int metri
     return record;
 }
 
-MainFrame* MainWindowTest::Start(const char* preferences) {
+MainFrame* MainWindowTest::Start(const char* preferences, bool keepDesktopPreferences) {
     const std::string path(MainFrame::PreferencesFilePath().fn_str());
     std::remove(path.c_str());
+    if (!keepDesktopPreferences) std::remove(DesktopPreferencesPath().c_str());
     if (preferences) std::ofstream(path) << preferences;
     gAppSettings = AppSettings{}; // zero-filled, as at process start
     gui::ClearLoggedErrors();

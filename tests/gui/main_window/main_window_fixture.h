@@ -18,7 +18,9 @@ class MainWindowTest : public ::testing::Test {
 protected:
     void TearDown() override;
 
-    MainFrame* Start(const char* preferences = "1\n98\n0\n0\n0\n0\n0\n");
+    // The window's own remembered things (recent files, its place) start
+    // empty unless kept from the test's last window.
+    MainFrame* Start(const char* preferences = "1\n98\n0\n0\n0\n0\n0\n", bool keepDesktopPreferences = false);
     // Destroys the frame as closing does (its destructor writes the preferences).
     void DestroyFrame();
     static std::string PreferencesText();

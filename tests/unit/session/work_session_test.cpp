@@ -420,6 +420,57 @@ TEST_F(WorkSessionTest, EditsDeletesAndTheShownRecord) {
     EXPECT_FALSE(session.Delete(-1));
 }
 
+TEST_F(WorkSessionTest, EveryRecordEditCanBeTakenBackAndDoneAgain) {
+    WorkSession session(settings);
+    for (const char* title : {"A", "B", "C"}) session.records.push_back(Record(title, 2));
+    session.shownRecordIndex = 2;
+    auto titles = [&] {
+        std::string all;
+        for (const Storage& r : session.records) all += r.GetTitle().utf8_string();
+        return all;
+    };
+    EXPECT_FALSE(session.Undo()) << "nothing yet";
+    session.EditText(0, WorkSession::RecordText::Title, "X");
+    session.EditText(1, WorkSession::RecordText::Notes, L"bilješka");
+    session.SetFlowTarget(1, 40);
+    session.MoveNoteBox(1, 30, 40);
+    session.Delete(0);
+    EXPECT_EQ(titles(), "BC");
+    EXPECT_EQ(session.shownRecordIndex, 1);
+
+    session.workSaved = true;
+    ASSERT_TRUE(session.Undo());
+    EXPECT_EQ(titles(), "XBC") << "the deleted record is back in its row";
+    EXPECT_EQ(session.shownRecordIndex, 2) << "the shown record follows its row";
+    EXPECT_FALSE(session.workSaved);
+    EXPECT_EQ(session.records[0].SampleCount(), 2);
+    for (int i = 0; i < 2; ++i) ASSERT_TRUE(session.Undo());
+    EXPECT_EQ(session.records[1].GetNotes(), wxString(L"bilješka"));
+    EXPECT_EQ(session.records[1].GetFlowTarget(), 0.0f);
+    ASSERT_TRUE(session.Undo());
+    ASSERT_TRUE(session.Undo());
+    EXPECT_EQ(titles(), "ABC");
+    EXPECT_EQ(session.records[1].GetNotes(), "");
+    EXPECT_FALSE(session.Undo());
+
+    for (int i = 0; i < 5; ++i) ASSERT_TRUE(session.Redo());
+    EXPECT_EQ(titles(), "BC");
+    EXPECT_EQ(session.records[0].GetFlowTarget(), 40.0f);
+    EXPECT_EQ(session.records[0].GetNotesX(), 30);
+    EXPECT_FALSE(session.Redo());
+
+    // A new edit ends the redo.
+    session.Undo();
+    session.EditText(0, WorkSession::RecordText::Information, "i");
+    EXPECT_FALSE(session.CanRedo());
+    ASSERT_TRUE(session.Undo());
+    EXPECT_EQ(session.records[0].GetInformation(), "");
+    // Opening a workspace starts a new history.
+    ASSERT_TRUE(session.SaveAs(Path("h.vqd")).ok());
+    session.Open(Path("h.vqd"));
+    EXPECT_FALSE(session.CanUndo());
+}
+
 TEST_F(WorkSessionTest, ADamagedWorkspaceIsNeverTheSaveTarget) {
     WorkSession session(settings);
     session.records.push_back(Record("A", 3));
