@@ -55,6 +55,10 @@ public:
     // While set, Fit shows this box instead of the layers' (a chart with no
     // data: the layers' -1..1 would put the time axis around midnight).
     void SetEmptyChartBox(const std::optional<BoundingBox>& box) { m_emptyChartBox = box; }
+    // Times from..to across the area within the margins, and each vertical
+    // scale fitted to its series' values within those times (layers as
+    // UpdateBBox takes them); repaints.
+    void FitSpan(double from, double to);
     // Centres the view on a client point (top-left origin) and repaints.
     void CentreOn(int clientX, int clientY);
 

@@ -72,8 +72,8 @@ ReportTable Summary(const StatisticsTables& s) {
 ReportTable Days(const StatisticsTables& s) {
     ReportTable table;
     table.title = t::kDays;
-    table.columns = {t::kDate, std::string(t::kDayVolume) + " (" + s.volumeUnit + ")"};
-    for (const DayRow& d : s.days) table.rows.push_back({d.date, d.volume});
+    table.columns = {t::kDate, std::string(t::kDayVolume) + " (" + s.volumeUnit + ")", t::kCoverage};
+    for (const DayRow& d : s.days) table.rows.push_back({d.date, d.volume, d.coverage + " %"});
     table.note = s.clock ? t::kNone : t::kNoClock;
     return table;
 }
@@ -83,10 +83,15 @@ ReportTable Nights(const StatisticsTables& s, int averageMinutes) {
     table.title = t::kNights;
     table.caption = Format(t::kNightsLine, s.nightWindow.c_str(), averageMinutes, s.coverage.c_str(),
                            s.nightUse.c_str(), s.flowUnit.c_str());
-    table.columns = {t::kNightOf, t::kCoverage, std::string(t::kMnf) + " (" + s.flowUnit + ")", t::kMnfAt,
+    table.columns = {t::kNightOf,
+                     t::kCoverage,
+                     std::string(t::kMnf) + " (" + s.flowUnit + ")",
+                     t::kMnfAt,
+                     std::string(t::kPressureAtMnf) + " (" + s.pressureUnit + ")",
                      std::string(t::kNet) + " (" + s.flowUnit + ")"};
     for (const NightRow& n : s.nights)
-        table.rows.push_back({n.date, n.coverage + " %", n.defined ? n.mnf : t::kUndefined, n.at, n.net});
+        table.rows.push_back(
+            {n.date, n.coverage + " %", n.defined ? n.mnf : t::kUndefined, n.at, n.pressure, n.net});
     table.note = s.clock ? t::kNone : t::kNoClock;
     return table;
 }
@@ -131,7 +136,8 @@ FieldReport BuildFieldReport(const Storage& record, const AnalysisOptions& optio
     FieldReport report;
     report.title = t::kTitle;
     report.facts.push_back({t::kRecord, Utf8(record.GetTitle())});
-    report.facts.push_back({t::kDateTime, Utf8(record.GetDateTimeText())});
+    // The record's clock in the form of every other time in the report.
+    report.facts.push_back({t::kDateTime, s.start.empty() ? Utf8(record.GetDateTimeText()) : s.start});
     report.facts.push_back({t::kSerial, std::to_string(record.GetSerialNumber())});
     report.facts.push_back(
         {t::kUnits, Format(t::kUnitsLine, s.flowUnit.c_str(), s.volumeUnit.c_str(), s.pressureUnit.c_str())});

@@ -42,6 +42,7 @@ inline constexpr const char* kCoverage = "Pokrivenost";
 inline constexpr const char* kMnf = "MNF";
 inline constexpr const char* kMnfAt = "MNF u";
 inline constexpr const char* kNet = "Neto";
+inline constexpr const char* kPressureAtMnf = "Tlak pri MNF";
 inline constexpr const char* kUndefined = "nije određen";
 inline constexpr const char* kNightsLine =
     "Noćni prozor %s, pomični prosjek %d min, najmanja pokrivenost %s %%, "

@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 
 #include <fstream>
+#include <regex>
 #include <sstream>
 
 #include <wx/dcmemory.h>
@@ -62,7 +63,7 @@ TEST_F(ReportTest, AnA4PdfWithTheHeadingTheWindowsChartTheStatisticsAndAFooter) 
     // Real text, Croatian letters and all, in fonts carried by the file.
     const std::string text = picture::PdfText(dir / "r.pdf");
     for (const char* expected :
-         {"Izvješće s terena", "Zapis:", "Vrt Šimić", "Datum i vrijeme:", "5/03/2010 14:31:00",
+         {"Izvješće s terena", "Zapis:", "Vrt Šimić", "Datum i vrijeme:", "5.3.2010. 14:31:00",
           "Serijski broj mjerača:", "4711", "Jedinice:", "protok L/min, volumen L, tlak Bar",
           "Radni prostor:", "ws.vqd", "Sažetak", "Broj uzoraka", "Ukupni volumen", "Dnevni volumeni",
           "5.3.2010.", "Noći i minimalni noćni protok", "Tlak ispod razine", "Razina 3 Bar.", "Skokovi tlaka",
@@ -115,8 +116,12 @@ TEST_F(ReportTest, LongTablesContinueOnMorePagesWithNothingLost) {
     for (int day = 1; day <= 40; ++day) {
         const std::string date =
             day <= 30 ? std::to_string(day) + ".6.2011." : std::to_string(day - 30) + ".7.2011.";
+        // A date that opens a clock time (the MNF's) is no row of its own.
+        const std::regex clock("\n" + std::regex_replace(date, std::regex("\\."), "\\.") + " \\d\\d:\\d\\d:");
+        const auto times =
+            std::distance(std::sregex_iterator(text.begin(), text.end(), clock), std::sregex_iterator());
         EXPECT_EQ(picture::Occurrences(text, "\n" + date + "\n") +
-                      picture::Occurrences(text, "\n" + date + " "),
+                      picture::Occurrences(text, "\n" + date + " ") - static_cast<std::size_t>(times),
                   2u)
             << date;
     }

@@ -43,7 +43,7 @@ TEST(FieldReport, HeadingTablesAndFooterOfARecord) {
     EXPECT_EQ(report.title, "Izvješće s terena");
     const std::vector<std::pair<std::string, std::string>> facts = {
         {"Zapis", "Vodovod Šibenik"},
-        {"Datum i vrijeme", "5/03/2010 22:00:00"},
+        {"Datum i vrijeme", "5.3.2010. 22:00:00"},
         {"Serijski broj mjerača", "4711"},
         {"Jedinice", "protok L/min, volumen L, tlak Bar"},
         {"Radni prostor", "teren.vqd"}};
@@ -53,7 +53,8 @@ TEST(FieldReport, HeadingTablesAndFooterOfARecord) {
     ASSERT_EQ(report.tables.size(), 5u);
     const ReportTable& summary = Table(report, "Sažetak");
     EXPECT_EQ(summary.rows.front(), (std::vector<std::string>{"Broj uzoraka", "2880"}));
-    EXPECT_EQ(summary.rows[3], (std::vector<std::string>{"Najmanji protok", "2.00 L/min u 3:00:00"}));
+    EXPECT_EQ(summary.rows[3],
+              (std::vector<std::string>{"Najmanji protok", "2.00 L/min u 6.3.2010. 01:00:00"}));
 
     // The record spans 5, 6 and 7 March.
     const ReportTable& days = Table(report, "Dnevni volumeni");
@@ -65,13 +66,14 @@ TEST(FieldReport, HeadingTablesAndFooterOfARecord) {
     const ReportTable& nights = Table(report, "Noći i minimalni noćni protok");
     ASSERT_FALSE(nights.rows.empty());
     EXPECT_EQ(nights.rows[0][0], "6.3.2010."); // 02:00 to 04:00 of the 6th
-    EXPECT_EQ(nights.rows[0][2], "2.000");
+    EXPECT_EQ(nights.rows[0], (std::vector<std::string>{"6.3.2010.", "100 %", "2.000", "6.3.2010. 02:00:00",
+                                                        "3.00", "2.000"}));
+    EXPECT_EQ(nights.columns[4], "Tlak pri MNF (Bar)");
     EXPECT_NE(nights.caption.find("02:00-04:00"), std::string::npos) << nights.caption;
 
     const ReportTable& low = Table(report, "Tlak ispod razine");
     ASSERT_EQ(low.rows.size(), 1u);
-    EXPECT_EQ(low.rows[0][1], "0:10:00");
-    EXPECT_EQ(low.rows[0][2], "1.50");
+    EXPECT_EQ(low.rows[0], (std::vector<std::string>{"6.3.2010. 12:00:00", "0:10:00", "1.50"}));
     // No step given: the table says so instead of showing nothing.
     const ReportTable& steps = Table(report, "Skokovi tlaka");
     EXPECT_TRUE(steps.rows.empty());
@@ -86,6 +88,8 @@ TEST(FieldReport, ARecordWithoutADateHasNoDaysOrNights) {
     EXPECT_EQ(Table(report, "Dnevni volumeni").note,
               "Zapis nema datum i vrijeme, pa se dani i noći ne računaju.");
     EXPECT_EQ(Table(report, "Sažetak").rows.front()[1], "10");
+    // Without a clock, times are elapsed from the start.
+    EXPECT_EQ(Table(report, "Sažetak").rows[3][1], "10.00 L/min u 0:00:01");
 }
 
 // Every row on exactly one page, in order; no page holds more lines than it
