@@ -76,6 +76,11 @@ void MainFrame::SetNightShading(bool shown, const RecordAnalysis* analysis) {
     const bool changed = shown != chartState.nights;
     chartState.nights = shown;
     if (nightShadingItem) nightShadingItem->Check(shown);
+    // An open dialog and the layer show the same nights, with its options.
+    if (StatisticsDialog* open = OpenStatistics()) {
+        statisticsOptions = open->GetOptions();
+        open->SetNightsShown(shown);
+    }
     std::vector<mpNightShading::Span> spans;
     if (shown && session.shownRecordIndex >= 0 &&
         session.shownRecordIndex < static_cast<int>(session.records.size())) {

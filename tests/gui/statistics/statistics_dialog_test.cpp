@@ -223,6 +223,12 @@ TEST_F(StatisticsTest, TheOpenDialogFollowsTheShownRecord) {
     EXPECT_EQ(d->GetTitle(), wxString(kStatsTitle) + " - Druga");
     EXPECT_EQ(d->GetAnalysis().title, "Druga");
 
+    // The nights turned on from the menu: the dialog's box says so too.
+    wxCommandEvent on(wxEVT_MENU, ID_NIGHT_SHADING);
+    on.SetInt(1);
+    frame->ProcessWindowEvent(on);
+    EXPECT_TRUE(d->GetNightsCheckBox()->GetValue());
+
     // The shown record deleted: emptied, with a word why.
     ASSERT_TRUE(frame->session.Delete(1));
     frame->RefreshRecordList();

@@ -524,6 +524,37 @@ TEST_F(RecordAnalysisTest, JsonAndCsvNameUnitsAndKeepTextsWhole) {
               "(PSI)\n2026-03-07,0.49166666666666664,,,,,\n");
 }
 
+// Date texts as the meter and the live recording write them, and ISO 8601;
+// anything else is no clock of ours.
+TEST(OneClock, DateTextsReadOnThePlainCalendar) {
+    struct Case {
+        const char* text;
+        const char* clock; // ISO, or nullptr for none
+    };
+    const Case cases[] = {
+        {"5/03/2010 14:31:00", "2010-03-05T14:31:00"},
+        {"05/03/2010 14:31", "2010-03-05T14:31:00"},
+        {"5/03/2010", "2010-03-05T00:00:00"},
+        {"30/03/2025 02:30:00", "2025-03-30T02:30:00"},
+        {"2025-03-30 02:30:00", "2025-03-30T02:30:00"},
+        {"2025-10-26T02:30", "2025-10-26T02:30:00"},
+        {"2024-02-29", "2024-02-29T00:00:00"},
+        {"29/02/2025 10:00:00", nullptr},
+        {"2025-02-29", nullptr},
+        {"2025-13-01 00:00:00", nullptr},
+        {"2025-03-30 24:00:00", nullptr},
+        {"2025-03-30 02:30:00x", nullptr},
+        {"2025-3-30", nullptr},
+        {"30/03/25 02:30", nullptr},
+        {"", nullptr},
+    };
+    for (const Case& c : cases) {
+        const std::optional<std::int64_t> clock = ParseRecordClock(wxString::FromUTF8(c.text));
+        ASSERT_EQ(clock.has_value(), c.clock != nullptr) << c.text;
+        if (clock) EXPECT_EQ(IsoDateTime(*clock), c.clock) << c.text;
+    }
+}
+
 // The record's date text is the meter's clock, which has no summer time:
 // across both changes of 2025, and at times that Zagreb's clocks skip or
 // repeat, the statistics and the night layer's spans (elapsed, on the
