@@ -252,8 +252,9 @@ std::string AnalysisText(const RecordAnalysis& a, const AnalysisOptions& o) {
     for (const SummaryRow& row : t.summary) {
         switch (row.item) {
         case SummaryItem::Start:
-            out += "Start: " + (t.clock ? row.value : std::string("none: the record has no date and time")) +
-                   "\n";
+            out +=
+                "Start: " + (t.clock ? row.value : std::string("unknown, the record has no date and time")) +
+                "\n";
             break;
         case SummaryItem::Samples:
             out += "Samples: " + row.value;
