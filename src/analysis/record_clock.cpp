@@ -48,6 +48,19 @@ std::string IsoDate(std::int64_t days) {
     return text;
 }
 
+std::string DayFirstDate(std::int64_t days) {
+    int y = 0, m = 0, d = 0;
+    CivilFromDays(days, y, m, d);
+    char text[48];
+    std::snprintf(text, sizeof text, "%d.%d.%d.", d, m, y);
+    return text;
+}
+
+std::string DayFirstDateTime(std::int64_t clockSeconds) {
+    const std::string iso = IsoDateTime(clockSeconds);
+    return DayFirstDate(FloorDiv(clockSeconds, 86400)) + " " + iso.substr(iso.size() - 8);
+}
+
 std::string IsoDateTime(std::int64_t clockSeconds) {
     const std::int64_t days = FloorDiv(clockSeconds, 86400);
     const std::int64_t s = clockSeconds - days * 86400;

@@ -31,6 +31,9 @@ std::optional<std::int64_t> ClockTimeOf(std::int64_t start, double elapsed);
 // whole seconds.
 std::string IsoDate(std::int64_t days);
 std::string IsoDateTime(std::int64_t clockSeconds);
+// The Croatian forms: "5.3.2010." and "5.3.2010. 14:31:00".
+std::string DayFirstDate(std::int64_t days);
+std::string DayFirstDateTime(std::int64_t clockSeconds);
 
 // The plain date and time of a date text, day-first as below or ISO 8601
 // ("2025-03-30 02:30:00", "2025-03-30T02:30", "2025-03-30"); nothing when it

@@ -26,12 +26,7 @@ std::string CoverageText(double fraction, int decimals) {
 }
 
 std::string DateText(std::int64_t days, const StatisticsForms& forms) {
-    if (!forms.dayFirstDates) return IsoDate(days);
-    int y = 0, m = 0, d = 0;
-    CivilFromDays(days, y, m, d);
-    char text[48];
-    std::snprintf(text, sizeof text, "%d.%d.%d.", d, m, y);
-    return text;
+    return forms.dayFirstDates ? DayFirstDate(days) : IsoDate(days);
 }
 
 // A clock time as date and time of day.
@@ -67,6 +62,30 @@ void AddQuantity(std::vector<SummaryRow>& rows, const ValueStatistics& s, Summar
     rows.push_back(Row(min, Fixed(s.min, 2), EventTime(start, s.minT, forms), unit));
     rows.push_back(Row(max, Fixed(s.max, 2), EventTime(start, s.maxT, forms), unit));
     rows.push_back(Row(mean, Fixed(s.mean, 3), {}, unit));
+}
+
+// Numbers only: dates and clock times keep their dots.
+void DecimalComma(std::string& number) {
+    for (char& c : number)
+        if (c == '.') c = ',';
+}
+
+void UseDecimalComma(StatisticsTables& t) {
+    for (SummaryRow& row : t.summary)
+        if (row.item != SummaryItem::Start) DecimalComma(row.value);
+    for (DayRow& d : t.days) {
+        DecimalComma(d.volume);
+        DecimalComma(d.coverage);
+    }
+    for (NightRow& n : t.nights)
+        for (std::string* number : {&n.coverage, &n.mnf, &n.pressure, &n.net}) DecimalComma(*number);
+    for (LowPressureRow& r : t.lowPressure) DecimalComma(r.lowest);
+    for (StepRow& r : t.steps) {
+        DecimalComma(r.from);
+        DecimalComma(r.to);
+    }
+    for (std::string* number : {&t.coverage, &t.nightUse, &t.lowPressureLevel, &t.pressureStep})
+        DecimalComma(*number);
 }
 
 } // namespace
@@ -123,5 +142,6 @@ StatisticsTables FormatStatistics(const RecordAnalysis& a, const AnalysisOptions
     t.nightUse = AnalysisNumber(o.nightUse);
     if (o.lowPressure) t.lowPressureLevel = AnalysisNumber(*o.lowPressure);
     if (o.pressureStep) t.pressureStep = AnalysisNumber(*o.pressureStep);
+    if (forms.decimalComma) UseDecimalComma(t);
     return t;
 }

@@ -20,12 +20,16 @@ struct StatisticsForms {
     bool intervalToTenths = false; // the sampling interval to 0.1 s (whole seconds bare), not exact
     bool startRow = true;          // the summary opens with the record's start
     bool rowForNoSamples = true;   // a quantity without samples: one row saying so, or none
+    bool decimalComma = false;     // "2,50" as Croatian text writes numbers, options included
 };
 
 inline constexpr StatisticsForms kStatsTextForms{};
 inline constexpr StatisticsForms kStatisticsDialogForms{.dayFirstDates = true, .rowForNoSamples = false};
-inline constexpr StatisticsForms kFieldReportForms{
-    .dayFirstDates = true, .coverageDecimals = 0, .intervalToTenths = true, .startRow = false};
+inline constexpr StatisticsForms kFieldReportForms{.dayFirstDates = true,
+                                                   .coverageDecimals = 0,
+                                                   .intervalToTenths = true,
+                                                   .startRow = false,
+                                                   .decimalComma = true};
 
 enum class SummaryItem {
     Start,

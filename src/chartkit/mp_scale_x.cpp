@@ -53,7 +53,8 @@ void mpScaleX::Plot(wxDC& dc, mpWindow& w) {
         }
         wxString time, date;
         if (absolute) {
-            const AbsoluteTimeLabel label = AbsoluteTimeLabelFor(w.GetRecordStartTime(), x, decimals);
+            const AbsoluteTimeLabel label =
+                AbsoluteTimeLabelFor(w.GetRecordStartTime(), x, decimals, w.GetCroatianForms());
             time = label.time;
             date = label.date;
         } else {

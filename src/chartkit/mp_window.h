@@ -84,6 +84,10 @@ public:
     int GetMarginBottom() const { return m_marginBottom; }
     void SetAbsoluteTime(bool on) { m_absoluteTime = on; }
     bool GetAbsoluteTime() const { return m_absoluteTime; }
+    // Dates on the absolute time axis and numbers on the value axes in the
+    // Croatian forms (27.3.2025., 2,5), as the field report writes them.
+    void SetCroatianForms(bool on) { m_croatianForms = on; }
+    bool GetCroatianForms() const { return m_croatianForms; }
     void SetRecordStartTime(const wxDateTime& t) { m_recordStartTime = t; }
     const wxDateTime& GetRecordStartTime() const { return m_recordStartTime; }
 
@@ -161,6 +165,7 @@ private:
     wxSize m_offscreenSize = wxDefaultSize;
     int m_marginBottom = 30;
     bool m_absoluteTime = false;
+    bool m_croatianForms = false;
     wxDateTime m_recordStartTime;
     bool m_lockAspect = false;
     bool m_primaryMeasuring = false, m_secondaryMeasuring = false;

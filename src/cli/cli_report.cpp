@@ -60,7 +60,7 @@ int RunReport(const std::vector<std::string>& args) {
     return RunDrawing(
         ChartDrawing::CairoOnly, [&] { return chartSource.Load(request.chart); },
         [&] {
-            const ChartView view(request.chart, chartSource.Record());
+            const ChartView view(request.chart, chartSource.Record(), true);
             const wxString out(request.out.c_str(), *wxConvFileName);
             // The units the workspace set, as the window shows them.
             request.analysis.flowUnitSelection = gAppSettings.flowUnit;

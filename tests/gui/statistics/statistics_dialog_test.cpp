@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -263,7 +264,8 @@ TEST_F(StatisticsTest, NoValueIsCutInItsColumn) {
 }
 
 // The dialog and the field report show one record's figures alike, cell for
-// cell, wherever their forms do not differ (the coverage's decimals).
+// cell, wherever their forms do not differ (the coverage's decimals, the
+// report's decimal comma).
 TEST_F(StatisticsTest, TheDialogAndTheReportShowTheSameFigures) {
     AnalysisOptions options;
     options.lowPressure = 2;
@@ -286,10 +288,12 @@ TEST_F(StatisticsTest, TheDialogAndTheReportShowTheSameFigures) {
         ASSERT_EQ(static_cast<std::size_t>(shown->GetItemCount()), printed.rows.size());
         ASSERT_FALSE(printed.rows.empty());
         for (std::size_t row = 0; row < printed.rows.size(); ++row)
-            for (int column : same.columns)
-                EXPECT_EQ(shown->GetItemText(static_cast<long>(row), column).utf8_string(),
-                          printed.rows[row][static_cast<std::size_t>(column)])
+            for (int column : same.columns) {
+                std::string cell = printed.rows[row][static_cast<std::size_t>(column)];
+                std::replace(cell.begin(), cell.end(), ',', '.');
+                EXPECT_EQ(shown->GetItemText(static_cast<long>(row), column).utf8_string(), cell)
                     << "row " << row << " column " << column;
+            }
     }
 }
 

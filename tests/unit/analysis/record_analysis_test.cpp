@@ -551,7 +551,9 @@ TEST(OneClock, DateTextsReadOnThePlainCalendar) {
     for (const Case& c : cases) {
         const std::optional<std::int64_t> clock = ParseRecordClock(wxString::FromUTF8(c.text));
         ASSERT_EQ(clock.has_value(), c.clock != nullptr) << c.text;
-        if (clock) EXPECT_EQ(IsoDateTime(*clock), c.clock) << c.text;
+        if (clock) {
+            EXPECT_EQ(IsoDateTime(*clock), c.clock) << c.text;
+        }
     }
 }
 

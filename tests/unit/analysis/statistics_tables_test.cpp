@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 #include <string>
 #include <vector>
@@ -62,6 +63,7 @@ TEST(StatisticsTables, FrontEndsDifferOnlyWhereTheirFormsSay) {
         StatisticsForms forms;
         std::vector<S> items;
         const char *interval, *date, *coverage, *dayCoverage;
+        bool comma; // numbers with the decimal comma, the options' too
     };
     const Case cases[] = {
         {"stats text",
@@ -71,25 +73,31 @@ TEST(StatisticsTables, FrontEndsDifferOnlyWhereTheirFormsSay) {
          "0.125",
          "2026-03-07",
          "85.4",
-         "4.1"},
+         "4.1",
+         false},
         {"dialog",
          kStatisticsDialogForms,
          {S::Start, S::Samples, S::Interval, S::Duration, S::FlowMin, S::FlowMax, S::FlowMean, S::Volume},
          "0.125",
          "7.3.2026.",
          "85.4",
-         "4.1"},
+         "4.1",
+         false},
         {"report",
          kFieldReportForms,
          {S::Samples, S::Interval, S::Duration, S::FlowMin, S::FlowMax, S::FlowMean, S::PressureMean,
           S::Volume},
-         "0.1",
+         "0,1",
          "7.3.2026.",
          "85",
-         "4"},
+         "4",
+         true},
     };
     AnalysisOptions options;
-    options.lowPressure = 2;
+    options.lowPressure = 2.5;
+    options.pressureStep = 0.25;
+    options.nightUse = 1.5;
+    options.coveragePercent = 87.5;
     const RecordAnalysis a = Crafted();
     const StatisticsTables text = FormatStatistics(a, options, kStatsTextForms);
     EXPECT_EQ(Row(text, S::Start)->value, "2026-03-06 23:00:00");
@@ -98,6 +106,11 @@ TEST(StatisticsTables, FrontEndsDifferOnlyWhereTheirFormsSay) {
     EXPECT_EQ(text.steps[0].to, "-");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        // The stats text's numbers in this front end's form.
+        const auto same = [&c](std::string number) {
+            if (c.comma) std::replace(number.begin(), number.end(), '.', ',');
+            return number;
+        };
         const StatisticsTables t = FormatStatistics(a, options, c.forms);
         EXPECT_EQ(Items(t), c.items);
         EXPECT_EQ(Row(t, S::Interval)->value, c.interval);
@@ -109,21 +122,25 @@ TEST(StatisticsTables, FrontEndsDifferOnlyWhereTheirFormsSay) {
 
         for (const SummaryRow& row : t.summary) {
             if (row.item == S::Interval || row.item == S::Start) continue;
-            const SummaryRow* same = Row(text, row.item);
-            ASSERT_NE(same, nullptr);
-            EXPECT_EQ(row.value + row.unit, same->value + same->unit);
+            const SummaryRow* inText = Row(text, row.item);
+            ASSERT_NE(inText, nullptr);
+            EXPECT_EQ(row.value + row.unit, same(inText->value) + inText->unit);
         }
-        EXPECT_EQ(t.days[0].volume, text.days[0].volume);
+        EXPECT_EQ(t.days[0].volume, same(text.days[0].volume));
         for (std::size_t i = 0; i < 2; ++i) {
             EXPECT_EQ(t.nights[i].defined, text.nights[i].defined);
-            EXPECT_EQ(t.nights[i].mnf + t.nights[i].pressure + t.nights[i].net,
-                      text.nights[i].mnf + text.nights[i].pressure + text.nights[i].net);
+            EXPECT_EQ(t.nights[i].mnf + "|" + t.nights[i].pressure + "|" + t.nights[i].net,
+                      same(text.nights[i].mnf + "|" + text.nights[i].pressure + "|" + text.nights[i].net));
         }
         ASSERT_EQ(t.lowPressure.size(), 1u);
-        EXPECT_EQ(t.lowPressure[0].duration + t.lowPressure[0].lowest,
-                  text.lowPressure[0].duration + text.lowPressure[0].lowest);
+        EXPECT_EQ(t.lowPressure[0].duration + "|" + t.lowPressure[0].lowest,
+                  text.lowPressure[0].duration + "|" + same(text.lowPressure[0].lowest));
         ASSERT_EQ(t.steps.size(), 1u);
-        EXPECT_EQ(t.steps[0].from + t.steps[0].to, text.steps[0].from + text.steps[0].to);
+        EXPECT_EQ(t.steps[0].from + "|" + t.steps[0].to, same(text.steps[0].from + "|" + text.steps[0].to));
+        EXPECT_EQ(t.coverage + " " + t.nightUse + " " + t.lowPressureLevel + " " + t.pressureStep,
+                  same("87.5 1.5 2.5 0.25"));
+        // Clock times keep their dots.
+        EXPECT_EQ(t.lowPressure[0].start.find(','), std::string::npos) << t.lowPressure[0].start;
     }
 }
 
@@ -157,7 +174,7 @@ TEST(StatisticsTables, EventsAtClockTimesWhereThereIsAClock) {
         EXPECT_EQ(Row(t, SummaryItem::FlowMin)->at, c.flowMinAt);
         ASSERT_FALSE(t.nights.empty());
         EXPECT_EQ(t.nights[0].at, c.mnfAt);
-        EXPECT_EQ(t.nights[0].pressure, "2.75");
+        EXPECT_EQ(t.nights[0].pressure, c.forms.decimalComma ? "2,75" : "2.75");
         ASSERT_EQ(t.lowPressure.size(), 1u);
         EXPECT_EQ(t.lowPressure[0].start, c.lowStart);
         EXPECT_EQ(t.lowPressure[0].duration, "0:05:00");
