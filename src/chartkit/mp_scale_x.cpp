@@ -55,10 +55,10 @@ void mpScaleX::Plot(wxDC& dc, mpWindow& w) {
         if (absolute) {
             const AbsoluteTimeLabel label =
                 AbsoluteTimeLabelFor(w.GetRecordStartTime(), x, decimals, w.GetCroatianForms());
-            time = label.time;
+            time = CroatianNumber(label.time, w.GetCroatianForms());
             date = label.date;
         } else {
-            time = RelativeTimeLabel(x, decimals);
+            time = CroatianNumber(RelativeTimeLabel(x, decimals), w.GetCroatianForms());
         }
         wxCoord tw = 0, th = 0;
         dc.GetTextExtent(time, &tw, &th);

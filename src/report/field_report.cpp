@@ -188,9 +188,12 @@ std::string ReportTimeNow() {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
-    char text[64];
-    std::strftime(text, sizeof text, "%d.%m.%Y. %H:%M", &local);
-    return text;
+    return ReportTimeText(local);
+}
+
+std::string ReportTimeText(const std::tm& local) {
+    return Format("%d.%d.%d. %02d:%02d", local.tm_mday, local.tm_mon + 1, local.tm_year + 1900, local.tm_hour,
+                  local.tm_min);
 }
 
 int RowLines(std::size_t rows, int across) {

@@ -2,6 +2,7 @@
 // The field report's content without a window: the heading facts, the
 // statistics as tables of texts, the footer; and how the tables fall onto
 // pages. The window draws it (on screen, printer and PDF alike).
+#include <ctime>
 #include <string>
 #include <utility>
 #include <vector>
@@ -43,8 +44,9 @@ FieldReport BuildFieldReport(const Storage& record, const AnalysisOptions& optio
 // date ("Vrt 2011-06-05.pdf"), with what no file name may hold replaced.
 std::string ReportFileName(const Storage& record);
 
-// "15.12.2026. 11:20" of the local time now.
+// "5.3.2026. 11:20" of the local time now, in the report's one date form.
 std::string ReportTimeNow();
+std::string ReportTimeText(const std::tm& local);
 
 // One piece of a table on a page: its title (again, on a later page), its
 // header and rows [firstRow, firstRow + rowCount) or its note.

@@ -105,6 +105,17 @@ TEST(FieldReport, SaysWhenTheCurvesAreSmoothed) {
             "krivulje su izglađene pomičnim prosjekom od 7 uzoraka; brojke su iz neizglađenih uzoraka"}));
 }
 
+// When the report was made, in the form of every other date in it.
+TEST(FieldReport, MadeAtInTheReportsDateForm) {
+    std::tm local{};
+    local.tm_year = 2026 - 1900;
+    local.tm_mon = 2;
+    local.tm_mday = 5;
+    local.tm_hour = 9;
+    local.tm_min = 7;
+    EXPECT_EQ(ReportTimeText(local), "5.3.2026. 09:07");
+}
+
 TEST(FieldReport, AFileNameOfTheTitleAndStartDate) {
     struct Case {
         const wchar_t* title;
