@@ -43,10 +43,25 @@ std::string CsvText(const std::string& text) {
     return out + "\"";
 }
 
-std::string JsonStatistics(const ValueStatistics& s) {
-    if (!s.present) return R"({"min": null, "min_t": null, "max": null, "max_t": null, "mean": null})";
+// The clock time (ISO 8601) of an elapsed time; empty without a clock.
+std::string ClockAt(const std::optional<std::int64_t>& start, double elapsed) {
+    if (!start) return {};
+    const std::optional<std::int64_t> at = ClockTimeOf(*start, elapsed);
+    return at ? IsoDateTime(*at) : std::string();
+}
+
+std::string JsonAt(const std::optional<std::int64_t>& start, double elapsed) {
+    const std::string at = ClockAt(start, elapsed);
+    return at.empty() ? "null" : JsonString(at);
+}
+
+std::string JsonStatistics(const ValueStatistics& s, const std::optional<std::int64_t>& start) {
+    if (!s.present)
+        return R"({"min": null, "min_t": null, "min_at": null, "max": null, "max_t": null, "max_at": null, )"
+               R"("mean": null})";
     return "{\"min\": " + JsonNumber(s.min) + ", \"min_t\": " + JsonNumber(s.minT) +
-           ", \"max\": " + JsonNumber(s.max) + ", \"max_t\": " + JsonNumber(s.maxT) +
+           ", \"min_at\": " + JsonAt(start, s.minT) + ", \"max\": " + JsonNumber(s.max) +
+           ", \"max_t\": " + JsonNumber(s.maxT) + ", \"max_at\": " + JsonAt(start, s.maxT) +
            ", \"mean\": " + JsonNumber(s.mean) + "}";
 }
 
@@ -108,8 +123,8 @@ std::string AnalysisJson(const RecordAnalysis& a) {
     out += " \"units\": {\"flow\": " + JsonString(Units(a.units.flow)) +
            ", \"volume\": " + JsonString(Units(a.units.volume)) +
            ", \"pressure\": " + JsonString(Units(a.units.pressure)) + "},\n";
-    out += " \"flow\": " + JsonStatistics(a.flow) + ",\n";
-    out += " \"pressure\": " + JsonStatistics(a.pressure) + ",\n";
+    out += " \"flow\": " + JsonStatistics(a.flow, a.start) + ",\n";
+    out += " \"pressure\": " + JsonStatistics(a.pressure, a.start) + ",\n";
     out += " \"volume\": " + JsonNumber(a.volume) + ",\n";
     // null: not computed (no clock, no level, no step); [] : none found.
     out += " \"days\": ";
@@ -119,7 +134,8 @@ std::string AnalysisJson(const RecordAnalysis& a) {
         out += "[";
         for (std::size_t i = 0; i < a.days.size(); ++i)
             out += std::string(i ? ",\n  " : "\n  ") + "{\"date\": " + JsonString(IsoDate(a.days[i].day)) +
-                   ", \"volume\": " + JsonNumber(a.days[i].volume) + "}";
+                   ", \"volume\": " + JsonNumber(a.days[i].volume) +
+                   ", \"coverage\": " + JsonNumber(a.days[i].coverage) + "}";
         out += "]";
     }
     out += ",\n \"nights\": ";
@@ -133,6 +149,8 @@ std::string AnalysisJson(const RecordAnalysis& a) {
                    ", \"coverage\": " + JsonNumber(n.coverage) +
                    ", \"mnf\": " + (n.defined ? JsonNumber(n.mnf) : "null") +
                    ", \"mnf_t\": " + (n.defined ? JsonNumber(n.mnfT) : "null") +
+                   ", \"mnf_at\": " + (n.defined ? JsonAt(a.start, n.mnfT) : "null") +
+                   ", \"p_mnf\": " + (n.defined ? JsonNumber(n.pressureAtMnf) : "null") +
                    ", \"net\": " + (n.defined ? JsonNumber(n.net) : "null") + "}";
         }
         out += "]";
@@ -145,6 +163,7 @@ std::string AnalysisJson(const RecordAnalysis& a) {
         for (std::size_t i = 0; i < a.lowPressure.size(); ++i) {
             const LowPressureRun& r = a.lowPressure[i];
             out += std::string(i ? ",\n  " : "\n  ") + "{\"start_t\": " + JsonNumber(r.startT) +
+                   ", \"start_at\": " + JsonAt(a.start, r.startT) +
                    ", \"duration_s\": " + JsonNumber(r.durationS) + ", \"min\": " + JsonNumber(r.min) + "}";
         }
         out += "]";
@@ -157,7 +176,8 @@ std::string AnalysisJson(const RecordAnalysis& a) {
         for (std::size_t i = 0; i < a.pressureSteps.size(); ++i) {
             const PressureStep& s = a.pressureSteps[i];
             out += std::string(i ? ",\n  " : "\n  ") + "{\"t\": " + JsonNumber(s.t) +
-                   ", \"from\": " + JsonNumber(s.from) + ", \"to\": " + JsonNumber(s.to) + "}";
+                   ", \"t_at\": " + JsonAt(a.start, s.t) + ", \"from\": " + JsonNumber(s.from) +
+                   ", \"to\": " + JsonNumber(s.to) + "}";
         }
         out += "]";
     }
@@ -174,43 +194,51 @@ std::string AnalysisCsv(const RecordAnalysis& a, AnalysisTable table) {
         out = "title,start,samples,interval_s,duration_s,flow_min (" + flow + "),flow_min_t,flow_max (" +
               flow + "),flow_max_t,flow_mean (" + flow + "),pressure_min (" + pressure +
               "),pressure_min_t,pressure_max (" + pressure + "),pressure_max_t,pressure_mean (" + pressure +
-              "),volume (" + volume + ")\n";
+              "),volume (" + volume + "),flow_min_at,flow_max_at,pressure_min_at,pressure_max_at\n";
         auto stats = [](const ValueStatistics& s) {
             if (!s.present) return std::string(",,,,");
             return AnalysisNumber(s.min) + "," + AnalysisNumber(s.minT) + "," + AnalysisNumber(s.max) + "," +
                    AnalysisNumber(s.maxT) + "," + AnalysisNumber(s.mean);
         };
+        // The clock times come last, so that the columns before them stay where they were.
+        auto at = [&](const ValueStatistics& s) {
+            if (!s.present) return std::string(",");
+            return ClockAt(a.start, s.minT) + "," + ClockAt(a.start, s.maxT);
+        };
         out += CsvText(a.title) + "," + (a.start ? IsoDateTime(*a.start) : "") + "," +
                std::to_string(a.samples) + "," + AnalysisNumber(a.intervalS) + "," +
                AnalysisNumber(a.durationS) + "," + stats(a.flow) + "," + stats(a.pressure) + "," +
-               AnalysisNumber(a.volume) + "\n";
+               AnalysisNumber(a.volume) + "," + at(a.flow) + "," + at(a.pressure) + "\n";
         break;
     }
     case AnalysisTable::Days:
-        out = "date,volume (" + volume + ")\n";
-        for (const DayVolume& d : a.days) out += IsoDate(d.day) + "," + AnalysisNumber(d.volume) + "\n";
+        out = "date,volume (" + volume + "),coverage\n";
+        for (const DayVolume& d : a.days)
+            out += IsoDate(d.day) + "," + AnalysisNumber(d.volume) + "," + AnalysisNumber(d.coverage) + "\n";
         break;
     case AnalysisTable::Nights:
-        out = "date,coverage,mnf (" + flow + "),mnf_t,net (" + flow + ")\n";
+        out = "date,coverage,mnf (" + flow + "),mnf_t,net (" + flow + "),mnf_at,p_mnf (" + pressure + ")\n";
         for (const NightFlow& n : a.nights) {
             out += IsoDate(n.day) + "," + AnalysisNumber(n.coverage) + ",";
             if (n.defined)
-                out += AnalysisNumber(n.mnf) + "," + AnalysisNumber(n.mnfT) + "," + AnalysisNumber(n.net);
+                out += AnalysisNumber(n.mnf) + "," + AnalysisNumber(n.mnfT) + "," + AnalysisNumber(n.net) +
+                       "," + ClockAt(a.start, n.mnfT) + "," + AnalysisNumber(n.pressureAtMnf);
             else
-                out += ",,";
+                out += ",,,,";
             out += "\n";
         }
         break;
     case AnalysisTable::LowPressure:
-        out = "start_t,duration_s,min (" + pressure + ")\n";
+        out = "start_t,duration_s,min (" + pressure + "),start_at\n";
         for (const LowPressureRun& r : a.lowPressure)
             out += AnalysisNumber(r.startT) + "," + AnalysisNumber(r.durationS) + "," +
-                   AnalysisNumber(r.min) + "\n";
+                   AnalysisNumber(r.min) + "," + ClockAt(a.start, r.startT) + "\n";
         break;
     case AnalysisTable::Steps:
-        out = "t,from (" + pressure + "),to (" + pressure + ")\n";
+        out = "t,from (" + pressure + "),to (" + pressure + "),t_at\n";
         for (const PressureStep& s : a.pressureSteps)
-            out += AnalysisNumber(s.t) + "," + AnalysisNumber(s.from) + "," + AnalysisNumber(s.to) + "\n";
+            out += AnalysisNumber(s.t) + "," + AnalysisNumber(s.from) + "," + AnalysisNumber(s.to) + "," +
+                   ClockAt(a.start, s.t) + "\n";
         break;
     }
     return out;
@@ -224,8 +252,9 @@ std::string AnalysisText(const RecordAnalysis& a, const AnalysisOptions& o) {
     for (const SummaryRow& row : t.summary) {
         switch (row.item) {
         case SummaryItem::Start:
-            out += t.clock ? "Start: " + row.value + "\n"
-                           : "Start: the record has no date and time: days and nights are not computed\n";
+            out +=
+                "Start: " + (t.clock ? row.value : std::string("unknown, the record has no date and time")) +
+                "\n";
             break;
         case SummaryItem::Samples:
             out += "Samples: " + row.value;
@@ -255,17 +284,22 @@ std::string AnalysisText(const RecordAnalysis& a, const AnalysisOptions& o) {
     }
     if (t.clock) {
         out += "\nDaily volumes (" + t.volumeUnit + "):\n";
-        for (const DayRow& d : t.days) out += "  " + d.date + "  " + d.volume + "\n";
+        for (const DayRow& d : t.days)
+            out += "  " + d.date + "  " + d.volume + "  coverage " + d.coverage + " %\n";
         out += "\nNights " + t.nightWindow + ", lowest " + std::to_string(o.averageMinutes) +
                "-minute mean, coverage at least " + t.coverage + " %, night use " + t.nightUse + " " + flow +
                ":\n";
         if (t.nights.empty()) out += "  none in the record\n";
         for (const NightRow& n : t.nights) {
             out += "  " + n.date + "  coverage " + n.coverage + " %  ";
-            out += n.defined
-                       ? "MNF " + n.mnf + " " + flow + " from " + n.at + ", net " + n.net + " " + flow + "\n"
-                       : "MNF undefined\n";
+            out += n.defined ? "MNF " + n.mnf + " " + flow + " from " + n.at + ", pressure " + n.pressure +
+                                   " " + pressure + ", net " + n.net + " " + flow + "\n"
+                             : "MNF undefined\n";
         }
+    } else {
+        // Days and nights are dates: without the record's date there are none to count.
+        out += "\nDaily volumes and nights: not computed, the record has no date and time (times are "
+               "elapsed from its start)\n";
     }
     out += "\n";
     if (!t.lowPressureComputed) {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 #include "analysis/record_clock.h"
 #include "records/flow_units.h"
@@ -46,7 +47,46 @@ ValueStatistics Statistics(const std::vector<float>& times, const std::vector<fl
     return s;
 }
 
-void DailyVolumes(const SampleClock& clock, const std::vector<float>& volumes, RecordAnalysis& result) {
+// A longer stretch between two days or nights is taken for damaged times,
+// not a gap to list day by day.
+constexpr std::int64_t kLongestGapDays = 36600;
+
+// rows (rising days) with a made row for every day in [first, last] that has
+// none: a day or night inside the record without samples is listed, covered
+// 0 %. Rows out of order (damaged times) are left as they are.
+template <class Row, class Make>
+void FillGaps(std::vector<Row>& rows, std::int64_t first, std::int64_t last, Make make) {
+    if (last < first || last - first > kLongestGapDays) return;
+    for (std::size_t k = 0; k < rows.size(); ++k)
+        if (rows[k].day < first || rows[k].day > last || (k > 0 && rows[k].day <= rows[k - 1].day)) return;
+    if (rows.size() == static_cast<std::size_t>(last - first + 1)) return;
+    std::vector<Row> filled;
+    filled.reserve(static_cast<std::size_t>(last - first + 1));
+    std::size_t k = 0;
+    for (std::int64_t day = first; day <= last; ++day) {
+        if (k < rows.size() && rows[k].day == day)
+            filled.push_back(rows[k++]);
+        else
+            filled.push_back(make(day));
+    }
+    rows = std::move(filled);
+}
+
+// The earliest and latest clock times of samples that have a day.
+bool ClockSpan(const SampleClock& clock, double& first, double& last) {
+    bool any = false;
+    for (std::size_t i = 0; i < clock.size(); ++i) {
+        const double c = clock[i];
+        if (!UsableDay(std::floor(c / kSecondsPerDay))) continue;
+        if (!any || c < first) first = c;
+        if (!any || c > last) last = c;
+        any = true;
+    }
+    return any;
+}
+
+void DailyVolumes(const SampleClock& clock, const std::vector<float>& volumes, double intervalS,
+                  RecordAnalysis& result) {
     const std::size_t n = clock.size();
     double before = 0;
     std::size_t i = 0;
@@ -61,10 +101,17 @@ void DailyVolumes(const SampleClock& clock, const std::vector<float>& volumes, R
         std::size_t j = i + 1;
         while (j < n && clock[j] < dayEnd && clock[j] >= dayStart) ++j;
         const double last = volumes[j - 1];
-        result.days.push_back({static_cast<std::int64_t>(day), last - before});
+        result.days.push_back({static_cast<std::int64_t>(day), last - before,
+                               static_cast<double>(j - i) * intervalS / kSecondsPerDay});
         before = last;
         i = j;
     }
+    double first = 0, last = 0;
+    if (!ClockSpan(clock, first, last)) return;
+    FillGaps(result.days, static_cast<std::int64_t>(std::floor(first / kSecondsPerDay)),
+             static_cast<std::int64_t>(std::floor(last / kSecondsPerDay)), [](std::int64_t day) {
+                 return DayVolume{day, 0, 0};
+             });
 }
 
 // The lowest rolling mean of flows over samples [begin, end) of one night:
@@ -72,13 +119,13 @@ void DailyVolumes(const SampleClock& clock, const std::vector<float>& volumes, R
 // The sum is kept in long double so that equal spans give equal means and
 // the earliest of them wins.
 void MinimumNightFlow(const SampleClock& clock, const std::vector<float>& times,
-                      const std::vector<float>& flows, std::size_t begin, std::size_t end, double windowEnd,
-                      double averageS, NightFlow& night) {
+                      const std::vector<float>& flows, const std::vector<float>& pressures, std::size_t begin,
+                      std::size_t end, double windowEnd, double averageS, NightFlow& night) {
     long double sum = 0;
     std::size_t j = begin;
     bool found = false;
     long double best = 0;
-    std::size_t bestAt = begin;
+    std::size_t bestAt = begin, bestEnd = begin;
     for (std::size_t s = begin; s < end; ++s) {
         const double spanEnd = clock[s] + averageS;
         if (spanEnd > windowEnd) break;
@@ -87,6 +134,7 @@ void MinimumNightFlow(const SampleClock& clock, const std::vector<float>& times,
         if (!found || mean < best) {
             best = mean;
             bestAt = s;
+            bestEnd = j;
             found = true;
         }
         sum -= flows[s];
@@ -95,10 +143,15 @@ void MinimumNightFlow(const SampleClock& clock, const std::vector<float>& times,
     night.defined = true;
     night.mnf = static_cast<double>(best);
     night.mnfT = times[bestAt];
+    // The pressure the MNF was measured at: over the same samples.
+    long double pressure = 0;
+    for (std::size_t k = bestAt; k < bestEnd; ++k) pressure += pressures[k];
+    night.pressureAtMnf = static_cast<double>(pressure / static_cast<long double>(bestEnd - bestAt));
 }
 
 void Nights(const SampleClock& clock, const std::vector<float>& times, const std::vector<float>& flows,
-            double intervalS, std::int64_t start, const AnalysisOptions& options, RecordAnalysis& result) {
+            const std::vector<float>& pressures, double intervalS, std::int64_t start,
+            const AnalysisOptions& options, RecordAnalysis& result) {
     const double fromS = options.nightFromMinute * 60.0;
     const double lengthS = NightLengthMinutes(options.nightFromMinute, options.nightToMinute) * 60.0;
     const double averageS = options.averageMinutes * 60.0;
@@ -128,11 +181,24 @@ void Nights(const SampleClock& clock, const std::vector<float>& times, const std
         night.coverage = covered / lengthS;
         // Compared as products: 108 of 120 minutes is exactly 90 %.
         if (covered * 100.0 >= options.coveragePercent * lengthS)
-            MinimumNightFlow(clock, times, flows, i, j, windowEnd, averageS, night);
+            MinimumNightFlow(clock, times, flows, pressures, i, j, windowEnd, averageS, night);
         if (night.defined) night.net = night.mnf - options.nightUse;
         result.nights.push_back(night);
         i = j;
     }
+    double first = 0, last = 0;
+    if (!ClockSpan(clock, first, last)) return;
+    // The first night that ends after the first sample, the last that starts by the last.
+    std::int64_t firstNight = static_cast<std::int64_t>(std::floor((first - fromS) / kSecondsPerDay));
+    if (first >= static_cast<double>(firstNight) * kSecondsPerDay + fromS + lengthS) ++firstNight;
+    const auto lastNight = static_cast<std::int64_t>(std::floor((last - fromS) / kSecondsPerDay));
+    FillGaps(result.nights, firstNight, lastNight, [&](std::int64_t day) {
+        NightFlow night;
+        night.day = day;
+        night.windowStart = static_cast<double>(day) * kSecondsPerDay + fromS - static_cast<double>(start);
+        night.windowEnd = night.windowStart + lengthS;
+        return night;
+    });
 }
 
 void LowPressure(const std::vector<float>& times, const std::vector<float>& pressures, double intervalS,
@@ -237,8 +303,8 @@ RecordAnalysis AnalyseSamples(const std::vector<float>& times, const std::vector
     result.volume = volumes.empty() ? 0.0 : volumes.back();
     if (start) {
         const SampleClock clock{static_cast<double>(*start), times};
-        DailyVolumes(clock, volumes, result);
-        Nights(clock, times, flows, intervalS, *start, options, result);
+        DailyVolumes(clock, volumes, intervalS, result);
+        Nights(clock, times, flows, pressures, intervalS, *start, options, result);
     }
     if (options.lowPressure) {
         result.lowPressureComputed = true;

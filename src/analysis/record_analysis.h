@@ -40,6 +40,7 @@ struct ValueStatistics {
 struct DayVolume {
     std::int64_t day = 0; // days since 1970-01-01
     double volume = 0;
+    double coverage = 0; // 0..1 of the day's 24 hours that the samples cover
 };
 
 struct NightFlow {
@@ -47,6 +48,7 @@ struct NightFlow {
     double coverage = 0;  // 0..1
     bool defined = false; // false: too little covered, or no full averaging span
     double mnf = 0, mnfT = 0;
+    double pressureAtMnf = 0;              // mean pressure over the span that gave the MNF
     double net = 0;                        // mnf - night use
     double windowStart = 0, windowEnd = 0; // elapsed seconds of the window's ends
 };
@@ -73,6 +75,8 @@ struct RecordAnalysis {
     ValueStatistics flow;
     ValueStatistics pressure;
     double volume = 0;
+    // Every day and night from the first sample to the last, those in a gap
+    // of the record with coverage 0.
     std::vector<DayVolume> days;
     std::vector<NightFlow> nights;
     bool lowPressureComputed = false;

@@ -1,5 +1,6 @@
 #include "analysis/record_clock.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "records/storage.h"
@@ -31,12 +32,33 @@ std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
 }
 } // namespace
 
+std::int64_t ClockDay(std::int64_t clockSeconds) { return FloorDiv(clockSeconds, 86400); }
+
+std::optional<std::int64_t> ClockTimeOf(std::int64_t start, double elapsed) {
+    if (!std::isfinite(elapsed) || std::fabs(elapsed) > 1e12) return std::nullopt;
+    // Whole seconds of a float time that may sit a hair under them.
+    return start + FloorDiv(std::llround(elapsed * 1000.0), 1000);
+}
+
 std::string IsoDate(std::int64_t days) {
     int y = 0, m = 0, d = 0;
     CivilFromDays(days, y, m, d);
     char text[32];
     std::snprintf(text, sizeof text, "%04d-%02d-%02d", y, m, d);
     return text;
+}
+
+std::string DayFirstDate(std::int64_t days) {
+    int y = 0, m = 0, d = 0;
+    CivilFromDays(days, y, m, d);
+    char text[48];
+    std::snprintf(text, sizeof text, "%d.%d.%d.", d, m, y);
+    return text;
+}
+
+std::string DayFirstDateTime(std::int64_t clockSeconds) {
+    const std::string iso = IsoDateTime(clockSeconds);
+    return DayFirstDate(FloorDiv(clockSeconds, 86400)) + " " + iso.substr(iso.size() - 8);
 }
 
 std::string IsoDateTime(std::int64_t clockSeconds) {
@@ -68,23 +90,8 @@ bool ReadChar(const wxString& text, std::size_t& pos, char c) {
     return true;
 }
 
-} // namespace
-
-std::optional<std::int64_t> ParseDayFirstDateTime(const wxString& text) {
-    std::size_t pos = 0;
-    int day = 0, month = 0, year = 0, hour = 0, minute = 0, second = 0;
-    if (!ReadNumber(text, pos, 1, 2, day) || !ReadChar(text, pos, '/') ||
-        !ReadNumber(text, pos, 1, 2, month) || !ReadChar(text, pos, '/') ||
-        !ReadNumber(text, pos, 4, 4, year))
-        return std::nullopt;
-    if (pos < text.length()) {
-        if (!ReadChar(text, pos, ' ') || !ReadNumber(text, pos, 1, 2, hour) || !ReadChar(text, pos, ':') ||
-            !ReadNumber(text, pos, 2, 2, minute))
-            return std::nullopt;
-        if (pos < text.length() && (!ReadChar(text, pos, ':') || !ReadNumber(text, pos, 2, 2, second)))
-            return std::nullopt;
-        if (pos != text.length()) return std::nullopt;
-    }
+// A calendar date and time of day, checked; seconds on the plain calendar.
+std::optional<std::int64_t> PlainClock(int year, int month, int day, int hour, int minute, int second) {
     static const int kMonthDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     if (month < 1 || month > 12 || day < 1 || day > kMonthDays[month - 1] || hour > 23 || minute > 59 ||
         second > 59)
@@ -94,16 +101,57 @@ std::optional<std::int64_t> ParseDayFirstDateTime(const wxString& text) {
     return DaysFromCivil(year, month, day) * 86400 + hour * 3600 + minute * 60 + second;
 }
 
+// " HH:MM[:SS]" (or "T..." where separator is 'T') to the end of text, or nothing at all.
+bool ReadTimeOfDay(const wxString& text, std::size_t& pos, char separator, int& hour, int& minute,
+                   int& second) {
+    if (pos == text.length()) return true;
+    if (!ReadChar(text, pos, separator) || !ReadNumber(text, pos, 1, 2, hour) || !ReadChar(text, pos, ':') ||
+        !ReadNumber(text, pos, 2, 2, minute))
+        return false;
+    if (pos < text.length() && (!ReadChar(text, pos, ':') || !ReadNumber(text, pos, 2, 2, second)))
+        return false;
+    return pos == text.length();
+}
+
+std::optional<std::int64_t> ParseIsoDateTime(const wxString& text) {
+    std::size_t pos = 0;
+    int day = 0, month = 0, year = 0, hour = 0, minute = 0, second = 0;
+    if (!ReadNumber(text, pos, 4, 4, year) || !ReadChar(text, pos, '-') ||
+        !ReadNumber(text, pos, 2, 2, month) || !ReadChar(text, pos, '-') || !ReadNumber(text, pos, 2, 2, day))
+        return std::nullopt;
+    const char separator = pos < text.length() && text[pos] == 'T' ? 'T' : ' ';
+    if (!ReadTimeOfDay(text, pos, separator, hour, minute, second)) return std::nullopt;
+    return PlainClock(year, month, day, hour, minute, second);
+}
+
+} // namespace
+
+std::optional<std::int64_t> ParseDayFirstDateTime(const wxString& text) {
+    std::size_t pos = 0;
+    int day = 0, month = 0, year = 0, hour = 0, minute = 0, second = 0;
+    if (!ReadNumber(text, pos, 1, 2, day) || !ReadChar(text, pos, '/') ||
+        !ReadNumber(text, pos, 1, 2, month) || !ReadChar(text, pos, '/') ||
+        !ReadNumber(text, pos, 4, 4, year))
+        return std::nullopt;
+    if (!ReadTimeOfDay(text, pos, ' ', hour, minute, second)) return std::nullopt;
+    return PlainClock(year, month, day, hour, minute, second);
+}
+
+std::optional<std::int64_t> ParseRecordClock(const wxString& text) {
+    if (const std::optional<std::int64_t> dayFirst = ParseDayFirstDateTime(text)) return dayFirst;
+    return ParseIsoDateTime(text);
+}
+
 wxDateTime RecordWallClockStart(const Storage& record) {
     const std::optional<std::int64_t> start = RecordClockStart(record);
     return start ? wxDateTime(static_cast<time_t>(*start)) : wxDefaultDateTime;
 }
 
 std::optional<std::int64_t> RecordClockStart(const Storage& record) {
-    if (const std::optional<std::int64_t> plain = ParseDayFirstDateTime(record.GetDateTimeText()))
-        return plain;
-    // Another text the record's own parser understood: its calendar fields
-    // as read, still without zone arithmetic.
+    if (const std::optional<std::int64_t> plain = ParseRecordClock(record.GetDateTimeText())) return plain;
+    // Another text the toolkit's parser understood: its calendar fields as
+    // read. No file or meter writes such a text; a time that this computer's
+    // summer time skips may have been moved by that parser.
     const wxDateTime& start = record.GetStartTime();
     if (record.GetDateTimeText().empty() || !start.IsValid()) return std::nullopt;
     const wxDateTime::Tm tm = start.GetTm();

@@ -21,10 +21,24 @@ wxDateTime RecordWallClockStart(const Storage& record);
 std::int64_t DaysFromCivil(int year, int month, int day);
 void CivilFromDays(std::int64_t days, int& year, int& month, int& day);
 
+// The day of a clock time.
+std::int64_t ClockDay(std::int64_t clockSeconds);
+// The clock time, in whole seconds, of an elapsed time from start; nothing
+// for an elapsed time that is no number or beyond any calendar.
+std::optional<std::int64_t> ClockTimeOf(std::int64_t start, double elapsed);
+
 // "YYYY-MM-DD" of a day number; "YYYY-MM-DDTHH:MM:SS" of a clock time in
 // whole seconds.
 std::string IsoDate(std::int64_t days);
 std::string IsoDateTime(std::int64_t clockSeconds);
+// The Croatian forms: "5.3.2010." and "5.3.2010. 14:31:00".
+std::string DayFirstDate(std::int64_t days);
+std::string DayFirstDateTime(std::int64_t clockSeconds);
+
+// The plain date and time of a date text, day-first as below or ISO 8601
+// ("2025-03-30 02:30:00", "2025-03-30T02:30", "2025-03-30"); nothing when it
+// is neither.
+std::optional<std::int64_t> ParseRecordClock(const wxString& text);
 
 // The plain date and time of a day-first text ("5/03/2010 14:31:00",
 // "05/03/2010 14:31", "5/03/2010"); nothing when it is not one.

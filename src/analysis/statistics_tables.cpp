@@ -26,18 +26,21 @@ std::string CoverageText(double fraction, int decimals) {
 }
 
 std::string DateText(std::int64_t days, const StatisticsForms& forms) {
-    if (!forms.dayFirstDates) return IsoDate(days);
-    int y = 0, m = 0, d = 0;
-    CivilFromDays(days, y, m, d);
-    char text[48];
-    std::snprintf(text, sizeof text, "%d.%d.%d.", d, m, y);
-    return text;
+    return forms.dayFirstDates ? DayFirstDate(days) : IsoDate(days);
 }
 
-// The clock time of an elapsed time: nights are read by the clock.
-std::string ClockTime(std::int64_t start, double elapsed) {
-    if (!std::isfinite(elapsed) || std::fabs(elapsed) > 1e12) return "-";
-    return IsoDateTime(start + static_cast<std::int64_t>(std::floor(elapsed))).substr(11);
+// A clock time as date and time of day.
+std::string ClockText(std::int64_t at, const StatisticsForms& forms) {
+    const std::string iso = IsoDateTime(at);
+    return DateText(ClockDay(at), forms) + " " + iso.substr(iso.size() - 8);
+}
+
+// When an event at an elapsed time was: by the record's clock where it has one.
+std::string EventTime(const std::optional<std::int64_t>& start, double elapsed,
+                      const StatisticsForms& forms) {
+    if (!start) return ElapsedText(elapsed);
+    const std::optional<std::int64_t> at = ClockTimeOf(*start, elapsed);
+    return at ? ClockText(*at, forms) : "-";
 }
 
 std::string IntervalText(double seconds, const StatisticsForms& forms) {
@@ -50,14 +53,39 @@ SummaryRow Row(SummaryItem item, std::string value, std::string at = {}, std::st
 }
 
 void AddQuantity(std::vector<SummaryRow>& rows, const ValueStatistics& s, SummaryItem min, SummaryItem max,
-                 SummaryItem mean, const std::string& unit, const StatisticsForms& forms) {
+                 SummaryItem mean, const std::string& unit, const std::optional<std::int64_t>& start,
+                 const StatisticsForms& forms) {
     if (!s.present) {
         if (forms.rowForNoSamples) rows.push_back({mean, {}, {}, unit, true});
         return;
     }
-    rows.push_back(Row(min, Fixed(s.min, 2), ElapsedText(s.minT), unit));
-    rows.push_back(Row(max, Fixed(s.max, 2), ElapsedText(s.maxT), unit));
+    rows.push_back(Row(min, Fixed(s.min, 2), EventTime(start, s.minT, forms), unit));
+    rows.push_back(Row(max, Fixed(s.max, 2), EventTime(start, s.maxT, forms), unit));
     rows.push_back(Row(mean, Fixed(s.mean, 3), {}, unit));
+}
+
+// Numbers only: dates and clock times keep their dots.
+void DecimalComma(std::string& number) {
+    for (char& c : number)
+        if (c == '.') c = ',';
+}
+
+void UseDecimalComma(StatisticsTables& t) {
+    for (SummaryRow& row : t.summary)
+        if (row.item != SummaryItem::Start) DecimalComma(row.value);
+    for (DayRow& d : t.days) {
+        DecimalComma(d.volume);
+        DecimalComma(d.coverage);
+    }
+    for (NightRow& n : t.nights)
+        for (std::string* number : {&n.coverage, &n.mnf, &n.pressure, &n.net}) DecimalComma(*number);
+    for (LowPressureRow& r : t.lowPressure) DecimalComma(r.lowest);
+    for (StepRow& r : t.steps) {
+        DecimalComma(r.from);
+        DecimalComma(r.to);
+    }
+    for (std::string* number : {&t.coverage, &t.nightUse, &t.lowPressureLevel, &t.pressureStep})
+        DecimalComma(*number);
 }
 
 } // namespace
@@ -69,35 +97,33 @@ StatisticsTables FormatStatistics(const RecordAnalysis& a, const AnalysisOptions
     t.volumeUnit = a.units.volume.utf8_string();
     t.pressureUnit = a.units.pressure.utf8_string();
 
-    if (forms.startRow) {
-        std::string start = "-";
-        if (a.start) {
-            start = IsoDateTime(*a.start);
-            if (start.size() > 10) start[10] = ' '; // the "T" of ISO 8601
-        }
-        t.summary.push_back(Row(SummaryItem::Start, start));
-    }
+    if (a.start) t.start = ClockText(*a.start, forms);
+    if (forms.startRow) t.summary.push_back(Row(SummaryItem::Start, a.start ? t.start : "-"));
     t.summary.push_back(Row(SummaryItem::Samples, std::to_string(a.samples)));
     t.summary.push_back(Row(SummaryItem::Interval, IntervalText(a.intervalS, forms)));
     t.summary.push_back(Row(SummaryItem::Duration, ElapsedText(a.durationS)));
     AddQuantity(t.summary, a.flow, SummaryItem::FlowMin, SummaryItem::FlowMax, SummaryItem::FlowMean,
-                t.flowUnit, forms);
+                t.flowUnit, a.start, forms);
     AddQuantity(t.summary, a.pressure, SummaryItem::PressureMin, SummaryItem::PressureMax,
-                SummaryItem::PressureMean, t.pressureUnit, forms);
+                SummaryItem::PressureMean, t.pressureUnit, a.start, forms);
     t.summary.push_back(Row(SummaryItem::Volume, Fixed(a.volume, 2), {}, t.volumeUnit));
 
     t.clock = a.start.has_value();
-    for (const DayVolume& d : a.days) t.days.push_back({DateText(d.day, forms), Fixed(d.volume, 2)});
+    for (const DayVolume& d : a.days)
+        t.days.push_back(
+            {DateText(d.day, forms), Fixed(d.volume, 2), CoverageText(d.coverage, forms.coverageDecimals)});
     for (const NightFlow& n : a.nights) {
         NightRow row{DateText(n.day, forms),
                      CoverageText(n.coverage, forms.coverageDecimals),
                      n.defined,
                      "-",
                      "-",
+                     "-",
                      "-"};
         if (n.defined) {
             row.mnf = Fixed(n.mnf, 3);
-            row.at = forms.mnfAtClockTime && a.start ? ClockTime(*a.start, n.mnfT) : ElapsedText(n.mnfT);
+            row.at = EventTime(a.start, n.mnfT, forms);
+            row.pressure = Fixed(n.pressureAtMnf, 2);
             row.net = Fixed(n.net, 3);
         }
         t.nights.push_back(row);
@@ -105,15 +131,17 @@ StatisticsTables FormatStatistics(const RecordAnalysis& a, const AnalysisOptions
 
     t.lowPressureComputed = a.lowPressureComputed;
     for (const LowPressureRun& r : a.lowPressure)
-        t.lowPressure.push_back({ElapsedText(r.startT), ElapsedText(r.durationS), Fixed(r.min, 2)});
+        t.lowPressure.push_back(
+            {EventTime(a.start, r.startT, forms), ElapsedText(r.durationS), Fixed(r.min, 2)});
     t.stepsComputed = a.stepsComputed;
     for (const PressureStep& s : a.pressureSteps)
-        t.steps.push_back({ElapsedText(s.t), Fixed(s.from, 2), Fixed(s.to, 2)});
+        t.steps.push_back({EventTime(a.start, s.t, forms), Fixed(s.from, 2), Fixed(s.to, 2)});
 
     t.nightWindow = NightWindowText(o.nightFromMinute, o.nightToMinute);
     t.coverage = AnalysisNumber(o.coveragePercent);
     t.nightUse = AnalysisNumber(o.nightUse);
     if (o.lowPressure) t.lowPressureLevel = AnalysisNumber(*o.lowPressure);
     if (o.pressureStep) t.pressureStep = AnalysisNumber(*o.pressureStep);
+    if (forms.decimalComma) UseDecimalComma(t);
     return t;
 }

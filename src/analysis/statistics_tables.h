@@ -11,19 +11,25 @@
 
 // Where those three still show a value differently, the difference is named
 // here, so that it stays a choice; everything else they show alike.
+// When something happened is the record's clock time ("2026-03-07 02:00:00",
+// or "7.3.2026. 02:00:00" with day-first dates); elapsed h:mm:ss only for a
+// record without a clock.
 struct StatisticsForms {
-    bool dayFirstDates = false;    // "7.3.2026." instead of "2026-03-07"
-    int coverageDecimals = 1;      // of a night's coverage in percent
-    bool mnfAtClockTime = false;   // when the MNF starts as the clock's "02:00:00", not elapsed h:mm:ss
+    bool dayFirstDates = false;    // "7.3.2026." instead of "2026-03-07", in clock times too
+    int coverageDecimals = 1;      // of a day's or night's coverage in percent
     bool intervalToTenths = false; // the sampling interval to 0.1 s (whole seconds bare), not exact
     bool startRow = true;          // the summary opens with the record's start
     bool rowForNoSamples = true;   // a quantity without samples: one row saying so, or none
+    bool decimalComma = false;     // "2,50" as Croatian text writes numbers, options included
 };
 
 inline constexpr StatisticsForms kStatsTextForms{};
-inline constexpr StatisticsForms kStatisticsDialogForms{.mnfAtClockTime = true, .rowForNoSamples = false};
-inline constexpr StatisticsForms kFieldReportForms{
-    .dayFirstDates = true, .coverageDecimals = 0, .intervalToTenths = true, .startRow = false};
+inline constexpr StatisticsForms kStatisticsDialogForms{.dayFirstDates = true, .rowForNoSamples = false};
+inline constexpr StatisticsForms kFieldReportForms{.dayFirstDates = true,
+                                                   .coverageDecimals = 0,
+                                                   .intervalToTenths = true,
+                                                   .startRow = false,
+                                                   .decimalComma = true};
 
 enum class SummaryItem {
     Start,
@@ -42,20 +48,20 @@ enum class SummaryItem {
 struct SummaryRow {
     SummaryItem item = SummaryItem::Start;
     std::string value;      // "-" for a start the record does not have; empty with noSamples
-    std::string at;         // when a least or greatest value was, elapsed; otherwise empty
+    std::string at;         // when a least or greatest value was; otherwise empty
     std::string unit;       // of a flow, pressure or volume; otherwise empty
     bool noSamples = false; // the FlowMean or PressureMean row stands for a quantity without samples
 };
 
 struct DayRow {
-    std::string date, volume;
+    std::string date, volume, coverage;
 };
 
-// An undefined night has "-" for its MNF, its time and its net.
+// An undefined night has "-" for its MNF, its time, its pressure and its net.
 struct NightRow {
     std::string date, coverage;
     bool defined = false;
-    std::string mnf, at, net;
+    std::string mnf, at, pressure, net;
 };
 
 struct LowPressureRow {
@@ -70,6 +76,7 @@ struct StatisticsTables {
     std::string flowUnit, volumeUnit, pressureUnit;
     std::vector<SummaryRow> summary;
     bool clock = false; // the record has a date and time: days and nights were worked out
+    std::string start;  // its start in these forms; empty without a clock
     std::vector<DayRow> days;
     std::vector<NightRow> nights;
     bool lowPressureComputed = false;

@@ -31,3 +31,8 @@ wxString PrimaryMeasuredText(double x, double y) { return wxString::Format("%f %
 wxString SecondaryMeasuredText(double y) { return wxString::Format("%f ", y); }
 
 wxString FirstWord(const wxString& text) { return text.BeforeFirst(' '); }
+
+wxString CroatianNumber(wxString label, bool comma) {
+    if (comma) label.Replace(".", ",");
+    return label;
+}

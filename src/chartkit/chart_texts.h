@@ -12,6 +12,8 @@ int TickDecimals(int tickExponent);
 wxString LeftAxisLabel(double value, int tickExponent);
 // Right value axis: one decimal, or as many as finer steps need.
 wxString RightAxisLabel(double value, int tickExponent);
+// A number's label with the decimal comma when comma is set.
+wxString CroatianNumber(wxString label, bool comma);
 // Legend value: " %.2f " below 30, " %.0f " from 30 on.
 wxString LegendValueText(double value);
 // EVT_SERIES_MEASURED texts: "x y" for a primary-axis series, "y " for the secondary one.

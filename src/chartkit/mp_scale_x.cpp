@@ -53,11 +53,12 @@ void mpScaleX::Plot(wxDC& dc, mpWindow& w) {
         }
         wxString time, date;
         if (absolute) {
-            const AbsoluteTimeLabel label = AbsoluteTimeLabelFor(w.GetRecordStartTime(), x, decimals);
-            time = label.time;
+            const AbsoluteTimeLabel label =
+                AbsoluteTimeLabelFor(w.GetRecordStartTime(), x, decimals, w.GetCroatianForms());
+            time = CroatianNumber(label.time, w.GetCroatianForms());
             date = label.date;
         } else {
-            time = RelativeTimeLabel(x, decimals);
+            time = CroatianNumber(RelativeTimeLabel(x, decimals), w.GetCroatianForms());
         }
         wxCoord tw = 0, th = 0;
         dc.GetTextExtent(time, &tw, &th);

@@ -70,7 +70,7 @@ void mpScaleY::Plot(wxDC& dc, mpWindow& w) {
             dc.DrawLine(column, py, gridRight, py);
             dc.SetPen(m_pen);
         }
-        const wxString label = LeftAxisLabel(y, exponent);
+        const wxString label = CroatianNumber(LeftAxisLabel(y, exponent), w.GetCroatianForms());
         wxCoord tw = 0, th = 0;
         dc.GetTextExtent(label, &tw, &th);
         const int top = py - th / 2;

@@ -43,7 +43,7 @@ void mpScaleYPelk::Plot(wxDC& dc, mpWindow& w) {
             dc.DrawLine(-width, py, width, py);
             dc.SetPen(m_pen);
         }
-        const wxString label = RightAxisLabel(y, exponent);
+        const wxString label = CroatianNumber(RightAxisLabel(y, exponent), w.GetCroatianForms());
         wxCoord tw = 0, th = 0;
         dc.GetTextExtent(label, &tw, &th);
         const int top = py - th / 2;

@@ -1,11 +1,14 @@
 #include "chartkit/mp_window.h"
 
+#include <cmath>
+
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
 
 #include "chartkit/chart_events.h"
+#include "chartkit/mp_fxy.h"
 
 wxBEGIN_EVENT_TABLE(mpWindow, wxWindow)
     EVT_PAINT(mpWindow::OnPaint)
@@ -80,6 +83,38 @@ bool mpWindow::UpdateBBox() {
         }
     }
     return !first;
+}
+
+void mpWindow::FitSpan(double from, double to) {
+    if (!(to > from) || !UpdateBBox()) return;
+    BoundingBox box = m_box;
+    box.minX = from;
+    box.maxX = to;
+    bool first = true;
+    for (const auto& [slot, layer] : m_layers) {
+        if (!layer->HasBBox()) continue;
+        const bool primary = first;
+        first = false;
+        auto* curve = dynamic_cast<mpFXY*>(layer);
+        if (!curve) continue;
+        // A curve without points in the span keeps its whole extent.
+        bool any = false;
+        double low = 0, high = 0;
+        const std::size_t n = curve->GetCount();
+        for (std::size_t i = 0; i < n; ++i) {
+            double x = 0, y = 0, z = 0;
+            if (!curve->GetXYZ(i, x, y, z) || x < from || x > to || !std::isfinite(y)) continue;
+            if (!any || y < low) low = y;
+            if (!any || y > high) high = y;
+            any = true;
+        }
+        if (!any) continue;
+        (primary ? box.minY : box.minY2) = low;
+        (primary ? box.maxY : box.maxY2) = high;
+    }
+    RefreshSize();
+    m_view = FitView(m_view, box, m_width, m_height, m_marginBottom, m_lockAspect);
+    UpdateAll();
 }
 
 void mpWindow::ZoomIn() {

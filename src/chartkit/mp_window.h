@@ -55,6 +55,10 @@ public:
     // While set, Fit shows this box instead of the layers' (a chart with no
     // data: the layers' -1..1 would put the time axis around midnight).
     void SetEmptyChartBox(const std::optional<BoundingBox>& box) { m_emptyChartBox = box; }
+    // Times from..to across the area within the margins, and each vertical
+    // scale fitted to its series' values within those times (layers as
+    // UpdateBBox takes them); repaints.
+    void FitSpan(double from, double to);
     // Centres the view on a client point (top-left origin) and repaints.
     void CentreOn(int clientX, int clientY);
 
@@ -80,6 +84,10 @@ public:
     int GetMarginBottom() const { return m_marginBottom; }
     void SetAbsoluteTime(bool on) { m_absoluteTime = on; }
     bool GetAbsoluteTime() const { return m_absoluteTime; }
+    // Dates on the absolute time axis and numbers on the value axes in the
+    // Croatian forms (27.3.2025., 2,5), as the field report writes them.
+    void SetCroatianForms(bool on) { m_croatianForms = on; }
+    bool GetCroatianForms() const { return m_croatianForms; }
     void SetRecordStartTime(const wxDateTime& t) { m_recordStartTime = t; }
     const wxDateTime& GetRecordStartTime() const { return m_recordStartTime; }
 
@@ -157,6 +165,7 @@ private:
     wxSize m_offscreenSize = wxDefaultSize;
     int m_marginBottom = 30;
     bool m_absoluteTime = false;
+    bool m_croatianForms = false;
     wxDateTime m_recordStartTime;
     bool m_lockAspect = false;
     bool m_primaryMeasuring = false, m_secondaryMeasuring = false;

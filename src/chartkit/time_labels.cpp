@@ -55,7 +55,7 @@ wxString RelativeTimeLabel(double seconds, int decimals) {
     return wxString::Format("%02d:%02d:%02d", h, m, sec) + fraction;
 }
 
-AbsoluteTimeLabel AbsoluteTimeLabelFor(const wxDateTime& start, double seconds, int decimals) {
+AbsoluteTimeLabel AbsoluteTimeLabelFor(const wxDateTime& start, double seconds, int decimals, bool dayFirst) {
     AbsoluteTimeLabel label;
     if (!start.IsValid()) return label;
     decimals = std::clamp(decimals, 0, 6);
@@ -65,6 +65,9 @@ AbsoluteTimeLabel AbsoluteTimeLabelFor(const wxDateTime& start, double seconds, 
     // The meter's wall clock, held in UTC: no zone or summer time applies.
     label.time = t.Format("%H:%M:%S", wxDateTime::UTC);
     if (decimals > 0) label.time += FractionText(split.fraction, decimals);
-    label.date = t.Format("%d\\%m\\%y", wxDateTime::UTC);
+    label.date = dayFirst ? wxString::Format("%d.%d.%d.", t.GetDay(wxDateTime::UTC),
+                                             static_cast<int>(t.GetMonth(wxDateTime::UTC)) + 1,
+                                             t.GetYear(wxDateTime::UTC))
+                          : t.Format("%d\\%m\\%y", wxDateTime::UTC);
     return label;
 }

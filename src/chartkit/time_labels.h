@@ -18,4 +18,6 @@ struct AbsoluteTimeLabel {
     wxString date;
 };
 // start: the record's wall clock, its UTC fields read as the clock.
-AbsoluteTimeLabel AbsoluteTimeLabelFor(const wxDateTime& start, double seconds, int decimals = 0);
+// dayFirst: the date as "27.3.2025." instead of "27\\03\\25".
+AbsoluteTimeLabel AbsoluteTimeLabelFor(const wxDateTime& start, double seconds, int decimals = 0,
+                                       bool dayFirst = false);

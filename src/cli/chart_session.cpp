@@ -16,7 +16,6 @@
 #include "cli/private_display.h"
 #include "records/workspace_file.h"
 #include "settings/app_settings.h"
-#include "drawing/chart_composer.h"
 
 namespace {
 
@@ -188,29 +187,19 @@ int ChartSource::Load(const ChartRequest& request) {
     return kCliOk;
 }
 
-ChartView::ChartView(const ChartRequest& request, const Storage& record)
-    : m_chart(std::make_unique<mpWindow>()) {
-    // The main window's chart, drawing only: no window, no display.
-    m_chart->SetOffscreenSize(wxSize(request.width, request.height));
-    m_composer = std::make_unique<ChartComposer>(*m_chart, m_layers, m_state);
+namespace {
 
-    // The window opens in flow mode without the pressure overlay and shows
-    // the selected row's record; then the mode buttons are pressed.
-    m_state.flowMode = true;
-    m_composer->Rebuild();
-    m_composer->ShowRecord(record, gAppSettings.flowUnit, gAppSettings.absoluteTime);
-    if (request.mode == ChartMode::Volume) {
-        m_state.flowMode = false;
-        m_state.volumeMode = true;
-    }
-    if (request.mode == ChartMode::Pressure) m_state.flowMode = false; // pressure alone
-    m_state.pressure = request.mode == ChartMode::Pressure || request.overlay;
-    m_composer->ApplyUnits(record.GetMetricUnits(), record.GetPressureUnit(), gAppSettings.flowUnit);
-    m_composer->Rebuild();
-    m_chart->Fit();
+// The window's mode buttons as the request presses them.
+ChartState ModeOf(const ChartRequest& request) {
+    ChartState state;
+    state.flowMode = request.mode == ChartMode::Flow;
+    state.volumeMode = request.mode == ChartMode::Volume;
+    state.pressure = request.mode == ChartMode::Pressure || request.overlay;
+    return state;
 }
 
-ChartView::~ChartView() {
-    // The layers go with this object; the chart window must not keep them.
-    m_chart->DelAllLayers();
-}
+} // namespace
+
+ChartView::ChartView(const ChartRequest& request, const Storage& record, bool croatianForms)
+    : m_chart(record, ModeOf(request), gAppSettings.flowUnit, gAppSettings.absoluteTime,
+              wxSize(request.width, request.height), croatianForms) {}

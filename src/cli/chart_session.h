@@ -12,8 +12,8 @@
 #include "cli/cli_command.h"
 #include "records/storage.h"
 #include "drawing/chart_layers.h"
+#include "drawing/record_chart.h"
 
-class ChartComposer;
 class mpWindow;
 
 enum class ChartMode { Flow, Volume, Pressure };
@@ -74,16 +74,11 @@ private:
 // only draws (no window); it draws at the request's size.
 class ChartView {
 public:
-    ChartView(const ChartRequest& request, const Storage& record);
-    ~ChartView();
-    ChartView(const ChartView&) = delete;
-    ChartView& operator=(const ChartView&) = delete;
+    // croatianForms: the field report's dates and numbers (see RecordChart).
+    ChartView(const ChartRequest& request, const Storage& record, bool croatianForms = false);
 
-    mpWindow& Chart() const { return *m_chart; }
+    mpWindow& Chart() const { return m_chart.Chart(); }
 
 private:
-    std::unique_ptr<mpWindow> m_chart;
-    ChartLayers m_layers;
-    ChartState m_state;
-    std::unique_ptr<ChartComposer> m_composer;
+    RecordChart m_chart;
 };

@@ -1,6 +1,6 @@
 // pmxflow-cli report: the field report of a record as an A4 PDF, the one the
-// window makes: heading, the chart as the window draws it, the statistics
-// and a footer. Drawn by the window's code through Cairo alone, so it needs
+// window makes: heading, the whole record's chart as the window draws it,
+// the statistics and a footer. Drawn by the window's code through Cairo alone, so it needs
 // the GUI library but no display.
 #include <string>
 #include <vector>
@@ -27,9 +27,9 @@ const CliCommand kReport{
     "WS.vqd ROW OUT.pdf [--night HH:MM-HH:MM] [--average MINUTES] [--coverage PERCENT] [--night-use FLOW] "
     "[--low-pressure P] [--pressure-step DP] " PMX_CHART_OPTIONS_USAGE,
     "the field report of the record in list row ROW as an A4 PDF (more pages when the tables are long): "
-    "heading, the chart as the main window draws it (options as render), the statistics as stats "
-    "computes them (options as stats; units as the workspace was saved) and a footer. It needs no "
-    "display",
+    "heading with the site, the meter and the options, the whole record's chart as the main window draws "
+    "it (options as render), the statistics as stats computes them (options as stats; units as the "
+    "workspace was saved) and a footer; dates and numbers in the Croatian form. It needs no display",
     RunReport, CliWx::Own};
 
 struct ReportRequest {
@@ -60,7 +60,7 @@ int RunReport(const std::vector<std::string>& args) {
     return RunDrawing(
         ChartDrawing::CairoOnly, [&] { return chartSource.Load(request.chart); },
         [&] {
-            const ChartView view(request.chart, chartSource.Record());
+            const ChartView view(request.chart, chartSource.Record(), true);
             const wxString out(request.out.c_str(), *wxConvFileName);
             // The units the workspace set, as the window shows them.
             request.analysis.flowUnitSelection = gAppSettings.flowUnit;

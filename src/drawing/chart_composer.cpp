@@ -175,7 +175,9 @@ void ChartComposer::PutRecord(const Storage& record, int flowUnitSelection) {
     layers.pressureSeries->SetData(times, pressures, 0.0);
     layers.pressureSeries2->SetData(times, pressures);
 
-    const wxString title = record.GetTitle() + " " + record.GetDateTimeText();
+    const std::optional<std::int64_t> start = m_croatianForms ? RecordClockStart(record) : std::nullopt;
+    const wxString title = record.GetTitle() + " " +
+                           (start ? wxString::FromUTF8(DayFirstDateTime(*start)) : record.GetDateTimeText());
     // A record without a serial number must not show the previous one's.
     const wxString footer = record.GetSerialNumber() != 0
                                 ? wxString::Format("Aquivector Serial No. %d", record.GetSerialNumber())
@@ -225,6 +227,11 @@ void ChartComposer::ShowRecord(const Storage& record, int flowUnitSelection, boo
     PutRecord(record, flowUnitSelection);
     ApplyUnits(record.GetMetricUnits(), record.GetPressureUnit(), flowUnitSelection);
     FitRecord(record, absoluteTime);
+}
+
+void ChartComposer::UseCroatianForms(bool on) {
+    m_croatianForms = on;
+    m_chart.SetCroatianForms(on);
 }
 
 void ChartComposer::KeepOrClearMarkers(int recordIndex, bool hadRecord) {

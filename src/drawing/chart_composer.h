@@ -42,9 +42,14 @@ public:
     // another record then), starts without them. Each composer keeps its
     // own: a picture drawn for render or report never clears the window's.
     void KeepOrClearMarkers(int recordIndex, bool hadRecord);
+    // The record's date in the chart's title and on the absolute time axis,
+    // and the axes' numbers, in the Croatian forms (the field report's), not
+    // as the meter gives them.
+    void UseCroatianForms(bool on);
 
 private:
     int m_lastMarkedRecord = -1;
+    bool m_croatianForms = false;
     mpWindow& m_chart;
     ChartLayers& m_layers;
     ChartState& m_state;

@@ -7,6 +7,7 @@
 #include "report/report_texts.h"
 #include "drawing/chart_export.h"
 #include "drawing/printout.h"
+#include "drawing/record_chart.h"
 
 namespace {
 
@@ -25,8 +26,14 @@ wxFont ReportFont(int points, bool bold = false) {
     return wxFont(info);
 }
 
+// Room between the columns of an event list that runs side by side.
+constexpr int kAcrossGap = 28;
+// An event list runs in at most this many columns, and only when it is longer.
+constexpr int kMostAcross = 3;
+constexpr std::size_t kRowsBeforeAcross = 12;
+
 // Column widths: each column as wide as its widest text, the table never
-// wider than the area.
+// wider than width (when width > 0).
 std::vector<int> ColumnWidths(wxDC& dc, const ReportTable& table, int width) {
     std::vector<int> widths(table.columns.size(), 0);
     const int padding = 16;
@@ -39,7 +46,7 @@ std::vector<int> ColumnWidths(wxDC& dc, const ReportTable& table, int width) {
             widths[c] = std::max(widths[c], dc.GetTextExtent(Text(row[c])).x + padding);
     int total = 0;
     for (int w : widths) total += w;
-    if (total > width && total > 0)
+    if (width > 0 && total > width && total > 0)
         for (int& w : widths) w = w * width / total;
     return widths;
 }
@@ -47,6 +54,9 @@ std::vector<int> ColumnWidths(wxDC& dc, const ReportTable& table, int width) {
 } // namespace
 
 ReportPages::ReportPages(FieldReport report, mpWindow& chart) : m_report(std::move(report)), m_chart(chart) {}
+
+ReportPages::ReportPages(FieldReport report, std::shared_ptr<const RecordChart> chart)
+    : m_report(std::move(report)), m_ownChart(std::move(chart)), m_chart(m_ownChart->Chart()) {}
 
 int ReportPages::DrawFirstPageTop(wxDC& dc, const wxRect& area, bool draw) {
     int y = area.y;
@@ -87,6 +97,15 @@ void ReportPages::Layout(wxDC& dc, const wxRect& area) {
     m_footer = std::max(4, dc.GetTextExtent("Ag").y * 2);
     const int bottom = area.GetBottom() + 1 - m_footer;
     const int firstTop = DrawFirstPageTop(dc, area, false);
+    // A long event list runs in as many columns side by side as the width holds.
+    for (ReportTable& table : m_report.tables) {
+        table.across = 1;
+        if (!table.eventList || table.rows.size() <= kRowsBeforeAcross) continue;
+        int width = 0;
+        for (int w : ColumnWidths(dc, table, 0)) width += w;
+        table.across =
+            std::clamp((area.width + kAcrossGap) / std::max(1, width + kAcrossGap), 1, kMostAcross);
+    }
     m_pages = PaginateReport(m_report, std::max(0, (bottom - firstTop) / m_line),
                              std::max(1, (bottom - area.y) / m_line));
 }
@@ -112,26 +131,36 @@ void ReportPages::DrawSlice(wxDC& dc, const TableSlice& slice, const wxRect& are
         y += m_line; // the gap after a table
         return;
     }
-    const std::vector<int> widths = ColumnWidths(dc, table, area.width);
-    int x = area.x;
+    const int across = std::max(1, table.across);
+    const int blockWidth = across == 1 ? area.width : (area.width + kAcrossGap) / across - kAcrossGap;
+    const std::vector<int> widths = ColumnWidths(dc, table, blockWidth);
+    int tableWidth = 0;
+    for (int w : widths) tableWidth += w;
+    // Rows run down each block of columns, then on in the next one.
     dc.SetFont(ReportFont(9, true));
-    for (std::size_t c = 0; c < table.columns.size(); ++c) {
-        dc.DrawText(Text(table.columns[c]), x, y);
-        x += widths[c];
-    }
-    y += m_line;
     dc.SetPen(wxPen(*wxBLACK, 1));
-    dc.DrawLine(area.x, y - m_line / 6, x, y - m_line / 6);
-    dc.SetFont(ReportFont(9));
-    for (std::size_t r = slice.firstRow; r < slice.firstRow + slice.rowCount; ++r) {
-        x = area.x;
-        const auto& row = table.rows[r];
-        for (std::size_t c = 0; c < row.size() && c < widths.size(); ++c) {
-            dc.DrawText(Text(row[c]), x, y);
+    const int lines = RowLines(slice.rowCount, across);
+    for (int b = 0; b < across && static_cast<std::size_t>(lines * b) < slice.rowCount; ++b) {
+        int x = area.x + b * (blockWidth + kAcrossGap);
+        const int left = x;
+        for (std::size_t c = 0; c < table.columns.size(); ++c) {
+            dc.DrawText(Text(table.columns[c]), x, y);
             x += widths[c];
         }
-        y += m_line;
+        dc.DrawLine(left, y + m_line - m_line / 6, left + tableWidth, y + m_line - m_line / 6);
     }
+    y += m_line;
+    dc.SetFont(ReportFont(9));
+    for (std::size_t k = 0; k < slice.rowCount; ++k) {
+        const int b = static_cast<int>(k) / lines, line = static_cast<int>(k) % lines;
+        int x = area.x + b * (blockWidth + kAcrossGap);
+        const auto& row = table.rows[slice.firstRow + k];
+        for (std::size_t c = 0; c < row.size() && c < widths.size(); ++c) {
+            dc.DrawText(Text(row[c]), x, y + line * m_line);
+            x += widths[c];
+        }
+    }
+    y += lines * m_line;
     y += m_line;
 }
 

@@ -10,6 +10,7 @@
 #include "report/field_report.h"
 
 class mpWindow;
+class RecordChart;
 
 // The field report's pages drawn on any device context whose logical unit
 // is one screen pixel at its size on the screen (printer, preview, PDF):
@@ -17,6 +18,8 @@ class mpWindow;
 class ReportPages {
 public:
     ReportPages(FieldReport report, mpWindow& chart);
+    // Pages that keep their own chart (a print preview outlives its command).
+    ReportPages(FieldReport report, std::shared_ptr<const RecordChart> chart);
 
     // Measures the texts on dc and divides the tables among the pages of
     // the margins' rectangle area.
@@ -33,6 +36,7 @@ private:
     void DrawFooter(wxDC& dc, int page, const wxRect& area);
 
     FieldReport m_report;
+    std::shared_ptr<const RecordChart> m_ownChart;
     mpWindow& m_chart;
     std::vector<ReportPage> m_pages;
     int m_line = 16;   // one table line

@@ -8,12 +8,25 @@ inline constexpr const char* kTitle = "Izvješće s terena";
 inline constexpr const char* kNoPdfHere =
     "Inačica za Windows ne sprema PDF. Izvješće ispišite na pisač \"Microsoft Print to PDF\", "
     "a graf spremite kao PNG, BMP ili SVG.";
-inline constexpr const char* kRecord = "Zapis";
+inline constexpr const char* kSite = "Mjesto (naziv zapisa)";
 inline constexpr const char* kDateTime = "Datum i vrijeme";
 inline constexpr const char* kSerial = "Serijski broj mjerača";
 inline constexpr const char* kUnits = "Jedinice";
 inline constexpr const char* kWorkspace = "Radni prostor";
 inline constexpr const char* kUnitsLine = "protok %s, volumen %s, tlak %s";
+inline constexpr const char* kNightWindow = "Noćni prozor";
+inline constexpr const char* kAveraging = "Pomični prosjek za MNF";
+inline constexpr const char* kAveragingLine = "%d min";
+inline constexpr const char* kNightCoverage = "Najmanja pokrivenost noći";
+inline constexpr const char* kNightUse = "Zakonita noćna potrošnja";
+inline constexpr const char* kLevelFact = "Razina niskog tlaka";
+inline constexpr const char* kStepFact = "Najmanji skok tlaka";
+inline constexpr const char* kValueUnit = "%s %s";
+inline constexpr const char* kNotGiven = "nije zadano";
+inline constexpr const char* kSmoothing = "Izglađivanje krivulja";
+inline constexpr const char* kSmoothingOff = "nema";
+inline constexpr const char* kSmoothingOn =
+    "krivulje su izglađene pomičnim prosjekom od %d uzoraka; brojke su iz neizglađenih uzoraka";
 
 inline constexpr const char* kSummary = "Sažetak";
 inline constexpr const char* kQuantity = "Veličina";
@@ -42,6 +55,7 @@ inline constexpr const char* kCoverage = "Pokrivenost";
 inline constexpr const char* kMnf = "MNF";
 inline constexpr const char* kMnfAt = "MNF u";
 inline constexpr const char* kNet = "Neto";
+inline constexpr const char* kPressureAtMnf = "Tlak pri MNF";
 inline constexpr const char* kUndefined = "nije određen";
 inline constexpr const char* kNightsLine =
     "Noćni prozor %s, pomični prosjek %d min, najmanja pokrivenost %s %%, "
@@ -59,8 +73,8 @@ inline constexpr const char* kTo = "Na";
 
 inline constexpr const char* kNone = "Nema ih u zapisu.";
 inline constexpr const char* kNoClock = "Zapis nema datum i vrijeme, pa se dani i noći ne računaju.";
-inline constexpr const char* kNoLevel = "Razina tlaka nije zadana (--low-pressure).";
-inline constexpr const char* kNoStep = "Skok tlaka nije zadan (--pressure-step).";
+inline constexpr const char* kNoLevel = "Razina niskog tlaka nije zadana, pa se ovo ne računa.";
+inline constexpr const char* kNoStep = "Najmanji skok tlaka nije zadan, pa se skokovi ne traže.";
 
 inline constexpr const char* kFooter = "pmxflow %s · izvješće izrađeno %s";
 inline constexpr const char* kPage = "Stranica %d od %d";
@@ -72,6 +86,8 @@ inline constexpr const char* kMenuReportHelp =
     "Sprema izvješće s grafikonom i statistikom odabranog zapisa kao PDF";
 inline constexpr const char* kMenuReportPreview = "Pregled izvješća s terena";
 inline constexpr const char* kMenuReportPreviewHelp = "Pregled i ispis izvješća s terena";
+// A report's file name when neither the title nor the date gives one.
+inline constexpr const char* kFileNameFallback = "izvjesce";
 inline constexpr const char* kSaveReport = "Spremiti izvješće kao…";
 inline constexpr const char* kReportFiles = "PDF (*.pdf)|*.pdf";
 inline constexpr const char* kNoRecordShown = "Najprije odaberite zapis na popisu.";

@@ -57,6 +57,7 @@ void MainFrame::ShowRecord(int index) {
     ApplyUnits(index);
     if (chartState.nights) SetNightShading(true);
     composer->FitRecord(record, gAppSettings.absoluteTime);
+    FollowStatistics();
 }
 
 void MainFrame::OnFlowMode(wxCommandEvent&) {

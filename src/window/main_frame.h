@@ -33,6 +33,7 @@ struct MeterDownload;
 class LcdDisplay;
 class mpWindow;
 class wxPelkButton;
+class StatisticsDialog;
 
 // The one main window. Its member functions are all defined in src/window/,
 // one file per group of commands (main_frame.cpp: start-up, preferences,
@@ -199,6 +200,13 @@ public:
     void SetNightShading(bool shown, const RecordAnalysis* analysis = nullptr);
     // Shows the elapsed seconds [from, to] across the chart's width.
     void ShowTimeSpan(double from, double to);
+    // A night of the statistics across the chart, values fitted, its MNF marked.
+    void ShowNight(const NightFlow& night, const RecordAnalysis& analysis);
+    // The open statistics dialog brought up to date with the shown record.
+    void FollowStatistics();
+    StatisticsDialog* OpenStatistics() const;
+    const Storage* ShownRecord() const;
+    wxWeakRef<wxDialog> statisticsDialog; // a StatisticsDialog while one is open
     // The options of the statistics dialog, kept for the session.
     AnalysisOptions statisticsOptions;
     wxMenuItem* nightShadingItem = nullptr;

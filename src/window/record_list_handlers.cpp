@@ -59,6 +59,8 @@ void MainFrame::RefreshRecordList() {
     }
     FitColumnsToContent(recordList, kInitialColumnWidths);
     RefreshTitle();
+    // The records may have moved, changed or gone.
+    FollowStatistics();
 }
 
 int MainFrame::ActionRecordIndex() const {

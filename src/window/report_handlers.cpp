@@ -15,6 +15,7 @@
 #include "settings/app_settings.h"
 #include "drawing/chart_export.h"
 #include "drawing/printout.h"
+#include "drawing/record_chart.h"
 #include "drawing/report_pages.h"
 #include "window/main_frame.h"
 
@@ -24,10 +25,18 @@ namespace t = report_texts;
 
 wxString Text(const char* utf8) { return wxString::FromUTF8(utf8); }
 
-ReportSource SourceOf(const wxString& workspacePath) {
+ReportSource SourceOf(const wxString& workspacePath, const ChartState& chartState) {
     const std::string name = workspacePath.empty() ? std::string(t::kUnsavedWorkspace)
                                                    : wxFileName(workspacePath).GetFullName().utf8_string();
-    return {name, ReportTimeNow()};
+    return {name, ReportTimeNow(), chartState.filterHalfWidth};
+}
+
+// The whole record in the window's modes at the report's own size, as
+// pmxflow-cli report draws it: the window's zoom is no part of a report.
+std::shared_ptr<const RecordChart> ReportChart(const Storage& record, const ChartState& chartState) {
+    return std::make_shared<const RecordChart>(record, chartState, gAppSettings.flowUnit,
+                                               gAppSettings.absoluteTime,
+                                               wxSize(kReportChartWidth, kReportChartHeight), true);
 }
 
 // The options last set in the statistics dialog, in the units shown.
@@ -47,15 +56,18 @@ void MainFrame::OnFieldReport(wxCommandEvent&) {
         wxMessageBox(Text(t::kNoRecordShown), "Message", wxOK | wxCENTRE);
         return;
     }
-    // The report is drawn before the dialog covers the chart, as the picture is.
+    const Storage& record = session.records[static_cast<std::size_t>(session.shownRecordIndex)];
     std::string bytes;
     wxString reason;
-    const bool drawn = RenderFieldReport(session.records[static_cast<std::size_t>(session.shownRecordIndex)],
-                                         *chart, WindowAnalysisOptions(statisticsOptions),
-                                         SourceOf(session.workspacePath), bytes, reason);
+    const bool drawn = RenderFieldReport(record, ReportChart(record, chartState)->Chart(),
+                                         WindowAnalysisOptions(statisticsOptions),
+                                         SourceOf(session.workspacePath, chartState), bytes, reason);
 
-    wxFileDialog dialog(this, Text(t::kSaveReport), wxEmptyString, wxEmptyString, Text(t::kReportFiles),
-                        wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    // Beside the workspace, under the record's title and start date.
+    const wxString folder =
+        session.workspacePath.empty() ? wxString() : wxFileName(session.workspacePath).GetPath();
+    wxFileDialog dialog(this, Text(t::kSaveReport), folder, wxString::FromUTF8(ReportFileName(record)),
+                        Text(t::kReportFiles), wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
     if (dialog.ShowModal() != wxID_OK) return;
     const wxString path = PathWithExtension(dialog.GetPath(), ".pdf");
     if (drawn) {
@@ -72,10 +84,11 @@ void MainFrame::OnFieldReportPreview(wxCommandEvent&) {
         wxMessageBox(Text(t::kNoRecordShown), "Message", wxOK | wxCENTRE);
         return;
     }
-    auto pages = std::make_shared<ReportPages>(
-        BuildFieldReport(session.records[static_cast<std::size_t>(session.shownRecordIndex)],
-                         WindowAnalysisOptions(statisticsOptions), SourceOf(session.workspacePath)),
-        *chart);
+    const Storage& record = session.records[static_cast<std::size_t>(session.shownRecordIndex)];
+    auto pages =
+        std::make_shared<ReportPages>(BuildFieldReport(record, WindowAnalysisOptions(statisticsOptions),
+                                                       SourceOf(session.workspacePath, chartState)),
+                                      ReportChart(record, chartState));
     const wxPageSetupDialogData pageSetup = PageSetupSettings(PrintSettings());
     wxPrintDialogData printDialogData(pageSetup.GetPrintData());
     auto* preview =

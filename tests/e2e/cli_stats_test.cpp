@@ -86,6 +86,7 @@ TEST_F(CliStats, JsonHoldsEverythingWorkedOutByHand) {
     EXPECT_EQ(j["units"]["pressure"].Text(), "Bar");
     EXPECT_EQ(j["flow"]["min"].Number(), 4);
     EXPECT_EQ(j["flow"]["min_t"].Number(), 12000);
+    EXPECT_EQ(j["flow"]["min_at"].Text(), "2026-03-07T02:20:00");
     EXPECT_EQ(j["flow"]["max"].Number(), 12);
     EXPECT_EQ(j["flow"]["max_t"].Number(), 60);
     EXPECT_NEAR(j["flow"]["mean"].Number(), 4080.0 / 360, 1e-9);
@@ -97,6 +98,7 @@ TEST_F(CliStats, JsonHoldsEverythingWorkedOutByHand) {
     ASSERT_EQ(j["days"].Size(), 2u);
     EXPECT_EQ(j["days"][0]["date"].Text(), "2026-03-06");
     EXPECT_EQ(j["days"][0]["volume"].Number(), 708);
+    EXPECT_EQ(j["days"][0]["coverage"].Number(), 59.0 / 1440);
     EXPECT_EQ(j["days"][1]["date"].Text(), "2026-03-07");
     EXPECT_EQ(j["days"][1]["volume"].Number(), 3372);
     // The lowest hour holds the 30 low minutes: (30 * 4 + 30 * 12) / 60 = 8,
@@ -106,13 +108,17 @@ TEST_F(CliStats, JsonHoldsEverythingWorkedOutByHand) {
     EXPECT_EQ(j["nights"][0]["coverage"].Number(), 1);
     EXPECT_EQ(j["nights"][0]["mnf"].Number(), 8);
     EXPECT_EQ(j["nights"][0]["mnf_t"].Number(), 10800);
+    EXPECT_EQ(j["nights"][0]["mnf_at"].Text(), "2026-03-07T02:00:00");
+    EXPECT_EQ(j["nights"][0]["p_mnf"].Number(), 3);
     EXPECT_EQ(j["nights"][0]["net"].Number(), 7.5);
     ASSERT_EQ(j["low_pressure"].Size(), 1u);
     EXPECT_EQ(j["low_pressure"][0]["start_t"].Number(), 6000);
+    EXPECT_EQ(j["low_pressure"][0]["start_at"].Text(), "2026-03-07T00:40:00");
     EXPECT_EQ(j["low_pressure"][0]["duration_s"].Number(), 300);
     EXPECT_EQ(j["low_pressure"][0]["min"].Number(), 1.5);
     ASSERT_EQ(j["pressure_steps"].Size(), 2u);
     EXPECT_EQ(j["pressure_steps"][0]["t"].Number(), 6000);
+    EXPECT_EQ(j["pressure_steps"][0]["t_at"].Text(), "2026-03-07T00:40:00");
     EXPECT_EQ(j["pressure_steps"][0]["from"].Number(), 3);
     EXPECT_EQ(j["pressure_steps"][0]["to"].Number(), 1.5);
     EXPECT_EQ(j["pressure_steps"][1]["t"].Number(), 6300);
@@ -137,13 +143,19 @@ TEST_F(CliStats, RecordWithoutDateSaysSo) {
     EXPECT_TRUE(j["days"].IsNull());
     EXPECT_TRUE(j["nights"].IsNull());
     EXPECT_EQ(j["flow"]["max"].Number(), 8);
-    const Outcome text = Cli("stats noc.vqd 2");
+    EXPECT_EQ(j["flow"]["max_t"].Number(), 4);
+    EXPECT_TRUE(j["flow"]["max_at"].IsNull());
+    const Outcome text = Cli("stats noc.vqd 2 --low-pressure 4");
     ASSERT_EQ(text.status, 0) << text.err;
-    EXPECT_NE(text.out.find("no date and time: days and nights are not computed"), std::string::npos)
+    // Where the day and night sections would be, why they are not; times elapsed.
+    EXPECT_NE(text.out.find("\nDaily volumes and nights: not computed, the record has no date and time"),
+              std::string::npos)
         << text.out;
+    EXPECT_NE(text.out.find("max 8.00 at 0:00:04"), std::string::npos) << text.out;
+    EXPECT_NE(text.out.find("  from 0:00:01 for 0:00:04, lowest 3.00\n"), std::string::npos) << text.out;
     const Outcome csv = Cli("stats noc.vqd 2 --format csv --table nights");
     EXPECT_EQ(csv.status, 0);
-    EXPECT_EQ(csv.out, "date,coverage,mnf (L/min),mnf_t,net (L/min)\n");
+    EXPECT_EQ(csv.out, "date,coverage,mnf (L/min),mnf_t,net (L/min),mnf_at,p_mnf (Bar)\n");
     EXPECT_NE(csv.err.find("no days or nights"), std::string::npos);
 }
 
@@ -153,11 +165,17 @@ TEST_F(CliStats, CsvWritesOneTable) {
         const char* out;
     };
     for (const Case& c :
-         {Case{"--table days", "date,volume (L)\n2026-03-06,708\n2026-03-07,3372\n"},
+         {Case{"--table days",
+               "date,volume (L),coverage\n2026-03-06,708,0.04097222222222222\n2026-03-07,3372,"
+               "0.20902777777777778\n"},
           Case{"--table nights --night 22:00-05:00 --average 420",
-               "date,coverage,mnf (L/min),mnf_t,net (L/min)\n2026-03-06,0.8547619047619047,,,\n"},
-          Case{"--table steps --pressure-step 1.5", "t,from (Bar),to (Bar)\n6000,3,1.5\n6300,1.5,3\n"},
-          Case{"--table low-pressure --low-pressure 1.5", "start_t,duration_s,min (Bar)\n"}}) {
+               "date,coverage,mnf (L/min),mnf_t,net (L/min),mnf_at,p_mnf "
+               "(Bar)\n2026-03-06,0.8547619047619047,,,,,"
+               "\n"},
+          Case{
+              "--table steps --pressure-step 1.5",
+              "t,from (Bar),to (Bar),t_at\n6000,3,1.5,2026-03-07T00:40:00\n6300,1.5,3,2026-03-07T00:45:00\n"},
+          Case{"--table low-pressure --low-pressure 1.5", "start_t,duration_s,min (Bar),start_at\n"}}) {
         // 23:01 to 04:59 of the seven hours: 359 of 420 minutes.
         const Outcome r = Cli(std::string("stats noc.vqd 1 --format csv ") + c.args);
         EXPECT_EQ(r.status, 0) << c.args << ": " << r.err;
@@ -168,10 +186,12 @@ TEST_F(CliStats, CsvWritesOneTable) {
         summary.out.substr(0, summary.out.find('\n')),
         "title,start,samples,interval_s,duration_s,flow_min (L/min),flow_min_t,flow_max (L/min),flow_max_t,"
         "flow_mean (L/min),pressure_min (Bar),pressure_min_t,pressure_max (Bar),pressure_max_t,"
-        "pressure_mean (Bar),volume (L)");
-    EXPECT_EQ(summary.out.substr(summary.out.find('\n') + 1),
-              "Noćno,2026-03-06T23:00:00,360,60,21600,4,12000,12,60,11.333333333333334,1.5,6000,3,60,2."
-              "9791666666666665,4080\n");
+        "pressure_mean (Bar),volume (L),flow_min_at,flow_max_at,pressure_min_at,pressure_max_at");
+    EXPECT_EQ(
+        summary.out.substr(summary.out.find('\n') + 1),
+        "Noćno,2026-03-06T23:00:00,360,60,21600,4,12000,12,60,11.333333333333334,1.5,6000,3,60,2."
+        "9791666666666665,4080,2026-03-07T02:20:00,2026-03-06T23:01:00,2026-03-07T00:40:00,2026-03-06T23:"
+        "01:00\n");
 }
 
 TEST_F(CliStats, BadUsageIsExitOneAndUnreadableFilesExitTwo) {

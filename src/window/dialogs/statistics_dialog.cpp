@@ -4,6 +4,7 @@
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/dcclient.h>
 #include <wx/filedlg.h>
 #include <wx/listctrl.h>
 #include <wx/log.h>
@@ -71,6 +72,22 @@ const wchar_t* SummaryLabel(SummaryItem item) {
     return L"";
 }
 
+// Every column as wide as its widest cell or its title, with room for the
+// cell's padding: no value is cut.
+void FitColumns(wxListCtrl* table) {
+    wxClientDC dc(table);
+    dc.SetFont(table->GetFont());
+    for (int c = 0; c < table->GetColumnCount(); ++c) {
+        wxListItem header;
+        header.SetMask(wxLIST_MASK_TEXT);
+        table->GetColumn(c, header);
+        int widest = dc.GetTextExtent(header.GetText()).x;
+        for (long row = 0; row < table->GetItemCount(); ++row)
+            widest = std::max(widest, dc.GetTextExtent(table->GetItemText(row, c)).x);
+        table->SetColumnWidth(c, widest + table->FromDIP(24));
+    }
+}
+
 void SetColumnTitle(wxListCtrl* table, int column, const wxString& title) {
     wxListItem item;
     item.SetMask(wxLIST_MASK_TEXT);
@@ -82,9 +99,14 @@ void SetColumnTitle(wxListCtrl* table, int column, const wxString& title) {
 
 StatisticsDialog::StatisticsDialog(wxWindow* parent, const Storage& record, const AnalysisOptions& options,
                                    bool nightsShown)
-    : wxDialog(parent, wxID_ANY, wxString(kStatsTitle) + " - " + record.GetTitle(), wxDefaultPosition,
-               wxSize(760, 560), wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
-      m_record(record), m_options(options) {
+    : StatisticsDialog(
+          parent, [&record] { return &record; }, options, nightsShown) {}
+
+StatisticsDialog::StatisticsDialog(wxWindow* parent, RecordSource source, const AnalysisOptions& options,
+                                   bool nightsShown)
+    : wxDialog(parent, wxID_ANY, kStatsTitle, wxDefaultPosition, wxSize(860, 560),
+               wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
+      m_source(std::move(source)), m_options(options) {
     auto* top = new wxBoxSizer(wxVERTICAL);
 
     auto* fields = new wxFlexGridSizer(4, 6, 8);
@@ -110,9 +132,9 @@ StatisticsDialog::StatisticsDialog(wxWindow* parent, const Storage& record, cons
 
     m_book = new wxNotebook(this, wxID_ANY);
     m_tables[kSummaryPage] = NewTable(m_book, {kStatsColumnItem, kStatsColumnValue});
-    m_tables[kDaysPage] = NewTable(m_book, {kStatsColumnDate, kStatsColumnVolume});
-    m_tables[kNightsPage] = NewTable(
-        m_book, {kStatsColumnDate, kStatsColumnCoverage, kStatsColumnMnf, kStatsColumnFrom, kStatsColumnNet});
+    m_tables[kDaysPage] = NewTable(m_book, {kStatsColumnDate, kStatsColumnVolume, kStatsColumnCoverage});
+    m_tables[kNightsPage] = NewTable(m_book, {kStatsColumnDate, kStatsColumnCoverage, kStatsColumnMnf,
+                                              kStatsColumnFrom, kStatsColumnPressureAtMnf, kStatsColumnNet});
     m_tables[kLowPressurePage] =
         NewTable(m_book, {kStatsColumnStart, kStatsColumnDuration, kStatsColumnLowest});
     m_tables[kStepsPage] = NewTable(m_book, {kStatsColumnTime, kStatsColumnStepFrom, kStatsColumnStepTo});
@@ -140,6 +162,10 @@ StatisticsDialog::StatisticsDialog(wxWindow* parent, const Storage& record, cons
     Bind(wxEVT_BUTTON, &StatisticsDialog::OnRecalculate, this, ID_RECALCULATE);
     Bind(wxEVT_BUTTON, &StatisticsDialog::OnSave, this, ID_SAVE_TABLE);
     Bind(wxEVT_CHECKBOX, &StatisticsDialog::OnNightsBox, this, ID_NIGHTS_BOX);
+    // Modeless: closing ends it (a hidden dialog would still follow the record).
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { Close(); }, wxID_CANCEL);
+    Bind(wxEVT_CLOSE_WINDOW, &StatisticsDialog::OnClose, this);
 
     // Options that cannot be used (none are stored so) fall back to the usual ones.
     if (!CheckAnalysisOptions(m_options).empty()) {
@@ -148,8 +174,44 @@ StatisticsDialog::StatisticsDialog(wxWindow* parent, const Storage& record, cons
         m_options.flowUnitSelection = unit;
     }
     FillFields();
-    m_analysis = AnalyseRecord(m_record, m_options);
-    FillTables();
+    FollowRecord();
+}
+
+bool StatisticsDialog::Analyse() {
+    const Storage* record = m_source();
+    if (!record) {
+        m_analysis = RecordAnalysis{};
+        return false;
+    }
+    m_analysis = AnalyseRecord(*record, m_options);
+    return true;
+}
+
+void StatisticsDialog::FollowRecord() {
+    const bool has = Analyse();
+    // The figures as the tables show them: a live tick that brought nothing
+    // new, or a change to another record, leaves the tables (and the row
+    // the user chose) alone.
+    const std::string shown = has ? m_analysis.title + '\n' + AnalysisJson(m_analysis) : std::string();
+    if (m_filled && shown == m_shown) return;
+    m_filled = true;
+    m_shown = shown;
+    SetTitle(has ? wxString(kStatsTitle) + " - " + Utf8(m_analysis.title) : wxString(kStatsTitle));
+    if (has) {
+        FillTables();
+        return;
+    }
+    for (wxListCtrl* table : m_tables) table->DeleteAllItems();
+    m_note->SetLabel(kStatsRecordGone);
+    m_note->SetForegroundColour(GetForegroundColour());
+    Layout();
+}
+
+void StatisticsDialog::SetNightsShown(bool shown) { m_nightsBox->SetValue(shown); }
+
+void StatisticsDialog::OnClose(wxCloseEvent&) {
+    if (onClosed) onClosed(m_options);
+    Destroy();
 }
 
 void StatisticsDialog::FillFields() {
@@ -200,7 +262,12 @@ bool StatisticsDialog::Recalculate() {
         return false;
     }
     m_options = o;
-    m_analysis = AnalyseRecord(m_record, m_options);
+    if (!Analyse()) {
+        m_note->SetLabel(kStatsRecordGone);
+        Layout();
+        return false;
+    }
+    m_shown = m_analysis.title + '\n' + AnalysisJson(m_analysis);
     FillTables();
     if (NightsShown() && onNightsShown) onNightsShown(true, m_analysis);
     return true;
@@ -222,18 +289,21 @@ void StatisticsDialog::FillTables() {
 
     SetColumnTitle(m_tables[kDaysPage], 1, WithUnit(kStatsColumnVolume, volumeUnit));
     SetColumnTitle(m_tables[kNightsPage], 2, WithUnit(kStatsColumnMnf, flowUnit));
-    SetColumnTitle(m_tables[kNightsPage], 4, WithUnit(kStatsColumnNet, flowUnit));
+    SetColumnTitle(m_tables[kNightsPage], 4, WithUnit(kStatsColumnPressureAtMnf, pressureUnit));
+    SetColumnTitle(m_tables[kNightsPage], 5, WithUnit(kStatsColumnNet, flowUnit));
     SetColumnTitle(m_tables[kLowPressurePage], 2, WithUnit(kStatsColumnLowest, pressureUnit));
     SetColumnTitle(m_tables[kStepsPage], 1, WithUnit(kStatsColumnStepFrom, pressureUnit));
     SetColumnTitle(m_tables[kStepsPage], 2, WithUnit(kStatsColumnStepTo, pressureUnit));
-    for (const DayRow& d : t.days) AddRow(m_tables[kDaysPage], {Utf8(d.date), Utf8(d.volume)});
+    for (const DayRow& d : t.days)
+        AddRow(m_tables[kDaysPage], {Utf8(d.date), Utf8(d.volume), Utf8(d.coverage)});
     for (const NightRow& n : t.nights)
         AddRow(m_tables[kNightsPage],
                {Utf8(n.date), Utf8(n.coverage), n.defined ? Utf8(n.mnf) : wxString(kStatsUndefined),
-                Utf8(n.at), Utf8(n.net)});
+                Utf8(n.at), Utf8(n.pressure), Utf8(n.net)});
     for (const LowPressureRow& r : t.lowPressure)
         AddRow(m_tables[kLowPressurePage], {Utf8(r.start), Utf8(r.duration), Utf8(r.lowest)});
     for (const StepRow& s : t.steps) AddRow(m_tables[kStepsPage], {Utf8(s.at), Utf8(s.from), Utf8(s.to)});
+    for (wxListCtrl* table : m_tables) FitColumns(table);
 
     wxString note;
     if (!t.clock) note << kStatsNoClock << "\n";
@@ -286,6 +356,14 @@ bool StatisticsDialog::RowSpan(int page, long row, double& from, double& to) con
 }
 
 void StatisticsDialog::ActivateRow(int page, long row) {
+    if (page == kNightsPage && row >= 0 && row < static_cast<long>(m_analysis.nights.size())) {
+        if (onShowNight) {
+            // Shown on the chart with its MNF marked: the nights box follows.
+            m_nightsBox->SetValue(true);
+            onShowNight(m_analysis.nights[static_cast<std::size_t>(row)], m_analysis);
+            return;
+        }
+    }
     double from = 0, to = 0;
     if (RowSpan(page, row, from, to) && onShowSpan) onShowSpan(from, to);
 }
@@ -305,8 +383,8 @@ void StatisticsDialog::OnSave(wxCommandEvent&) {
     static const char* const kNames[kPageCount] = {"sazetak", "dani", "noci", "niski_tlak", "skokovi_tlaka"};
     const int page = m_book->GetSelection();
     wxFileDialog dialog(this, kStatsSaveCaption, wxEmptyString,
-                        m_record.GetTitle() + "_" + kNames[page < 0 ? 0 : page] + ".csv", "CSV (*.csv)|*.csv",
-                        wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+                        Utf8(m_analysis.title) + "_" + kNames[page < 0 ? 0 : page] + ".csv",
+                        "CSV (*.csv)|*.csv", wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
     if (dialog.ShowModal() != wxID_OK) return;
     SaveShownTable(dialog.GetPath());
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <string>
 
 #include <wx/dialog.h>
 
@@ -7,6 +8,7 @@
 #include "analysis/record_analysis.h"
 
 class wxCheckBox;
+class wxCloseEvent;
 class wxListCtrl;
 class wxListEvent;
 class wxNotebook;
@@ -15,19 +17,37 @@ class wxTextCtrl;
 
 // "Statistika zapisa": the shown record's summary, daily volumes, nights with
 // their minimum night flow and pressure events, worked out by the same code
-// as pmxflow-cli stats, with the options as fields. The record must outlive
-// the dialog.
+// as pmxflow-cli stats, with the options as fields. Modeless: it asks its
+// source for the record each time it needs it (the record list may have moved
+// or dropped it), and FollowRecord brings it up to date after a change.
 class StatisticsDialog : public wxDialog {
 public:
     enum Page { kSummaryPage, kDaysPage, kNightsPage, kLowPressurePage, kStepsPage, kPageCount };
+    // The record to show, or none.
+    using RecordSource = std::function<const Storage*()>;
 
+    StatisticsDialog(wxWindow* parent, RecordSource source, const AnalysisOptions& options, bool nightsShown);
+    // Always this record, which must outlive the dialog.
     StatisticsDialog(wxWindow* parent, const Storage& record, const AnalysisOptions& options,
                      bool nightsShown);
 
-    // Double-click on a night or an event: the span of time to show.
+    // Double-click on an event: the span of time to show.
     std::function<void(double from, double to)> onShowSpan;
+    // Double-click on a night: the night to show, of this analysis.
+    std::function<void(const NightFlow& night, const RecordAnalysis& analysis)> onShowNight;
     // The nights check box changed, or the analysis did while it is on.
     std::function<void(bool shown, const RecordAnalysis& analysis)> onNightsShown;
+    // The dialog is closing, with these options.
+    std::function<void(const AnalysisOptions& options)> onClosed;
+
+    // Works the record out again after it changed, or was replaced, moved
+    // or deleted; the tables are filled anew only when what they show
+    // changed. Without a record the tables are empty and the note says why.
+    void FollowRecord();
+    bool HasRecord() const { return m_source() != nullptr; }
+    void SetNightsShown(bool shown);
+    // The unit selection the next analysis names its units by.
+    void SetFlowUnitSelection(int unit) { m_options.flowUnitSelection = unit; }
 
     // Reads the fields and works the analysis out again. False (and the
     // problem shown in the dialog) when a field is not usable.
@@ -67,9 +87,15 @@ private:
     void OnNightsBox(wxCommandEvent& event);
     void OnRowActivated(wxListEvent& event);
 
-    const Storage& m_record;
+    void OnClose(wxCloseEvent& event);
+    // The analysis of the source's record with the options; false without one.
+    bool Analyse();
+
+    RecordSource m_source;
     AnalysisOptions m_options;
     RecordAnalysis m_analysis;
+    std::string m_shown; // what the tables were filled from, to see whether it changed
+    bool m_filled = false;
     wxTextCtrl* m_night = nullptr;
     wxTextCtrl* m_average = nullptr;
     wxTextCtrl* m_coverage = nullptr;

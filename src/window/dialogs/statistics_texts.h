@@ -38,6 +38,7 @@ inline const wchar_t* const kStatsColumnCoverage = L"Pokrivenost (%)";
 inline const wchar_t* const kStatsColumnMnf = L"MNF";
 inline const wchar_t* const kStatsColumnFrom = L"Od";
 inline const wchar_t* const kStatsColumnNet = L"Neto";
+inline const wchar_t* const kStatsColumnPressureAtMnf = L"Tlak pri MNF";
 inline const wchar_t* const kStatsColumnStart = L"Početak";
 inline const wchar_t* const kStatsColumnDuration = L"Trajanje";
 inline const wchar_t* const kStatsColumnLowest = L"Najniži tlak";
@@ -59,6 +60,8 @@ inline const wchar_t* const kStatsRowVolume = L"Ukupni volumen";
 inline const wchar_t* const kStatsAt = L"u";
 
 inline const wchar_t* const kStatsUndefined = L"nije određen";
+inline const wchar_t* const kStatsRecordGone =
+    L"Zapis više nije prikazan (obrisan je ili zamijenjen). Odaberite zapis na popisu.";
 inline const wchar_t* const kStatsNoClock = L"Zapis nema datum i vrijeme: dani i noći se ne računaju.";
 inline const wchar_t* const kStatsNoLevel = L"Za niski tlak upišite razinu.";
 inline const wchar_t* const kStatsNoStep = L"Za skokove tlaka upišite najmanji skok.";

@@ -16,6 +16,7 @@
 #include "main_window_fixture.h"
 #include "presentation/meter_texts.h"
 #include "window/command_ids.h"
+#include "window/dialogs/statistics_dialog.h"
 #include "window/widgets/level_gauge.h"
 #include "window/widgets/pelk_button.h"
 #include "window/widgets/lcd_display.h"
@@ -142,6 +143,31 @@ TEST_F(LiveWindowTest, RecordsLiveTickByTickAndStops) {
     frame->SaveWorkspace();
     EXPECT_TRUE(frame->session.workSaved);
     EXPECT_EQ(HeldOrLeftJournals(), 0u) << "saved: the journal goes";
+}
+
+// The statistics dialog open beside a live recording follows it tick by tick.
+TEST_F(LiveWindowTest, TheOpenStatisticsFollowTheLiveRecord) {
+    AttachMeter();
+    StartWindow();
+    OpenRecords({MakeRecord("A", 5)});
+    Press(ID_LIVE_START);
+    ASSERT_TRUE(Live());
+    clock.Advance(2000);
+    LiveTick();
+    ASSERT_EQ(frame->session.shownRecordIndex, 0);
+    Menu(ID_STATISTICS);
+    StatisticsDialog* const d = frame->OpenStatistics();
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->GetAnalysis().title, frame->session.records[0].GetTitle().utf8_string());
+    for (int seconds : {3, 2}) {
+        clock.Advance(seconds * 1000);
+        LiveTick();
+        EXPECT_EQ(d->GetAnalysis().samples,
+                  static_cast<std::size_t>(frame->session.records[0].SampleCount()));
+    }
+    EXPECT_EQ(d->GetAnalysis().samples, 7u);
+    Press(ID_LIVE_STOP);
+    EXPECT_TRUE(Idle());
 }
 
 TEST_F(LiveWindowTest, MeterCommandsWaitForTheRecordingToStop) {

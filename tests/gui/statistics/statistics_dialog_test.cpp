@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -5,6 +6,7 @@
 #include <sstream>
 
 #include <wx/checkbox.h>
+#include <wx/dcclient.h>
 #include <wx/evtloop.h>
 #include <wx/listctrl.h>
 #include <wx/notebook.h>
@@ -68,10 +70,13 @@ TEST_F(StatisticsTest, TheDialogShowsWhatStatsPrintsAndShowsItsRowsOnTheChart) {
         CommandOutput(cli + "--format json --low-pressure 2 --pressure-step 1.5 --night-use 0.25"));
     const std::string daysCsv = CommandOutput(cli + "--format csv --table days");
 
-    bool invoked = false;
-    wxTEST_DIALOG(
-        Menu(ID_STATISTICS), ExpectDialog<StatisticsDialog>([&](StatisticsDialog* d) -> int {
-            invoked = true;
+    if (!frame->chartState.flowMode) Press(frame->flowModeButton);
+    ASSERT_TRUE(frame->chartState.flowMode);
+    Menu(ID_STATISTICS);
+    StatisticsDialog* const d = frame->OpenStatistics();
+    ASSERT_NE(d, nullptr);
+    {
+        {
             EXPECT_EQ(d->GetNightField()->GetValue(), "02:00-04:00");
             EXPECT_EQ(d->GetAverageField()->GetValue(), "60");
             d->GetLowPressureField()->SetValue("2");
@@ -81,22 +86,25 @@ TEST_F(StatisticsTest, TheDialogShowsWhatStatsPrintsAndShowsItsRowsOnTheChart) {
 
             wxListCtrl* days = d->GetTable(StatisticsDialog::kDaysPage);
             EXPECT_EQ(days->GetItemCount(), static_cast<int>(json["days"].Size()));
+            const char* const dates[] = {"6.3.2026.", "7.3.2026."};
             for (std::size_t i = 0; i < json["days"].Size(); ++i) {
-                EXPECT_EQ(days->GetItemText(static_cast<long>(i), 0), json["days"][i]["date"].Text());
+                EXPECT_EQ(days->GetItemText(static_cast<long>(i), 0), dates[i]);
                 ExpectShown(json["days"][i]["volume"].Number(), days, static_cast<long>(i), 1, 0.005);
+                ExpectShown(json["days"][i]["coverage"].Number() * 100, days, static_cast<long>(i), 2, 0.1);
             }
             wxListCtrl* nights = d->GetTable(StatisticsDialog::kNightsPage);
             EXPECT_EQ(nights->GetItemCount(), 1);
-            EXPECT_EQ(nights->GetItemText(0, 0), json["nights"][0]["date"].Text());
+            EXPECT_EQ(nights->GetItemText(0, 0), "7.3.2026.");
             ExpectShown(json["nights"][0]["coverage"].Number() * 100, nights, 0, 1, 0.05);
             ExpectShown(json["nights"][0]["mnf"].Number(), nights, 0, 2, 0.0005);
-            EXPECT_EQ(nights->GetItemText(0, 3), "02:00:00"); // 10800 s after 23:00
-            ExpectShown(json["nights"][0]["net"].Number(), nights, 0, 4, 0.0005);
-            EXPECT_EQ(nights->GetColumnCount(), 5);
+            EXPECT_EQ(nights->GetItemText(0, 3), "7.3.2026. 02:00:00"); // 10800 s after 23:00
+            ExpectShown(json["nights"][0]["p_mnf"].Number(), nights, 0, 4, 0.005);
+            ExpectShown(json["nights"][0]["net"].Number(), nights, 0, 5, 0.0005);
+            EXPECT_EQ(nights->GetColumnCount(), 6);
 
             wxListCtrl* low = d->GetTable(StatisticsDialog::kLowPressurePage);
             EXPECT_EQ(low->GetItemCount(), 1);
-            EXPECT_EQ(low->GetItemText(0, 0), "1:40:00");
+            EXPECT_EQ(low->GetItemText(0, 0), "7.3.2026. 00:40:00");
             EXPECT_EQ(low->GetItemText(0, 1), "0:05:00");
             ExpectShown(json["low_pressure"][0]["min"].Number(), low, 0, 2, 0.005);
             wxListCtrl* steps = d->GetTable(StatisticsDialog::kStepsPage);
@@ -112,12 +120,26 @@ TEST_F(StatisticsTest, TheDialogShowsWhatStatsPrintsAndShowsItsRowsOnTheChart) {
             saved << std::ifstream(path.utf8_string()).rdbuf();
             EXPECT_EQ(saved.str(), daysCsv);
 
-            // A double-click on the night shows 02:00 to 04:00 (elapsed 3 h to 5 h) across the chart.
+            // A double-click on the night shows 02:00 to 04:00 (elapsed 3 h
+            // to 5 h) across the chart, the flow scale fitted to the night's
+            // 4 to 12 L/min, and its MNF marked.
             d->ActivateRow(StatisticsDialog::kNightsPage, 0);
             const ViewMapping& view = frame->chart->GetView();
             const int half = frame->chart->GetScrX() / 2;
             EXPECT_NEAR(ValueAtPixelX(view, 50 - half), 3 * 3600.0, 60);
             EXPECT_NEAR(ValueAtPixelX(view, half - 50), 5 * 3600.0, 60);
+            const int usable = frame->chart->GetScrY() - 2 * frame->chart->GetMarginBottom();
+            EXPECT_NEAR(PixelY(view, 12.0), -usable / 2, 2);
+            EXPECT_NEAR(PixelY(view, 4.0), usable / 2, 2);
+            EXPECT_TRUE(frame->chartState.nights);
+            EXPECT_TRUE(d->GetNightsCheckBox()->GetValue());
+            ASSERT_EQ(frame->layers.nights->GetSpans().size(), 1u);
+            EXPECT_TRUE(frame->layers.nights->GetSpans()[0].marked);
+            EXPECT_DOUBLE_EQ(frame->layers.nights->GetSpans()[0].markFrom, 10800.0);
+            EXPECT_DOUBLE_EQ(frame->layers.nights->GetSpans()[0].markTo, 14400.0);
+            // Turned off again, so that the box below turns it on.
+            frame->SetNightShading(false);
+            d->GetNightsCheckBox()->SetValue(false);
             // A double-click on a step shows the time around it.
             d->ActivateRow(StatisticsDialog::kStepsPage, 0);
             EXPECT_NEAR(frame->chart->GetView().posX, 6000.0, 1);
@@ -150,9 +172,11 @@ TEST_F(StatisticsTest, TheDialogShowsWhatStatsPrintsAndShowsItsRowsOnTheChart) {
             EXPECT_EQ(d->GetNoteText(), wxString(kStatsBadNumber) + "dva");
             d->GetLowPressureField()->SetValue("2");
             EXPECT_TRUE(d->Recalculate());
-            return wxID_CANCEL;
-        }));
-    ASSERT_TRUE(invoked);
+        }
+    }
+    d->Close();
+    gui::PumpEvents();
+    EXPECT_EQ(frame->OpenStatistics(), nullptr);
     EXPECT_TRUE(NightsOnChart());
     ASSERT_EQ(frame->layers.nights->GetSpans().size(), 1u);
     EXPECT_DOUBLE_EQ(frame->layers.nights->GetSpans()[0].from, 3 * 3600.0);
@@ -161,17 +185,87 @@ TEST_F(StatisticsTest, TheDialogShowsWhatStatsPrintsAndShowsItsRowsOnTheChart) {
     // The options stay for the session.
     EXPECT_EQ(frame->statisticsOptions.lowPressure, 2.0);
     EXPECT_EQ(frame->statisticsOptions.pressureStep, 1.5);
-    wxTEST_DIALOG(Menu(ID_STATISTICS), ExpectDialog<StatisticsDialog>([&](StatisticsDialog* d) -> int {
-                      EXPECT_EQ(d->GetLowPressureField()->GetValue(), "2");
-                      EXPECT_EQ(d->GetStepField()->GetValue(), "1.5");
-                      EXPECT_EQ(d->GetNightUseField()->GetValue(), "0.25");
-                      EXPECT_TRUE(d->GetNightsCheckBox()->GetValue());
-                      return wxID_CANCEL;
-                  }));
+    Menu(ID_STATISTICS);
+    StatisticsDialog* const again = frame->OpenStatistics();
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->GetLowPressureField()->GetValue(), "2");
+    EXPECT_EQ(again->GetStepField()->GetValue(), "1.5");
+    EXPECT_EQ(again->GetNightUseField()->GetValue(), "0.25");
+    EXPECT_TRUE(again->GetNightsCheckBox()->GetValue());
+    // The menu command again raises the open dialog instead of opening another.
+    Menu(ID_STATISTICS);
+    EXPECT_EQ(frame->OpenStatistics(), again);
+}
+
+// The chart is in use while the dialog is open; the dialog shows the record
+// the chart shows, as it changes, and says so when that record is gone.
+TEST_F(StatisticsTest, TheOpenDialogFollowsTheShownRecord) {
+    Storage other = Night();
+    other.SetTitle("Druga");
+    OpenRecords({Night(), other});
+    SelectOnly(0);
+    Menu(ID_STATISTICS);
+    StatisticsDialog* const d = frame->OpenStatistics();
+    ASSERT_NE(d, nullptr);
+    EXPECT_TRUE(d->IsShown());
+    EXPECT_FALSE(d->IsModal());
+    EXPECT_TRUE(frame->IsEnabled());
+    EXPECT_EQ(d->GetAnalysis().samples, 360u);
+
+    // A sample added, as a live tick adds it: the tables follow at once.
+    Storage& shown = frame->session.records[0];
+    shown.AddSample(361 * 60.0f, 12, 3, shown.GetVolumes().back() + 12);
+    frame->RefreshRecordList();
+    EXPECT_EQ(d->GetAnalysis().samples, 361u);
+    EXPECT_EQ(d->GetTable(StatisticsDialog::kSummaryPage)->GetItemText(1, 1), "361");
+
+    // Another record on the chart: the dialog shows that one.
+    SelectOnly(1);
+    EXPECT_EQ(d->GetTitle(), wxString(kStatsTitle) + " - Druga");
+    EXPECT_EQ(d->GetAnalysis().title, "Druga");
+
+    // The nights turned on from the menu: the dialog's box says so too.
+    wxCommandEvent on(wxEVT_MENU, ID_NIGHT_SHADING);
+    on.SetInt(1);
+    frame->ProcessWindowEvent(on);
+    EXPECT_TRUE(d->GetNightsCheckBox()->GetValue());
+
+    // The shown record deleted: emptied, with a word why.
+    ASSERT_TRUE(frame->session.Delete(1));
+    frame->RefreshRecordList();
+    EXPECT_EQ(d->GetTable(StatisticsDialog::kSummaryPage)->GetItemCount(), 0);
+    EXPECT_EQ(d->GetTable(StatisticsDialog::kNightsPage)->GetItemCount(), 0);
+    EXPECT_EQ(d->GetNoteText(), kStatsRecordGone);
+    EXPECT_FALSE(d->Recalculate());
+
+    // A record shown again: filled again.
+    SelectOnly(0);
+    EXPECT_EQ(d->GetTable(StatisticsDialog::kNightsPage)->GetItemCount(), 1);
+    EXPECT_NE(d->GetNoteText(), kStatsRecordGone);
+}
+
+// Every cell's text fits its column, the longest clock times included.
+TEST_F(StatisticsTest, NoValueIsCutInItsColumn) {
+    AnalysisOptions options;
+    options.lowPressure = 2;
+    options.pressureStep = 1.5;
+    const Storage night = Night();
+    StatisticsDialog dialog(frame, night, options, false);
+    for (int page = 0; page < StatisticsDialog::kPageCount; ++page) {
+        wxListCtrl* table = dialog.GetTable(page);
+        ASSERT_GT(table->GetItemCount(), 0) << page;
+        wxClientDC dc(table);
+        dc.SetFont(table->GetFont());
+        for (int c = 0; c < table->GetColumnCount(); ++c)
+            for (long row = 0; row < table->GetItemCount(); ++row)
+                EXPECT_GE(table->GetColumnWidth(c), dc.GetTextExtent(table->GetItemText(row, c)).x + 8)
+                    << "page " << page << " column " << c << ": " << table->GetItemText(row, c);
+    }
 }
 
 // The dialog and the field report show one record's figures alike, cell for
-// cell, wherever their forms do not differ (dates, coverage, the MNF's time).
+// cell, wherever their forms do not differ (the coverage's decimals, the
+// report's decimal comma).
 TEST_F(StatisticsTest, TheDialogAndTheReportShowTheSameFigures) {
     AnalysisOptions options;
     options.lowPressure = 2;
@@ -185,7 +279,7 @@ TEST_F(StatisticsTest, TheDialogAndTheReportShowTheSameFigures) {
         std::vector<int> columns;
     };
     for (const Same& same :
-         {Same{StatisticsDialog::kDaysPage, {1}}, Same{StatisticsDialog::kNightsPage, {2, 4}},
+         {Same{StatisticsDialog::kDaysPage, {0, 1}}, Same{StatisticsDialog::kNightsPage, {0, 2, 3, 4, 5}},
           Same{StatisticsDialog::kLowPressurePage, {0, 1, 2}},
           Same{StatisticsDialog::kStepsPage, {0, 1, 2}}}) {
         SCOPED_TRACE(same.page);
@@ -194,10 +288,12 @@ TEST_F(StatisticsTest, TheDialogAndTheReportShowTheSameFigures) {
         ASSERT_EQ(static_cast<std::size_t>(shown->GetItemCount()), printed.rows.size());
         ASSERT_FALSE(printed.rows.empty());
         for (std::size_t row = 0; row < printed.rows.size(); ++row)
-            for (int column : same.columns)
-                EXPECT_EQ(shown->GetItemText(static_cast<long>(row), column).utf8_string(),
-                          printed.rows[row][static_cast<std::size_t>(column)])
+            for (int column : same.columns) {
+                std::string cell = printed.rows[row][static_cast<std::size_t>(column)];
+                std::replace(cell.begin(), cell.end(), ',', '.');
+                EXPECT_EQ(shown->GetItemText(static_cast<long>(row), column).utf8_string(), cell)
                     << "row " << row << " column " << column;
+            }
     }
 }
 

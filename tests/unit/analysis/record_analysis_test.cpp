@@ -20,14 +20,17 @@ namespace {
 using mini_json::Value;
 
 // A crafted record: samples every intervalMs, the first at one interval,
-// running volume summed from the flows (litres, flows in L/min).
+// running volume summed from the flows (litres, flows in L/min). From
+// sample gapAt on, the times are gapS later (the meter stopped logging).
 Storage Crafted(const std::string& dateText, int intervalMs, int count, const std::function<float(int)>& flow,
-                const std::function<float(int)>& pressure) {
+                const std::function<float(int)>& pressure, int gapAt = -1, double gapS = 0) {
     Storage record(wxString::FromUTF8(dateText), intervalMs, 1, 0, 0, 1);
     float volume = 0;
     for (int i = 0; i < count; ++i) {
         volume += flow(i) * static_cast<float>(intervalMs) / 60000.0f;
-        record.AddSample(static_cast<float>((i + 1) * intervalMs / 1000.0), flow(i), pressure(i), volume);
+        const double gap = gapAt >= 0 && i >= gapAt ? gapS : 0;
+        record.AddSample(static_cast<float>((i + 1) * intervalMs / 1000.0 + gap), flow(i), pressure(i),
+                         volume);
     }
     return record;
 }
@@ -39,13 +42,27 @@ struct Reference {
     struct Night {
         double coverage = 0;
         bool defined = false;
-        double mnf = 0, mnfT = 0;
+        double mnf = 0, mnfT = 0, pressure = 0;
+    };
+    struct Day {
+        double volume = 0, coverage = 0;
     };
     bool clock = false;
-    std::map<std::string, double> days;
+    long long start = 0;
+    std::map<std::string, Day> days;
     std::map<std::string, Night> nights;
     std::vector<std::vector<double>> low, steps;
 };
+
+std::string DateOf(long long seconds);
+
+// "2026-03-07T02:00:00" of a clock time, by std::chrono.
+std::string DateTimeOf(long long seconds) {
+    const long long inDay = ((seconds % 86400) + 86400) % 86400;
+    char text[16];
+    std::snprintf(text, sizeof text, "T%02lld:%02lld:%02lld", inDay / 3600, inDay / 60 % 60, inDay % 60);
+    return DateOf(seconds) + text;
+}
 
 std::string DateOf(long long seconds) {
     using namespace std::chrono;
@@ -69,20 +86,34 @@ Reference Expected(const Storage& r, const std::string& dateText, const Analysis
         const long long start =
             sys_days{std::chrono::year{year} / month / day}.time_since_epoch().count() * 86400LL +
             hour * 3600 + minute * 60 + second;
+        ref.start = start;
         std::vector<double> c(t.size());
         for (std::size_t i = 0; i < t.size(); ++i) c[i] = static_cast<double>(start) + t[i];
-        // Days: the last volume of each date, less the last of the date before.
+        // Days: the last volume of each date, less the last of the date
+        // before; every date from the first sample's to the last's.
         std::map<std::string, double> last;
-        for (std::size_t i = 0; i < t.size(); ++i)
+        std::map<std::string, int> count;
+        for (std::size_t i = 0; i < t.size(); ++i) {
             last[DateOf(static_cast<long long>(std::floor(c[i])))] = v[i];
+            ++count[DateOf(static_cast<long long>(std::floor(c[i])))];
+        }
+        for (long long d = static_cast<long long>(std::floor(c.front() / 86400));
+             d <= static_cast<long long>(std::floor(c.back() / 86400)); ++d)
+            ref.days[DateOf(d * 86400)] = {};
         double before = 0;
         for (const auto& [date, volume] : last) {
-            ref.days[date] = volume - before;
+            ref.days[date] = {volume - before, count[date] * interval / 86400};
             before = volume;
         }
-        // Nights: each sample against the windows that start on its date and the date before.
+        // Nights: each sample against the windows that start on its date and
+        // the date before; every window between the first and last sample.
         const int length = ((o.nightToMinute - o.nightFromMinute) % 1440 + 1440) % 1440;
         std::map<long long, std::vector<std::size_t>> members;
+        for (long long n = static_cast<long long>(std::floor(c.front() / 86400)) - 1;
+             n <= static_cast<long long>(std::floor(c.back() / 86400)); ++n) {
+            const double from = n * 86400.0 + o.nightFromMinute * 60.0;
+            if (from + length * 60.0 > c.front() && from <= c.back()) members[n];
+        }
         for (std::size_t i = 0; i < t.size(); ++i) {
             const long long d = static_cast<long long>(std::floor(c[i] / 86400));
             for (long long n : {d - 1, d}) {
@@ -97,13 +128,15 @@ Reference Expected(const Storage& r, const std::string& dateText, const Analysis
             if (in.size() * interval * 100.0 >= o.coveragePercent * length * 60.0) {
                 for (const std::size_t s : in) {
                     if (c[s] + o.averageMinutes * 60.0 > end) continue;
-                    double sum = 0;
+                    double sum = 0, pressure = 0;
                     int count = 0;
                     for (const std::size_t k : in)
-                        if (c[k] >= c[s] && c[k] < c[s] + o.averageMinutes * 60.0) sum += q[k], ++count;
+                        if (c[k] >= c[s] && c[k] < c[s] + o.averageMinutes * 60.0)
+                            sum += q[k], pressure += p[k], ++count;
                     const double mean = sum / count;
                     if (!night.defined || mean < night.mnf)
-                        night.mnf = mean, night.mnfT = t[s], night.defined = true;
+                        night.mnf = mean, night.mnfT = t[s], night.pressure = pressure / count,
+                        night.defined = true;
                 }
             }
             ref.nights[DateOf(n * 86400)] = night;
@@ -145,6 +178,8 @@ struct Case {
     std::function<float(int)> pressure;
     AnalysisOptions options;
     std::function<void(const Value&)> check; // what this case is about, by hand
+    int gapAt = -1;                          // samples from this one on come gapS later
+    double gapS = 0;
 };
 
 AnalysisOptions Night(int from, int to, int average, double coverage = 90, double use = 0) {
@@ -280,6 +315,24 @@ const std::vector<Case>& Cases() {
              EXPECT_DOUBLE_EQ(j["nights"][0]["coverage"].Number(), 1.0);
              EXPECT_DOUBLE_EQ(j["nights"][0]["mnf_t"].Number(), 3600.0);
          }},
+        {"two whole days without samples", "6/03/2026 23:00:00", 60000, 600, [](int) { return 6.0f; },
+         [](int i) { return i < 300 ? 3.0f : 2.5f; }, AnalysisOptions{},
+         [](const Value& j) {
+             // Five hours from 23:00, then nothing until 9 March 04:00: the
+             // 8th and its night are inside the record, covered 0 %.
+             ASSERT_EQ(j["days"].Size(), 4u);
+             EXPECT_EQ(j["days"][2]["date"].Text(), "2026-03-08");
+             EXPECT_EQ(j["days"][2]["volume"].Number(), 0);
+             EXPECT_EQ(j["days"][2]["coverage"].Number(), 0);
+             ASSERT_EQ(j["nights"].Size(), 3u);
+             EXPECT_EQ(j["nights"][1]["date"].Text(), "2026-03-08");
+             EXPECT_EQ(j["nights"][1]["coverage"].Number(), 0);
+             EXPECT_TRUE(j["nights"][1]["mnf"].IsNull());
+             EXPECT_EQ(j["nights"][2]["date"].Text(), "2026-03-09");
+             EXPECT_EQ(j["nights"][0]["mnf_at"].Text(), "2026-03-07T02:00:00");
+             EXPECT_EQ(j["nights"][0]["p_mnf"].Number(), 3);
+         },
+         300, 2 * 86400.0},
         {"a week at one minute", "2/03/2026 9:15:00", 60000, 7 * 1440,
          [](int i) { return 5.0f + static_cast<float>((i * 37) % 101) / 4.0f; },
          [](int i) { return 2.0f + static_cast<float>((i * 13) % 17) / 8.0f; },
@@ -322,7 +375,8 @@ TEST_F(RecordAnalysisTest, CraftedRecordsGiveWhatTheDefinitionsGive) {
     for (const Case& c : Cases()) {
         SCOPED_TRACE(c.name);
         ASSERT_EQ(CheckAnalysisOptions(c.options), "");
-        const Storage record = Crafted(c.dateText, c.intervalMs, c.count, c.flow, c.pressure);
+        const Storage record =
+            Crafted(c.dateText, c.intervalMs, c.count, c.flow, c.pressure, c.gapAt, c.gapS);
         Value json;
         ASSERT_NO_THROW(json = mini_json::Parse(AnalysisJson(AnalyseRecord(record, c.options))));
         const Reference ref = Expected(record, c.dateText, c.options);
@@ -342,6 +396,14 @@ TEST_F(RecordAnalysisTest, CraftedRecordsGiveWhatTheDefinitionsGive) {
             ExpectNear(loT, json[key]["min_t"], std::string(key) + " min_t");
             ExpectNear(hi, json[key]["max"], std::string(key) + " max");
             ExpectNear(hiT, json[key]["max_t"], std::string(key) + " max_t");
+            // The clock time beside each elapsed one, null without a clock.
+            for (const auto& [at, elapsed] : {std::pair{"min_at", loT}, std::pair{"max_at", hiT}}) {
+                if (ref.clock)
+                    EXPECT_EQ(json[key][at].Text(), DateTimeOf(ref.start + std::llround(elapsed)))
+                        << key << at;
+                else
+                    EXPECT_TRUE(json[key][at].IsNull()) << key << at;
+            }
             ExpectNear(sum / values->size(), json[key]["mean"], std::string(key) + " mean");
         }
         ExpectNear(record.GetVolumes().back(), json["volume"], "volume");
@@ -349,9 +411,10 @@ TEST_F(RecordAnalysisTest, CraftedRecordsGiveWhatTheDefinitionsGive) {
         if (ref.clock) {
             ASSERT_EQ(json["days"].Size(), ref.days.size());
             std::size_t k = 0;
-            for (const auto& [date, volume] : ref.days) {
+            for (const auto& [date, day] : ref.days) {
                 EXPECT_EQ(json["days"][k]["date"].Text(), date);
-                ExpectNear(volume, json["days"][k]["volume"], "day " + date);
+                ExpectNear(day.volume, json["days"][k]["volume"], "day " + date);
+                ExpectNear(day.coverage, json["days"][k]["coverage"], "day coverage " + date);
                 ++k;
             }
             ASSERT_EQ(json["nights"].Size(), ref.nights.size());
@@ -361,9 +424,14 @@ TEST_F(RecordAnalysisTest, CraftedRecordsGiveWhatTheDefinitionsGive) {
                 EXPECT_EQ(n["date"].Text(), date);
                 ExpectNear(night.coverage, n["coverage"], "coverage " + date);
                 ASSERT_EQ(n["mnf"].IsNull(), !night.defined) << date;
-                if (!night.defined) continue;
+                if (!night.defined) {
+                    EXPECT_TRUE(n["mnf_at"].IsNull() && n["p_mnf"].IsNull()) << date;
+                    continue;
+                }
                 ExpectNear(night.mnf, n["mnf"], "mnf " + date);
                 EXPECT_DOUBLE_EQ(n["mnf_t"].Number(), night.mnfT) << date;
+                EXPECT_EQ(n["mnf_at"].Text(), DateTimeOf(ref.start + std::llround(night.mnfT))) << date;
+                ExpectNear(night.pressure, n["p_mnf"], "p_mnf " + date);
                 ExpectNear(night.mnf - c.options.nightUse, n["net"], "net " + date);
             }
         }
@@ -373,9 +441,16 @@ TEST_F(RecordAnalysisTest, CraftedRecordsGiveWhatTheDefinitionsGive) {
             if (!given) continue;
             ASSERT_EQ(json[key].Size(), rows->size()) << key;
             const char* const names[2][3] = {{"start_t", "duration_s", "min"}, {"t", "from", "to"}};
+            const char* const atNames[2] = {"start_at", "t_at"};
             const int which = std::string(key) == "low_pressure" ? 0 : 1;
-            for (std::size_t r = 0; r < rows->size(); ++r)
+            for (std::size_t r = 0; r < rows->size(); ++r) {
                 for (int f = 0; f < 3; ++f) ExpectNear((*rows)[r][f], json[key][r][names[which][f]], key);
+                const Value& at = json[key][r][atNames[which]];
+                if (ref.clock)
+                    EXPECT_EQ(at.Text(), DateTimeOf(ref.start + std::llround((*rows)[r][0]))) << key;
+                else
+                    EXPECT_TRUE(at.IsNull()) << key;
+            }
         }
         c.check(json);
     }
@@ -427,10 +502,15 @@ TEST_F(RecordAnalysisTest, JsonAndCsvNameUnitsAndKeepTextsWhole) {
     EXPECT_EQ(j["units"]["pressure"].Text(), "Bar");
     EXPECT_EQ(j["low_pressure"].Size(), 0u);
 
-    // 4 L/min in m³/h.
+    // 4 L/min in m³/h; clock times and the pressure at the MNF come after the
+    // columns there were before them.
     EXPECT_EQ(AnalysisCsv(a, AnalysisTable::Nights),
-              "date,coverage,mnf (M³/h),mnf_t,net (M³/h)\n2026-03-07,1,0.24,3600,0.24\n");
-    EXPECT_EQ(AnalysisCsv(a, AnalysisTable::Steps), "t,from (Bar),to (Bar)\n");
+              "date,coverage,mnf (M³/h),mnf_t,net (M³/h),mnf_at,p_mnf (Bar)\n"
+              "2026-03-07,1,0.24,3600,0.24,2026-03-07T02:00:00,3\n");
+    const std::string days = AnalysisCsv(a, AnalysisTable::Days);
+    EXPECT_EQ(days.substr(0, days.find('\n')), "date,volume (M³),coverage");
+    EXPECT_EQ(days.substr(days.rfind(',')), ",0.16666666666666666\n"); // four hours of 24
+    EXPECT_EQ(AnalysisCsv(a, AnalysisTable::Steps), "t,from (Bar),to (Bar),t_at\n");
     const std::string summary = AnalysisCsv(a, AnalysisTable::Summary);
     EXPECT_NE(summary.find("\n\"Noć \"\"A\"\", ulaz\\1\",2026-03-07T01:00:00,240,60,14400,"),
               std::string::npos)
@@ -440,7 +520,105 @@ TEST_F(RecordAnalysisTest, JsonAndCsvNameUnitsAndKeepTextsWhole) {
     const Storage late = Crafted(
         "7/03/2026 3:00:00", 60000, 60, [](int) { return 4.0f; }, [](int) { return 3.0f; });
     EXPECT_EQ(AnalysisCsv(AnalyseRecord(late, AnalysisOptions{}), AnalysisTable::Nights),
-              "date,coverage,mnf (L/min),mnf_t,net (L/min)\n2026-03-07,0.49166666666666664,,,\n");
+              "date,coverage,mnf (L/min),mnf_t,net (L/min),mnf_at,p_mnf "
+              "(PSI)\n2026-03-07,0.49166666666666664,,,,,\n");
+}
+
+// Date texts as the meter and the live recording write them, and ISO 8601;
+// anything else is no clock of ours.
+TEST(OneClock, DateTextsReadOnThePlainCalendar) {
+    struct Case {
+        const char* text;
+        const char* clock; // ISO, or nullptr for none
+    };
+    const Case cases[] = {
+        {"5/03/2010 14:31:00", "2010-03-05T14:31:00"},
+        {"05/03/2010 14:31", "2010-03-05T14:31:00"},
+        {"5/03/2010", "2010-03-05T00:00:00"},
+        {"30/03/2025 02:30:00", "2025-03-30T02:30:00"},
+        {"2025-03-30 02:30:00", "2025-03-30T02:30:00"},
+        {"2025-10-26T02:30", "2025-10-26T02:30:00"},
+        {"2024-02-29", "2024-02-29T00:00:00"},
+        {"29/02/2025 10:00:00", nullptr},
+        {"2025-02-29", nullptr},
+        {"2025-13-01 00:00:00", nullptr},
+        {"2025-03-30 24:00:00", nullptr},
+        {"2025-03-30 02:30:00x", nullptr},
+        {"2025-3-30", nullptr},
+        {"30/03/25 02:30", nullptr},
+        {"", nullptr},
+    };
+    for (const Case& c : cases) {
+        const std::optional<std::int64_t> clock = ParseRecordClock(wxString::FromUTF8(c.text));
+        ASSERT_EQ(clock.has_value(), c.clock != nullptr) << c.text;
+        if (clock) {
+            EXPECT_EQ(IsoDateTime(*clock), c.clock) << c.text;
+        }
+    }
+}
+
+// The record's date text is the meter's clock, which has no summer time:
+// across both changes of 2025, and at times that Zagreb's clocks skip or
+// repeat, the statistics and the night layer's spans (elapsed, on the
+// chart's wall clock) are the same whatever this computer's zone.
+TEST(OneClock, SameStatisticsInEveryZoneAcrossTheYearsChanges) {
+    struct Case {
+        const char* dateText;
+        const char* start;   // ISO
+        const char* nightAt; // the first night's window start on the chart's clock
+        const char* mnfAt;
+    };
+    const Case cases[] = {
+        // 1-minute samples for eight hours; the lowest hour from 02:30.
+        {"29/03/2025 22:00:00", "2025-03-29T22:00:00", "2025-03-30 02:00:00", "2025-03-30T02:30:00"},
+        {"25/10/2025 22:00:00", "2025-10-25T22:00:00", "2025-10-26 02:00:00", "2025-10-26T02:30:00"},
+        {"30/03/2025 02:30:00", "2025-03-30T02:30:00", "2025-03-31 02:00:00", "2025-03-31T02:30:00"},
+        {"2025-03-30 02:30:00", "2025-03-30T02:30:00", "2025-03-31 02:00:00", "2025-03-31T02:30:00"},
+        {"26/10/2025 02:30:00", "2025-10-26T02:30:00", "2025-10-27 02:00:00", "2025-10-27T02:30:00"},
+        {"2025-10-26T02:30", "2025-10-26T02:30:00", "2025-10-27 02:00:00", "2025-10-27T02:30:00"},
+    };
+    const char* old = std::getenv("TZ");
+    const std::string saved = old ? old : "";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dateText);
+        std::vector<std::string> results;
+        for (const char* zone : {"UTC", "Europe/Zagreb"}) {
+            SCOPED_TRACE(zone);
+            setenv("TZ", zone, 1);
+            tzset();
+            // Eight hours, or a day and eight hours for a record that starts inside a night.
+            const int count = std::string(c.start).substr(11, 2) == "22" ? 8 * 60 : 32 * 60;
+            const int lowFrom = (count == 8 * 60 ? 270 : 24 * 60) - 1; // sample i is at i + 1 minutes
+            const Storage record = Crafted(
+                c.dateText, 60000, count,
+                [&](int i) { return i >= lowFrom && i < lowFrom + 60 ? 2.0f : 9.0f; },
+                [](int) { return 3.0f; });
+            const RecordAnalysis a = AnalyseRecord(record, AnalysisOptions{});
+            const std::string json = AnalysisJson(a);
+            const Value j = mini_json::Parse(json);
+            EXPECT_EQ(j["record"]["start"].Text(), c.start);
+            const wxDateTime chartStart = RecordWallClockStart(record);
+            ASSERT_TRUE(chartStart.IsValid());
+            ASSERT_FALSE(a.nights.empty());
+            // The first whole night: 120 samples, as the meter logged them.
+            const NightFlow& night =
+                a.nights.size() > 1 && a.nights[0].coverage < 1 ? a.nights[1] : a.nights[0];
+            EXPECT_EQ(night.coverage, 1.0);
+            const wxDateTime nightStart =
+                chartStart + wxTimeSpan::Seconds(static_cast<long>(night.windowStart));
+            EXPECT_EQ(nightStart.Format("%Y-%m-%d %H:%M:%S", wxDateTime::UTC).utf8_string(), c.nightAt);
+            EXPECT_EQ(night.windowEnd - night.windowStart, 7200.0);
+            EXPECT_EQ(IsoDateTime(*ClockTimeOf(*a.start, night.mnfT)), c.mnfAt);
+            results.push_back(json + AnalysisText(a, AnalysisOptions{}) +
+                              chartStart.Format("%Y-%m-%d %H:%M:%S", wxDateTime::UTC).utf8_string());
+        }
+        EXPECT_EQ(results[0], results[1]);
+    }
+    if (old)
+        setenv("TZ", saved.c_str(), 1);
+    else
+        unsetenv("TZ");
+    tzset();
 }
 
 TEST(AnalysisOptionsTest, NightWindowsAndLimits) {

@@ -39,43 +39,103 @@ const ReportTable& Table(const FieldReport& report, const std::string& title) {
 TEST(FieldReport, HeadingTablesAndFooterOfARecord) {
     AnalysisOptions options;
     options.lowPressure = 2.0;
+    options.nightUse = 0.5;
     const FieldReport report = BuildFieldReport(TwoDays(), options, {"teren.vqd", "15.12.2026. 11:20"});
     EXPECT_EQ(report.title, "Izvješće s terena");
+    // The site, the meter and every option the numbers were made with, in
+    // words and numbers as Croatian writes them.
     const std::vector<std::pair<std::string, std::string>> facts = {
-        {"Zapis", "Vodovod Šibenik"},
-        {"Datum i vrijeme", "5/03/2010 22:00:00"},
+        {"Mjesto (naziv zapisa)", "Vodovod Šibenik"},
+        {"Datum i vrijeme", "5.3.2010. 22:00:00"},
         {"Serijski broj mjerača", "4711"},
         {"Jedinice", "protok L/min, volumen L, tlak Bar"},
-        {"Radni prostor", "teren.vqd"}};
+        {"Radni prostor", "teren.vqd"},
+        {"Noćni prozor", "02:00-04:00"},
+        {"Pomični prosjek za MNF", "60 min"},
+        {"Najmanja pokrivenost noći", "90 %"},
+        {"Zakonita noćna potrošnja", "0,5 L/min"},
+        {"Razina niskog tlaka", "2 Bar"},
+        {"Najmanji skok tlaka", "nije zadano"},
+        {"Izglađivanje krivulja", "nema"}};
     EXPECT_EQ(report.facts, facts);
     EXPECT_EQ(report.footer, "pmxflow " PMX_VERSION " · izvješće izrađeno 15.12.2026. 11:20");
 
     ASSERT_EQ(report.tables.size(), 5u);
     const ReportTable& summary = Table(report, "Sažetak");
     EXPECT_EQ(summary.rows.front(), (std::vector<std::string>{"Broj uzoraka", "2880"}));
-    EXPECT_EQ(summary.rows[3], (std::vector<std::string>{"Najmanji protok", "2.00 L/min u 3:00:00"}));
+    EXPECT_EQ(summary.rows[3],
+              (std::vector<std::string>{"Najmanji protok", "2,00 L/min u 6.3.2010. 01:00:00"}));
 
     // The record spans 5, 6 and 7 March.
     const ReportTable& days = Table(report, "Dnevni volumeni");
     ASSERT_EQ(days.rows.size(), 3u);
     EXPECT_EQ(days.rows[0][0], "5.3.2010.");
-    EXPECT_EQ(days.rows[0][1], "1200.00"); // 22:00 to midnight at 10 l/min
+    EXPECT_EQ(days.rows[0][1], "1200,00"); // 22:00 to midnight at 10 l/min
     EXPECT_EQ(days.columns[1], "Volumen (L)");
 
     const ReportTable& nights = Table(report, "Noći i minimalni noćni protok");
     ASSERT_FALSE(nights.rows.empty());
     EXPECT_EQ(nights.rows[0][0], "6.3.2010."); // 02:00 to 04:00 of the 6th
-    EXPECT_EQ(nights.rows[0][2], "2.000");
+    EXPECT_EQ(nights.rows[0], (std::vector<std::string>{"6.3.2010.", "100 %", "2,000", "6.3.2010. 02:00:00",
+                                                        "3,00", "1,500"}));
+    EXPECT_EQ(nights.columns[4], "Tlak pri MNF (Bar)");
     EXPECT_NE(nights.caption.find("02:00-04:00"), std::string::npos) << nights.caption;
 
     const ReportTable& low = Table(report, "Tlak ispod razine");
     ASSERT_EQ(low.rows.size(), 1u);
-    EXPECT_EQ(low.rows[0][1], "0:10:00");
-    EXPECT_EQ(low.rows[0][2], "1.50");
+    EXPECT_EQ(low.rows[0], (std::vector<std::string>{"6.3.2010. 12:00:00", "0:10:00", "1,50"}));
     // No step given: the table says so instead of showing nothing.
     const ReportTable& steps = Table(report, "Skokovi tlaka");
     EXPECT_TRUE(steps.rows.empty());
-    EXPECT_EQ(steps.note, "Skok tlaka nije zadan (--pressure-step).");
+    EXPECT_EQ(steps.note, "Najmanji skok tlaka nije zadan, pa se skokovi ne traže.");
+    // No command line's words anywhere in the document.
+    for (const ReportTable& table : report.tables)
+        EXPECT_EQ((table.caption + table.note).find("--"), std::string::npos) << table.title;
+}
+
+// The smoothed curves are named with the filter's width.
+TEST(FieldReport, SaysWhenTheCurvesAreSmoothed) {
+    Storage record = TwoDays();
+    record.ApplyFilter(true, 3);
+    const FieldReport report = BuildFieldReport(record, {}, {"a.vqd", "x", 3});
+    EXPECT_EQ(
+        report.facts.back(),
+        (std::pair<std::string, std::string>{
+            "Izglađivanje krivulja",
+            "krivulje su izglađene pomičnim prosjekom od 7 uzoraka; brojke su iz neizglađenih uzoraka"}));
+}
+
+// When the report was made, in the form of every other date in it.
+TEST(FieldReport, MadeAtInTheReportsDateForm) {
+    std::tm local{};
+    local.tm_year = 2026 - 1900;
+    local.tm_mon = 2;
+    local.tm_mday = 5;
+    local.tm_hour = 9;
+    local.tm_min = 7;
+    EXPECT_EQ(ReportTimeText(local), "5.3.2026. 09:07");
+}
+
+TEST(FieldReport, AFileNameOfTheTitleAndStartDate) {
+    struct Case {
+        const wchar_t* title;
+        const char* date;
+        const char* name;
+    };
+    const Case cases[] = {
+        {L"Vodovod Šibenik", "5/03/2010 22:00:00", "Vodovod Šibenik 2010-03-05.pdf"},
+        {L"Zona 2/3: \"glavni\" vod?", "5/03/2010 22:00:00", "Zona 2_3_ _glavni_ vod_ 2010-03-05.pdf"},
+        {L"a\\b*c<d>e|f\tg", "", "a_b_c_d_e_f_g.pdf"},
+        {L"  ..skriveno. ", "", "skriveno.pdf"},
+        {L"", "5/03/2010 22:00:00", "2010-03-05.pdf"},
+        {L"", "", "izvjesce.pdf"},
+        {L"..", "nije datum", "izvjesce.pdf"},
+    };
+    for (const Case& c : cases) {
+        Storage record(c.date, 1000, 1, 0, 0, 1);
+        record.SetTitle(c.title);
+        EXPECT_EQ(ReportFileName(record), c.name) << c.date;
+    }
 }
 
 TEST(FieldReport, ARecordWithoutADateHasNoDaysOrNights) {
@@ -86,28 +146,40 @@ TEST(FieldReport, ARecordWithoutADateHasNoDaysOrNights) {
     EXPECT_EQ(Table(report, "Dnevni volumeni").note,
               "Zapis nema datum i vrijeme, pa se dani i noći ne računaju.");
     EXPECT_EQ(Table(report, "Sažetak").rows.front()[1], "10");
+    // Without a clock, times are elapsed from the start.
+    EXPECT_EQ(Table(report, "Sažetak").rows[3][1], "10,00 L/min u 0:00:01");
 }
 
 // Every row on exactly one page, in order; no page holds more lines than it
-// has; a table's title and header are never the last lines of a page.
-TEST(FieldReport, LongTablesGoOnMorePagesAndNothingIsLost) {
+// has; no row stands alone: a split leaves at least three lines on each
+// side, and a short table that does not fit goes whole to the next page.
+TEST(FieldReport, LongTablesGoOnMorePagesWithNoRowAlone) {
     struct Case {
         std::vector<std::size_t> rows; // per table
         int firstPage, page;
         std::size_t pages;
+        int across = 1;
     };
     const Case cases[] = {
-        {{5, 0, 3}, 60, 60, 1},    {{100}, 20, 50, 3}, // 15 rows, then 46, then 39
+        {{5, 0, 3}, 60, 60, 1},    {{100}, 20, 50, 3}, // 16 rows, then 46, then 38
         {{10, 200, 0}, 30, 70, 4}, {{}, 10, 10, 1},
-        {{3, 3}, 6, 40, 2}, // the second table does not fit below the first
+        {{3, 3}, 6, 40, 2},    // the first table moves whole below the chart's page
+        {{4}, 6, 40, 2},       // room for two rows: all four on the next page
+        {{8}, 10, 40, 2},      // a short table is not split
+        {{9}, 10, 40, 2},      // six rows, then three
+        {{10}, 12, 40, 2},     // seven rows, then three rather than eight and two
+        {{20}, 8, 40, 2},      // four rows, then sixteen
+        {{100}, 20, 50, 2, 3}, // three to a line: 48 rows on 16 lines, then 52 on 18
+        {{7}, 6, 50, 2, 3},    // two lines and one row: not split
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message()
-                     << c.rows.size() << " tables, pages " << c.firstPage << "/" << c.page);
+        SCOPED_TRACE(testing::Message() << c.rows.size() << " tables, pages " << c.firstPage << "/" << c.page
+                                        << ", " << c.across << " across");
         FieldReport report;
         for (std::size_t n : c.rows) {
             ReportTable table;
             table.title = "T";
+            table.across = c.across;
             for (std::size_t r = 0; r < n; ++r) table.rows.push_back({std::to_string(r)});
             report.tables.push_back(table);
         }
@@ -122,10 +194,15 @@ TEST(FieldReport, LongTablesGoOnMorePagesAndNothingIsLost) {
                 EXPECT_EQ(s.firstRow, next[s.table]);
                 EXPECT_EQ(s.continued, s.firstRow > 0);
                 next[s.table] += s.rowCount;
+                const int tableLines = RowLines(c.rows[s.table], c.across);
                 if (!s.note) {
-                    EXPECT_GT(s.rowCount, 0u);
+                    EXPECT_GE(RowLines(s.rowCount, c.across), std::min(kMinSplitLines, tableLines))
+                        << "page " << p + 1;
+                    if (tableLines <= kShortTableLines) {
+                        EXPECT_EQ(s.rowCount, c.rows[s.table]) << "a short table split";
+                    }
                 }
-                lines += 2 + 1 + static_cast<int>(s.note ? 1 : s.rowCount) + 1;
+                lines += 2 + 1 + (s.note ? 1 : RowLines(s.rowCount, c.across)) + 1;
             }
             EXPECT_LE(lines, p == 0 ? c.firstPage : c.page) << "page " << p + 1;
         }
