@@ -1,6 +1,6 @@
 // Texts around the chart read from its picture: every value tick keeps its
-// number, the right axis's numbers stay off its title, a long title keeps its
-// date, and smoothed curves say so.
+// number, the right axis's numbers stay off its title, the note box off all
+// numbers, a long title keeps its date, and smoothed curves say so.
 #include <algorithm>
 #include <vector>
 
@@ -103,6 +103,35 @@ TEST_F(ChartLabelsTest, ALongTitleKeepsItsDate) {
     }
     EXPECT_FALSE(std::equal(titleRows[0].GetData(), titleRows[0].GetData() + kSize.x * 24 * 3,
                             titleRows[1].GetData()));
+}
+
+// The note box's light grey over any axis's numbers, wherever it was put.
+TEST_F(ChartLabelsTest, TheNoteBoxKeepsOffTheAxisNumbers) {
+    const int halfW = kSize.x / 2, halfH = kSize.y / 2;
+    // Light grey pixels where the numbers are; a few are drawn without a box.
+    const auto greyOverNumbers = [this](const Storage& record) {
+        OpenRecords({record});
+        SelectOnly(0);
+        if (!frame->chartState.pressure) Press(ID_PRESSURE_MODE);
+        Paint();
+        const wxImage picture = Paint(); // the second knows the box's size
+        const int bottom = kSize.y - frame->chart->GetMarginBottom();
+        int grey = 0;
+        for (int y = 0; y < kSize.y; ++y)
+            for (int x = 0; x < kSize.x; ++x)
+                if ((x < 50 || x > kSize.x - 50 || y > bottom) && picture.GetRed(x, y) == 192 &&
+                    picture.GetGreen(x, y) == 192 && picture.GetBlue(x, y) == 192)
+                    ++grey;
+        return grey;
+    };
+    const int withoutBox = greyOverNumbers(Rising(40, 1.0f, 0.1f));
+    for (const wxPoint at : {wxPoint(-halfW, -20), wxPoint(halfW - 20, 0), wxPoint(0, halfH - 10)}) {
+        SCOPED_TRACE(wxString::Format("box at %d,%d", at.x, at.y).utf8_string());
+        Storage record = Rising(40, 1.0f, 0.1f);
+        record.SetNotes(L"Ventil zatvoren\nu 14:35");
+        record.SetNotesPosition(at.x, at.y);
+        EXPECT_EQ(greyOverNumbers(record), withoutBox);
+    }
 }
 
 TEST_F(ChartLabelsTest, SmoothedCurvesSaySo) {
