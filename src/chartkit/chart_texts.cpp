@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+const char* const kSmoothedMark = "(izglađeno)";
+
 namespace {
 wxString Fixed(double value, int decimals) {
     value += 0.0; // no "-0" for a tick at -0.0

@@ -26,7 +26,14 @@ wxString FirstWord(const wxString& text);
 // right of the right end of the last label drawn.
 constexpr int kNoLabelRightEnd = -65535;
 inline bool TimeLabelFits(int left, int lastRight) { return left > lastRight + 10; }
-// Value-axis labels (drawn bottom up): a label fits when its top is more than
-// 32 pixels above the top of the last label drawn.
+// Value-axis labels (drawn bottom up): a label fits when its bottom stays 4
+// pixels above the top of the last label drawn. Ticks are 26 to 128 pixels
+// apart, so with labels of one line every tick keeps its number.
 constexpr int kNoLabelTop = 65536;
-inline bool ValueLabelFits(int top, int lastTop) { return top < lastTop - 32; }
+inline bool ValueLabelFits(int top, int height, int lastTop) { return top + height + 4 <= lastTop; }
+
+// Axis labels shrink to fit beside their axis's title, never below this.
+constexpr double kSmallestLabelPoints = 5.0;
+
+// Added to a curve's title while the moving average smooths it.
+extern const char* const kSmoothedMark;

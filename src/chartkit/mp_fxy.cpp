@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include <wx/control.h>
-
 #include "chartkit/chart_texts.h"
 #include "chartkit/curve_painter.h"
 #include "chartkit/mp_window.h"
@@ -93,9 +91,23 @@ void mpFXY::Plot(wxDC& dc, mpWindow& w) {
 }
 
 namespace {
+// The text with its middle replaced by "..." so that it fits in width.
+wxString MiddleShortened(const wxString& text, wxDC& dc, int width) {
+    const auto shortened = [&text](size_t keep) {
+        return text.Left(keep / 2) + "..." + text.Right(keep - keep / 2);
+    };
+    size_t fits = 0, tooLong = text.length(); // characters kept
+    while (tooLong - fits > 1) {
+        const size_t keep = (fits + tooLong) / 2;
+        (dc.GetTextExtent(shortened(keep)).x <= width ? fits : tooLong) = keep;
+    }
+    return shortened(fits);
+}
+
 // A title line centred on x = 10, moved right of the key lines and their
-// notes when it would reach them, and shortened with an ellipsis when it
-// does not fit between them and the right edge (or the right axis).
+// notes when it would reach them, and shortened in the middle when it does
+// not fit between them and the right edge (or the right axis): a record's
+// title ends with its date, which must stay.
 void DrawCentredTitle(wxDC& dc, const mpWindow& w, const wxString& text, int top) {
     const int halfW = w.GetScrX() / 2;
     const int left = w.GetKeyAreaRight() + 10;
@@ -103,7 +115,7 @@ void DrawCentredTitle(wxDC& dc, const mpWindow& w, const wxString& text, int top
     wxString shown = text;
     int width = dc.GetTextExtent(shown).x;
     if (width > right - left) {
-        shown = wxControl::Ellipsize(text, dc, wxELLIPSIZE_END, std::max(0, right - left));
+        shown = MiddleShortened(text, dc, std::max(0, right - left));
         width = dc.GetTextExtent(shown).x;
     }
     int x = 10 - width / 2;

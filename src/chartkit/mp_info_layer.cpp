@@ -37,15 +37,16 @@ void mpInfoLayer::Plot(wxDC& dc, mpWindow& w) {
     }
     const BoxPoint scaled =
         RescaledBoxPosition({m_userPosition.x, m_userPosition.y}, m_userWidth, m_userHeight, width, height);
-    const BoxPoint shown = ReachableBoxPosition(scaled, m_dim.width, m_dim.height, width, height);
+    const BoxPoint shown = Placed(ReachableBoxPosition(scaled, m_dim.width, m_dim.height, width, height), w);
     m_dim.SetPosition(wxPoint(shown.x, shown.y));
 
     // A drag that started on the box, or whose pointer is still on it, moves it.
     const wxPoint delta = w.GetDragDelta();
     const wxPoint pointer(w.GetPointerX() - width / 2, w.GetPointerY() - height / 2);
     if (m_shown && m_visible && delta != wxPoint(0, 0) && (Inside(pointer) || Inside(pointer + delta))) {
-        const BoxPoint moved = ReachableBoxPosition({m_dim.x - delta.x, m_dim.y - delta.y}, m_dim.width,
-                                                    m_dim.height, width, height);
+        const BoxPoint moved = Placed(ReachableBoxPosition({m_dim.x - delta.x, m_dim.y - delta.y},
+                                                           m_dim.width, m_dim.height, width, height),
+                                      w);
         m_dim.SetPosition(wxPoint(moved.x, moved.y));
         m_userPosition = m_dim.GetPosition();
         m_userWidth = width;

@@ -1,4 +1,5 @@
 #pragma once
+#include "chartkit/info_box_geometry.h"
 #include <wx/gdicmn.h>
 
 #include "chartkit/mp_layer.h"
@@ -36,6 +37,8 @@ protected:
     // Draws the box; false when there was nothing to draw.
     virtual bool DrawBox(wxDC& dc, mpWindow& w);
     virtual void StorePosition(mpWindow& w);
+    // Where the box is shown for the place the user gave it (centre-origin).
+    virtual BoxPoint Placed(BoxPoint p, const mpWindow&) const { return p; }
 
     wxRect m_dim;
 

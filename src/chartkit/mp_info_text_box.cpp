@@ -21,6 +21,19 @@ void mpInfoTextBox::SetPosition(const wxPoint& p, const mpWindow& w) {
     mpInfoLayer::SetPosition(wxPoint(clamped.x, clamped.y));
 }
 
+BoxPoint mpInfoTextBox::Placed(BoxPoint p, const mpWindow& w) const {
+    // Between the left axis (numbers left of x = 50), the right axis when
+    // there is one (numbers right of 50 from the right edge) and the time
+    // axis's numbers under the bottom margin.
+    const int halfW = w.GetScrX() / 2, halfH = w.GetScrY() / 2;
+    const int left = 50 - halfW + 1;
+    const int right = (w.HasSecondarySeries() ? halfW - 50 : w.GetScrX() - halfW) - m_dim.width;
+    const int top = -halfH, bottom = halfH - w.GetMarginBottom() - m_dim.height;
+    if (left <= right) p.x = std::clamp(p.x, left, right);
+    if (top <= bottom) p.y = std::clamp(p.y, top, bottom);
+    return p;
+}
+
 void mpInfoTextBox::StorePosition(mpWindow& w) { w.SetNoteBoxPosition(wxRealPoint(m_dim.x, m_dim.y)); }
 
 bool mpInfoTextBox::DrawBox(wxDC& dc, mpWindow& w) {

@@ -18,6 +18,8 @@ public:
 protected:
     bool DrawBox(wxDC& dc, mpWindow& w) override;
     void StorePosition(mpWindow& w) override;
+    // Kept off the axes' numbers when the box fits between them.
+    BoxPoint Placed(BoxPoint p, const mpWindow& w) const override;
 
 private:
     wxString m_text;

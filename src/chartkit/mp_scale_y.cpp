@@ -9,11 +9,6 @@
 
 wxIMPLEMENT_CLASS(mpScaleY, mpLayer);
 
-namespace {
-// Labels never get smaller than this, whatever their number of digits.
-constexpr double kSmallestLabelPoints = 5.0;
-} // namespace
-
 mpScaleY::mpScaleY(const wxString& title, int alignment, bool ticks, bool rightAxisPresent)
     : m_alignment(alignment), m_ticks(ticks), m_rightAxisPresent(rightAxisPresent) {
     m_name = title;
@@ -74,7 +69,7 @@ void mpScaleY::Plot(wxDC& dc, mpWindow& w) {
         wxCoord tw = 0, th = 0;
         dc.GetTextExtent(label, &tw, &th);
         const int top = py - th / 2;
-        if (!ValueLabelFits(top, lastTop)) continue;
+        if (!ValueLabelFits(top, th, lastTop)) continue;
         dc.DrawText(label, column - 4 - tw, top);
         lastTop = top;
     }

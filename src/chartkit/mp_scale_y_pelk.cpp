@@ -1,5 +1,8 @@
 #include "chartkit/mp_scale_y_pelk.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "chartkit/chart_texts.h"
 #include "chartkit/mp_window.h"
 #include "chartkit/tick_step.h"
@@ -32,8 +35,24 @@ void mpScaleYPelk::Plot(wxDC& dc, mpWindow& w) {
     dotted.SetStyle(wxPENSTYLE_DOT);
     const int exponent = TickExponent(view.scaleY2);
     const double step = TickStep(exponent);
+    const std::vector<double> ticks =
+        TickValues(view.posY2 - halfH / view.scaleY2, view.posY2 + halfH / view.scaleY2, step);
+    // The labels stay left of the title, which reads downwards along the
+    // right edge: wide ones get a smaller font, as far as that stays readable.
+    if (!m_name.empty() && m_alignment != 2 && Font().IsOk()) {
+        const int titleHeight = dc.GetTextExtent(m_name).y;
+        const int room = (halfW - 5 - titleHeight - 3) - (column + 6);
+        int widest = 0;
+        for (double y : ticks) widest = std::max(widest, dc.GetTextExtent(RightAxisLabel(y, exponent)).x);
+        if (widest > room && room > 0) {
+            wxFont labelFont = Font();
+            labelFont.SetFractionalPointSize(
+                std::max(kSmallestLabelPoints, Font().GetFractionalPointSize() * room / widest));
+            dc.SetFont(labelFont);
+        }
+    }
     int lastTop = kNoLabelTop;
-    for (double y : TickValues(view.posY2 - halfH / view.scaleY2, view.posY2 + halfH / view.scaleY2, step)) {
+    for (double y : ticks) {
         const int py = PixelY2(view, y);
         if (!(py < halfH - 30)) continue;
         if (m_ticks) {
@@ -48,11 +67,12 @@ void mpScaleYPelk::Plot(wxDC& dc, mpWindow& w) {
         dc.GetTextExtent(label, &tw, &th);
         const int top = py - th / 2;
         if (top < -halfH) continue; // would be cut at the top edge
-        if (!ValueLabelFits(top, lastTop)) continue;
+        if (!ValueLabelFits(top, th, lastTop)) continue;
         dc.DrawText(label, column + 6, top);
         lastTop = top;
     }
 
+    dc.SetFont(Font());
     if (!m_name.empty()) {
         wxCoord tw = 0, th = 0;
         dc.GetTextExtent(m_name, &tw, &th);

@@ -1,5 +1,6 @@
 #include "drawing/chart_composer.h"
 
+#include "chartkit/chart_texts.h"
 #include "chartkit/mp_window.h"
 #include "presentation/display_units.h"
 #include "analysis/record_clock.h"
@@ -176,8 +177,11 @@ void ChartComposer::PutRecord(const Storage& record, int flowUnitSelection) {
     layers.pressureSeries2->SetData(times, pressures);
 
     const std::optional<std::int64_t> start = m_croatianForms ? RecordClockStart(record) : std::nullopt;
-    const wxString title = record.GetTitle() + " " +
-                           (start ? wxString::FromUTF8(DayFirstDateTime(*start)) : record.GetDateTimeText());
+    wxString title = record.GetTitle() + " " +
+                     (start ? wxString::FromUTF8(DayFirstDateTime(*start)) : record.GetDateTimeText());
+    // The legend, the printout and every picture say when the curves are
+    // smoothed: they no longer show the meter's own samples.
+    if (record.IsFiltered()) title += " " + wxString::FromUTF8(kSmoothedMark);
     // A record without a serial number must not show the previous one's.
     const wxString footer = record.GetSerialNumber() != 0
                                 ? wxString::Format("Aquivector Serial No. %d", record.GetSerialNumber())

@@ -65,7 +65,8 @@ wxBitmapButton* MakeMeterButton(wxWindow* parent, int id, const std::string& bas
 }
 
 wxButton* MakeListButton(wxWindow* parent, int id, const wxString& label, const wxString& tooltip) {
-    auto* button = new wxButton(parent, id, label, wxDefaultPosition, wxSize(10, 30));
+    // Never narrower than its label: the frame's least size follows.
+    auto* button = new wxButton(parent, id, label, wxDefaultPosition, wxSize(-1, 30));
     if (!tooltip.empty()) button->SetToolTip(tooltip);
     return button;
 }
@@ -331,8 +332,8 @@ void MainFrame::BuildControls() {
     rightBlock->Add(levelsBox, 0, wxEXPAND | wxLEFT | wxRIGHT, 10);
 
     auto* root = new wxBoxSizer(wxHORIZONTAL);
-    root->Add(leftBlock, 2, wxEXPAND);
-    root->Add(rightBlock, 1, wxEXPAND);
+    root->Add(leftBlock, 1, wxEXPAND);
+    root->Add(rightBlock, 0, wxEXPAND);
     panel->SetSizer(root);
     // A box is at least as wide as its title (the meter row's boxes hold
     // narrower buttons).
@@ -341,20 +342,18 @@ void MainFrame::BuildControls() {
             const int title = box->GetStaticBox()->GetTextExtent(box->GetStaticBox()->GetLabel()).x;
             box->SetMinSize(wxSize(title + FromDIP(20), -1));
         }
+    // The record side takes a third of the width, never less than it needs;
+    // the chart side takes the rest. (As proportions, the sizer's least
+    // width would be three times the record side's.)
+    const int recordSideLeast = rightBlock->CalcMin().x;
+    panel->Bind(wxEVT_SIZE, [rightBlock, recordSideLeast](wxSizeEvent& event) {
+        rightBlock->SetMinSize(wxSize(std::max(recordSideLeast, event.GetSize().x / 3), -1));
+        event.Skip();
+    });
     root->SetSizeHints(this);
 }
 
 void MainFrame::OpenAtComfortableSize() {
-    // The list buttons were made 10 pixels wide, which the layout's minimum
-    // keeps; above it they take their natural width, so that their labels
-    // show whole whenever the frame has room for them (the chart gives way).
-    for (wxWindow* w : {static_cast<wxWindow*>(deleteButton), static_cast<wxWindow*>(renameButton),
-                        static_cast<wxWindow*>(informationButton), static_cast<wxWindow*>(notesButton),
-                        static_cast<wxWindow*>(flowTargetButton)}) {
-        wxSize natural = w->GetMinSize();
-        natural.IncTo(w->GetBestSize());
-        w->SetMinSize(natural);
-    }
     const wxSize minimum = GetMinSize();
     wxSize wanted = panel->GetSizer()->ComputeFittingWindowSize(this);
     // The record list shows its columns whole when the space allows; it gets

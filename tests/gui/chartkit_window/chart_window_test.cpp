@@ -300,11 +300,12 @@ TEST_F(ChartWindowTest, InfoBoxDrags) {
     EXPECT_TRUE(notes.TakeDragged());
     EXPECT_FALSE(notes.TakeDragged());
 
-    // Dragged far out, the box stays reachable: 10 pixels remain inside.
+    // Dragged far out, the box stays whole in the top left corner, right
+    // of the left axis's numbers.
     leftDrag({-35, -40}, {{-2000, -2000}});
     const wxRect r = notes.GetRectangle();
-    EXPECT_EQ(r.GetRight() + 1, -size.x / 2 + 10);
-    EXPECT_EQ(r.GetBottom() + 1, -size.y / 2 + 10);
+    EXPECT_EQ(r.x, -size.x / 2 + 51);
+    EXPECT_EQ(r.y, -size.y / 2);
 }
 
 TEST_F(ChartWindowTest, TheMarkerStaysOnItsSampleThroughZoomPanAndResize) {

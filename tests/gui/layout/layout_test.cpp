@@ -16,6 +16,7 @@
 #include <wx/stattext.h>
 #include <wx/statusbr.h>
 
+#include "chartkit/mp_window.h"
 #include "main_window_fixture.h"
 #include "window/dialogs/filter_dialog.h"
 #include "window/dialogs/pen_dialog.h"
@@ -130,6 +131,34 @@ TEST_F(LayoutTest, TheMainWindowWithARecord) {
     gui::PumpEvents();
     SCOPED_TRACE(wxString::Format("frame %dx%d", frame->GetSize().x, frame->GetSize().y).utf8_string());
     CheckLayout(frame);
+}
+
+// Made as small as the frame allows, every text still fits; made wider,
+// the chart takes the larger share of the new width.
+TEST_F(LayoutTest, TheMainWindowAtItsSmallestAndWiderSizes) {
+    Start();
+    frame->Show();
+    OpenRecords({MakeRecord("Memorija 12", 100), MakeRecord(L"Mjerenje u šahtu kod vodotornja", 7200)});
+    frame->SetSize(frame->GetMinSize());
+    gui::PumpEvents();
+    const wxSize smallest = frame->GetSize();
+    {
+        SCOPED_TRACE(wxString::Format("smallest frame %dx%d", smallest.x, smallest.y).utf8_string());
+        EXPECT_EQ(smallest, frame->GetMinSize());
+        CheckLayout(frame);
+    }
+    const int chartAtSmallest = frame->chart->GetSize().x, listAtSmallest = frame->recordList->GetSize().x;
+    for (int wider : {frame->FromDIP(300), frame->FromDIP(900)}) {
+        SCOPED_TRACE(wider);
+        frame->SetSize(smallest.x + wider, smallest.y);
+        gui::PumpEvents();
+        const int chartGrew = frame->chart->GetSize().x - chartAtSmallest;
+        const int listGrew = frame->recordList->GetSize().x - listAtSmallest;
+        EXPECT_GT(chartGrew, listGrew);
+        EXPECT_GE(chartGrew + listGrew, wider - frame->FromDIP(10)) << "the new width went to neither";
+        EXPECT_GT(frame->chart->GetSize().x, frame->recordList->GetSize().x);
+        CheckLayout(frame);
+    }
 }
 
 // Each dialog as it opens. One more dialog is one more row.

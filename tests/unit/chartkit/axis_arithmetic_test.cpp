@@ -203,17 +203,22 @@ TEST(ChartTexts, CrowdedLabelsAreSkipped) {
     EXPECT_EQ(drawn, (std::vector<int>{0, 80, 160, 240, 320, 400}));
     EXPECT_FALSE(TimeLabelFits(10, 0));
     EXPECT_TRUE(TimeLabelFits(11, 0));
-    // Value axis, drawn bottom up: tops 30 pixels apart keep every other label.
-    int lastTop = kNoLabelTop;
-    drawn.clear();
-    for (int top = 300; top >= 0; top -= 30) {
-        if (!ValueLabelFits(top, lastTop)) continue;
-        drawn.push_back(top);
-        lastTop = top;
+    // Value axis, drawn bottom up: 15-pixel labels on ticks 30 pixels apart
+    // all stay (the closest ticks are 26 pixels apart); 28-pixel ones every other.
+    for (const auto& [height, kept] :
+         {std::pair{15, std::vector<int>{300, 270, 240, 210, 180, 150, 120, 90, 60, 30, 0}},
+          std::pair{28, std::vector<int>{300, 240, 180, 120, 60, 0}}}) {
+        int lastTop = kNoLabelTop;
+        drawn.clear();
+        for (int top = 300; top >= 0; top -= 30) {
+            if (!ValueLabelFits(top, height, lastTop)) continue;
+            drawn.push_back(top);
+            lastTop = top;
+        }
+        EXPECT_EQ(drawn, kept) << height;
     }
-    EXPECT_EQ(drawn, (std::vector<int>{300, 240, 180, 120, 60, 0}));
-    EXPECT_FALSE(ValueLabelFits(68, 100));
-    EXPECT_TRUE(ValueLabelFits(67, 100));
+    EXPECT_TRUE(ValueLabelFits(81, 15, 100));
+    EXPECT_FALSE(ValueLabelFits(82, 15, 100));
 }
 
 } // namespace
