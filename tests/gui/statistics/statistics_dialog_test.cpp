@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/evtloop.h>
 #include <wx/listctrl.h>
@@ -72,6 +73,9 @@ TEST_F(StatisticsTest, TheDialogShowsWhatStatsPrintsAndShowsItsRowsOnTheChart) {
     wxTEST_DIALOG(
         Menu(ID_STATISTICS), ExpectDialog<StatisticsDialog>([&](StatisticsDialog* d) -> int {
             invoked = true;
+            // Enter in a field recalculates.
+            auto* enter = dynamic_cast<wxButton*>(d->GetDefaultItem());
+            EXPECT_TRUE(enter && enter->GetLabel() == kStatsRecalculate);
             EXPECT_EQ(d->GetNightField()->GetValue(), "02:00-04:00");
             EXPECT_EQ(d->GetAverageField()->GetValue(), "60");
             d->GetLowPressureField()->SetValue("2");
