@@ -1,5 +1,6 @@
 #include "presentation/record_list_texts.h"
 
+#include "presentation/unit_label_texts.h"
 #include "records/flow_units.h"
 #include "records/storage.h"
 
@@ -42,4 +43,27 @@ wxString VolumeColumnTitle(int metricUnits, int flowUnit) {
 
 std::array<wxString, 5> RecordListColumnTitles(int metricUnits, int flowUnit) {
     return {"Naslov", "Datum", "Vrijeme", "Trajanje", VolumeColumnTitle(metricUnits, flowUnit)};
+}
+
+RecordTextDialog TitleDialogTexts() { return {L"Promijeniti naslov", L"Naslov zapisa:"}; }
+
+RecordTextDialog InformationDialogTexts() {
+    return {L"Dodatne informacije", L"Dodatne informacije o zapisu:"};
+}
+
+RecordTextDialog NotesDialogTexts() { return {L"Bilješka na grafu", L"Tekst bilješke prikazane na grafu:"}; }
+
+RecordTextDialog FlowTargetDialogTexts(int flowUnit) {
+    return {L"Cilj protoka", L"Cilj protoka (" + FlowUnitLabelText(flowUnit).Strip(wxString::both) + L"):"};
+}
+
+wxString FlowTargetText(double target) {
+    wxString text = wxString::Format("%.3f", target);
+    while (text.EndsWith("0")) text.RemoveLast();
+    if (text.EndsWith(".")) text.RemoveLast();
+    return text == "-0" ? wxString("0") : text;
+}
+
+wxString FlowTargetNotANumberText(const wxString& typed) {
+    return L"„" + typed + L"“ nije broj. Upišite cilj protoka brojem, npr. 40 ili 12,5.";
 }

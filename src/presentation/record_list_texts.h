@@ -25,3 +25,19 @@ wxString VolumeColumnTitle(int metricUnits, int flowUnit);
 
 // All five column titles.
 std::array<wxString, 5> RecordListColumnTitles(int metricUnits, int flowUnit);
+
+// Caption and prompt of a dialog that edits one of a record's texts.
+struct RecordTextDialog {
+    wxString caption;
+    wxString prompt;
+};
+RecordTextDialog TitleDialogTexts();
+RecordTextDialog InformationDialogTexts();
+RecordTextDialog NotesDialogTexts();
+// The flow target's dialog names the unit it is typed in.
+RecordTextDialog FlowTargetDialogTexts(int flowUnit);
+
+// A flow target as typed: no more decimals than it needs ("40", "12.5").
+wxString FlowTargetText(double target);
+// Said when the typed flow target is not a number.
+wxString FlowTargetNotANumberText(const wxString& typed);

@@ -29,11 +29,13 @@ void MainFrame::OnSeriesColour(wxCommandEvent& event) {
     wxColourData data;
     data.SetChooseFull(true);
     for (int i = 0; i < 16; ++i) data.SetCustomColour(i, wxColour(16 * i, 16 * i, 16 * i));
+    // The dialog opens on the curve's own colour.
+    const std::vector<mpLayer*> affected = SeriesOfCommand(layers, event.GetId());
+    if (!affected.empty()) data.SetColour(affected.front()->GetPen().GetColour());
     wxColourDialog dialog(this, &data);
     if (dialog.ShowModal() != wxID_OK) return;
     lastChosenColour = dialog.GetColourData().GetColour();
-    for (mpLayer* series : SeriesOfCommand(layers, event.GetId()))
-        series->SetPen(wxPen(lastChosenColour, 5, wxPENSTYLE_SOLID));
+    for (mpLayer* series : affected) series->SetPen(wxPen(lastChosenColour, 5, wxPENSTYLE_SOLID));
     chart->UpdateAll();
 }
 

@@ -4,12 +4,15 @@
 #include <dlfcn.h>
 #include <libintl.h>
 
+#include <clocale>
+
 #include <map>
 #include <string>
 
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
 #include <wx/translation.h>
+#include <wx/uilocale.h>
 
 namespace {
 
@@ -76,6 +79,21 @@ void SelectCroatian() {
         set("gtk30", TranslateStockLabel, nullptr, nullptr);
     static StockLabelsInMessageBoxes messageBoxes;
     messageBoxes.Register();
+    FollowDesktopLanguage();
+}
+
+void FollowDesktopLanguage() {
+    // Only messages and dates: the toolkit keeps the C locale so that every
+    // number written to a file has a decimal point, and LC_NUMERIC stays so.
+    // The date picker takes its format from the toolkit's current locale,
+    // which can only be the whole of it: keep the C locale's characters and
+    // numbers afterwards.
+    const std::string ctype = std::setlocale(LC_CTYPE, nullptr);
+    wxUILocale::UseDefault();
+    std::setlocale(LC_CTYPE, ctype.c_str());
+    std::setlocale(LC_NUMERIC, "C");
+    std::setlocale(LC_MESSAGES, "");
+    std::setlocale(LC_TIME, "");
 }
 
 wxString StockButtonLabel(const char* stockId) {

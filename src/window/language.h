@@ -9,3 +9,8 @@ void SelectCroatian();
 
 // The label GTK gives a stock button ("gtk-yes": "_Da"); empty without GTK.
 wxString StockButtonLabel(const char* stockId);
+
+// GTK's own dialogs (files, printing, colours) and the date fields speak the
+// desktop's language, whatever it is; numbers keep the C locale's point.
+// Called by SelectCroatian; again after the environment changes.
+void FollowDesktopLanguage();

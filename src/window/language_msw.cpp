@@ -19,3 +19,6 @@ void SelectCroatian() {
 }
 
 wxString StockButtonLabel(const char*) { return wxString(); }
+
+// Windows' own dialogs follow the system's language by themselves.
+void FollowDesktopLanguage() {}

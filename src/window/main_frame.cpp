@@ -38,9 +38,14 @@ MainFrame::MainFrame(const wxString& title, const wxPoint& pos, const wxSize& si
     ShowSplash();
 
     if (gAppSettings.showTipsAtStartup) {
-        auto* tips = new TipsDialog(this, true);
-        tipsDialog = tips;
-        tips->Show();
+        tipsDialog = new TipsDialog(this, true);
+        // Shown after the main window: shown first, the window manager puts
+        // the main window over it.
+        CallAfter([this] {
+            if (!tipsDialog) return;
+            tipsDialog->Show();
+            tipsDialog->Raise();
+        });
     }
     BindDesktopCommands();
     // Whatever changed the records or their file, the title bar and the
@@ -171,6 +176,8 @@ void MainFrame::OnFlowUnit(wxCommandEvent& event) {
 void MainFrame::OnShowTips(wxCommandEvent&) {
     // Closing only hides the dialog: show the same one again.
     if (tipsDialog) {
+        // Shown anew: the window manager does not raise a window on request.
+        tipsDialog->Hide();
         tipsDialog->Show();
         tipsDialog->Raise();
         return;

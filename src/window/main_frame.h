@@ -18,6 +18,8 @@
 #include "settings/desktop_preferences.h"
 #include "analysis/record_analysis.h"
 
+struct RecordTextDialog;
+
 class wxBitmapButton;
 class wxButton;
 class wxListCtrl;
@@ -226,12 +228,16 @@ private:
     void SetUpRecordListColumns();
     void SetListButtonsEnabled(bool enabled);
     void ReselectRow(int index);
-    bool EditRecordText(const wxString& caption, bool multiLine, wxString& text);
+    // problem, when given, names what is wrong with a typed text (empty: it
+    // is fine); the dialog opens again over the text until it is fine.
+    bool EditRecordText(const RecordTextDialog& texts, bool multiLine, wxString& text,
+                        const std::function<wxString(const wxString&)>& problem = nullptr);
     // The text dialog over the selected record's current text; apply stores
     // the entered text through the session (false: nothing changed).
-    void EditSelectedRecord(const wxString& caption, bool multiLine,
+    void EditSelectedRecord(const RecordTextDialog& texts, bool multiLine,
                             const std::function<wxString(const Storage&)>& current,
-                            const std::function<bool(int, const wxString&)>& apply);
+                            const std::function<bool(int, const wxString&)>& apply,
+                            const std::function<wxString(const wxString&)>& problem = nullptr);
     void ShowSplash();
     void ShowModeButtons();
     // The shown record when there is one (its units label the chart), else -1.

@@ -5,6 +5,7 @@
 #include <wx/dcclient.h>
 #include <wx/listctrl.h>
 #include <wx/menu.h>
+#include <wx/msgdlg.h>
 #include <wx/textdlg.h>
 
 #include "presentation/display_units.h"
@@ -96,22 +97,31 @@ void MainFrame::ReselectRow(int index) {
     recordList->EnsureVisible(index);
 }
 
-bool MainFrame::EditRecordText(const wxString& caption, bool multiLine, wxString& text) {
+bool MainFrame::EditRecordText(const RecordTextDialog& texts, bool multiLine, wxString& text,
+                               const std::function<wxString(const wxString&)>& problem) {
     long style = wxOK | wxCANCEL | wxCENTRE;
     if (multiLine) style |= wxTE_MULTILINE;
-    wxTextEntryDialog dialog(this, text, caption, text, style);
-    const bool confirmed = dialog.ShowModal() == wxID_OK;
-    if (confirmed) text = dialog.GetValue();
-    return confirmed;
+    wxString typed = text;
+    for (;;) {
+        wxTextEntryDialog dialog(this, texts.prompt, texts.caption, typed, style);
+        if (dialog.ShowModal() != wxID_OK) return false;
+        typed = dialog.GetValue();
+        const wxString wrong = problem ? problem(typed) : wxString();
+        if (wrong.empty()) break;
+        wxMessageBox(wrong, texts.caption, wxOK | wxICON_WARNING, this);
+    }
+    text = typed;
+    return true;
 }
 
-void MainFrame::EditSelectedRecord(const wxString& caption, bool multiLine,
+void MainFrame::EditSelectedRecord(const RecordTextDialog& texts, bool multiLine,
                                    const std::function<wxString(const Storage&)>& current,
-                                   const std::function<bool(int, const wxString&)>& apply) {
+                                   const std::function<bool(int, const wxString&)>& apply,
+                                   const std::function<wxString(const wxString&)>& problem) {
     const int index = ActionRecordIndex();
     if (index < 0) return;
     wxString text = current(session.records[index]);
-    if (EditRecordText(caption, multiLine, text) && apply(index, text)) {
+    if (EditRecordText(texts, multiLine, text, problem) && apply(index, text)) {
         RefreshRecordList();
         ShowRecord(index);
     }
@@ -120,13 +130,13 @@ void MainFrame::EditSelectedRecord(const wxString& caption, bool multiLine,
 
 void MainFrame::OnRename(wxCommandEvent&) {
     EditSelectedRecord(
-        "Promijeniti naslov", false, [](const Storage& r) { return r.GetTitle(); },
+        TitleDialogTexts(), false, [](const Storage& r) { return r.GetTitle(); },
         [this](int i, const wxString& t) { return session.EditText(i, WorkSession::RecordText::Title, t); });
 }
 
 void MainFrame::OnAdditionalInformation(wxCommandEvent&) {
     EditSelectedRecord(
-        L"Dodatne informacije…", false, [](const Storage& r) { return r.GetInformation(); },
+        InformationDialogTexts(), false, [](const Storage& r) { return r.GetInformation(); },
         [this](int i, const wxString& t) {
             return session.EditText(i, WorkSession::RecordText::Information, t);
         });
@@ -134,29 +144,35 @@ void MainFrame::OnAdditionalInformation(wxCommandEvent&) {
 
 void MainFrame::OnNotes(wxCommandEvent&) {
     EditSelectedRecord(
-        L"Dodatne informacije…", true, [](const Storage& r) { return r.GetNotes(); },
+        NotesDialogTexts(), true, [](const Storage& r) { return r.GetNotes(); },
         [this](int i, const wxString& t) { return session.EditText(i, WorkSession::RecordText::Notes, t); });
 }
 
 void MainFrame::OnFlowTarget(wxCommandEvent&) {
     // The target is typed in the flow unit chosen and kept in the record's own.
     const int shown = gAppSettings.flowUnit;
+    const int index = ActionRecordIndex();
+    if (index < 0) return;
+    const Storage& record = session.records[index];
+    const int unit = ShownInOtherFlowUnit(record, shown) ? shown : record.GetFlowUnit();
     EditSelectedRecord(
-        "Cilj protoka", false,
+        FlowTargetDialogTexts(unit), false,
         [shown](const Storage& r) {
-            float target = r.GetFlowTarget();
-            if (ShownInOtherFlowUnit(r, shown))
-                target = static_cast<float>(FlowInUnit(target, r.GetFlowUnit(), shown));
-            return wxString::Format("%f", target);
+            double target = r.GetFlowTarget();
+            if (ShownInOtherFlowUnit(r, shown)) target = FlowInUnit(target, r.GetFlowUnit(), shown);
+            return FlowTargetText(target);
         },
         [this, shown](int i, const wxString& t) {
             double value = 0;
-            // Not a number: the target stays as it was.
             if (!ParseNumber(t, value)) return false;
             if (i >= 0 && i < static_cast<int>(session.records.size()) &&
                 ShownInOtherFlowUnit(session.records[i], shown))
                 value = FlowInUnit(value, shown, session.records[i].GetFlowUnit());
             return session.SetFlowTarget(i, static_cast<float>(value));
+        },
+        [](const wxString& t) {
+            double value = 0;
+            return ParseNumber(t, value) ? wxString() : FlowTargetNotANumberText(t);
         });
 }
 

@@ -18,6 +18,7 @@
 #include "drawing/record_chart.h"
 #include "drawing/report_pages.h"
 #include "window/main_frame.h"
+#include "window/preview_window.h"
 
 namespace {
 
@@ -103,6 +104,5 @@ void MainFrame::OnFieldReportPreview(wxCommandEvent&) {
     }
     auto* frame =
         new wxPreviewFrame(preview, this, Text(t::kPreviewTitle), wxPoint(100, 100), wxSize(600, 650));
-    frame->Initialize();
-    frame->Show();
+    ShowPreviewWindow(frame, pageSetup.GetPrintData().GetOrientation() == wxLANDSCAPE);
 }

@@ -13,6 +13,8 @@ FilterDialog::FilterDialog(wxWindow* parent, int halfWidth)
     auto* close = new wxButton(this, kCloseId, "&zatvori");
     SetAffirmativeId(kOkId);
     SetEscapeId(kCloseId);
+    // Enter confirms, as in any dialog.
+    ok->SetDefault();
     m_label->SetLabel(LabelFor(halfWidth));
 
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);

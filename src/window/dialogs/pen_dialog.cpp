@@ -18,6 +18,10 @@ PenDialog::PenDialog(wxWindow* parent, int currentWidth)
     column->Add(m_choice, 0, wxALL, 10);
     column->Add(ok, 0, wxALIGN_CENTER | wxBOTTOM, 10);
     SetSizerAndFit(column);
+    // Wide enough for its whole title, with room for the close box.
+    const int titleWidth = GetTextExtent(GetTitle()).GetWidth() + FromDIP(90);
+    if (GetSize().GetWidth() < titleWidth) SetSize(titleWidth, -1);
+    SetMinSize(GetSize());
 }
 
 int PenDialog::GetWidth() const { return m_choice->GetSelection() + 1; }

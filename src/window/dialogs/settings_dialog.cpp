@@ -134,7 +134,9 @@ void SettingsDialog::BuildControls() {
     auto thresholdGroup = [&](const char* title, const char* flowLabel, wxTextCtrl*& flow, wxTextCtrl*& delay,
                               wxStaticText*& unit) {
         auto* group = new wxStaticBoxSizer(wxVERTICAL, autoBox, wxString::FromUTF8(title));
-        wxWindow* box = group->GetStaticBox();
+        // The fields are the outer box's own: Tab does not go into a box
+        // within a box, and would leave them out.
+        wxWindow* box = autoBox;
         flow =
             new wxTextCtrl(box, ID_THRESHOLD, wxEmptyString, wxDefaultPosition, wxSize(70, -1), wxTE_RIGHT);
         delay =

@@ -124,7 +124,10 @@ StatisticsDialog::StatisticsDialog(wxWindow* parent, RecordSource source, const 
     top->Add(fields, 0, wxALL, 8);
 
     auto* row = new wxBoxSizer(wxHORIZONTAL);
-    row->Add(new wxButton(this, ID_RECALCULATE, kStatsRecalculate), 0, wxRIGHT, 12);
+    auto* recalculate = new wxButton(this, ID_RECALCULATE, kStatsRecalculate);
+    // Enter in a field recalculates.
+    recalculate->SetDefault();
+    row->Add(recalculate, 0, wxRIGHT, 12);
     m_nightsBox = new wxCheckBox(this, ID_NIGHTS_BOX, kStatsShowNights);
     m_nightsBox->SetValue(nightsShown);
     row->Add(m_nightsBox, 0, wxALIGN_CENTER_VERTICAL);

@@ -130,8 +130,7 @@ TEST_F(CompositionTest, TheFlowTargetAppearsWithItsKeyAndNote) {
     EXPECT_EQ(l.flowAxis->GetUpperNote(), "");
     EXPECT_EQ(GreenInRow(picture, keyRow, keyLeft, keyRight), 0);
 
-    wxTEST_DIALOG(Press(frame->flowTargetButton),
-                  ExpectTextEntry("120", wxID_OK, "Cilj protoka", "0.000000"));
+    wxTEST_DIALOG(Press(frame->flowTargetButton), ExpectTextEntry("120", wxID_OK, "Cilj protoka", "0"));
     EXPECT_FLOAT_EQ(frame->session.records[0].GetFlowTarget(), 120);
     EXPECT_FALSE(frame->session.workSaved);
     EXPECT_TRUE(RowSelected(0));
@@ -157,10 +156,12 @@ TEST_F(CompositionTest, TheFlowTargetAppearsWithItsKeyAndNote) {
     EXPECT_GT(green, 200) << "the dashed line across the chart";
 
     // Cancel, text that is no number, or no finite number: nothing changes.
-    for (const char* answer : {"", "abc", "inf", "nan"}) {
+    // (A non-number is said, and the dialog asks again.)
+    wxTEST_DIALOG(Press(frame->flowTargetButton), ExpectTextEntry("", wxID_CANCEL, "Cilj protoka"));
+    for (const char* answer : {"abc", "inf", "nan"}) {
         SCOPED_TRACE(answer);
-        wxTEST_DIALOG(Press(frame->flowTargetButton),
-                      ExpectTextEntry(answer, *answer ? wxID_OK : wxID_CANCEL, "Cilj protoka"));
+        wxTEST_DIALOG(Press(frame->flowTargetButton), ExpectTextEntry(answer, wxID_OK, "Cilj protoka"),
+                      ExpectMessage(wxID_OK), ExpectTextEntry(answer, wxID_CANCEL, "Cilj protoka"));
         EXPECT_FLOAT_EQ(frame->session.records[0].GetFlowTarget(), 120);
         EXPECT_TRUE(RowSelected(0));
     }

@@ -98,11 +98,11 @@ TEST_F(RecordListTest, ActivatingARowRenamesIt) {
 TEST_F(RecordListTest, InformationAndNotes) {
     SelectRow(0);
     wxTEST_DIALOG(Press(frame->informationButton),
-                  ExpectTextEntry("Zgrada B", wxID_OK, L"Dodatne informacije…"));
+                  ExpectTextEntry("Zgrada B", wxID_OK, L"Dodatne informacije"));
     EXPECT_EQ(frame->session.records[0].GetInformation(), "Zgrada B");
     EXPECT_FALSE(frame->session.workSaved);
     wxTEST_DIALOG(Press(frame->notesButton), ExpectDialog<wxTextEntryDialog>([](wxTextEntryDialog* dlg) {
-                      EXPECT_EQ(dlg->GetTitle(), wxString(L"Dodatne informacije…"));
+                      EXPECT_EQ(dlg->GetTitle(), wxString(L"Bilješka na grafu"));
                       wxTextCtrl* field = nullptr;
                       for (wxWindow* child : dlg->GetChildren())
                           if (auto* text = dynamic_cast<wxTextCtrl*>(child)) field = text;

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/dcclient.h>
 #include <wx/evtloop.h>
@@ -77,6 +78,9 @@ TEST_F(StatisticsTest, TheDialogShowsWhatStatsPrintsAndShowsItsRowsOnTheChart) {
     ASSERT_NE(d, nullptr);
     {
         {
+            // Enter in a field recalculates.
+            auto* enter = dynamic_cast<wxButton*>(d->GetDefaultItem());
+            EXPECT_TRUE(enter && enter->GetLabel() == kStatsRecalculate);
             EXPECT_EQ(d->GetNightField()->GetValue(), "02:00-04:00");
             EXPECT_EQ(d->GetAverageField()->GetValue(), "60");
             d->GetLowPressureField()->SetValue("2");
