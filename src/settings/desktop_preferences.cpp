@@ -37,8 +37,8 @@ DesktopPreferences ReadDesktopPreferences(const std::string& path) {
         } else if (key == "window") {
             std::istringstream numbers(value);
             int x, y, width, height, maximised;
-            if (numbers >> x >> y >> width >> height >> maximised && width > 0 && height > 0 && width < 100000 &&
-                height < 100000) {
+            if (numbers >> x >> y >> width >> height >> maximised && width > 0 && height > 0 &&
+                width < 100000 && height < 100000) {
                 preferences.x = x;
                 preferences.y = y;
                 preferences.width = width;

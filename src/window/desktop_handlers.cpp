@@ -55,9 +55,12 @@ void MainFrame::BindDesktopCommands() {
     Bind(wxEVT_MENU, &MainFrame::OnAbout, this, ID_ABOUT);
     Bind(wxEVT_MENU, &MainFrame::OnFitChart, this, ID_FIT_CHART);
     Bind(wxEVT_MENU, &MainFrame::OnRecentFile, this, wxID_FILE1, wxID_FILE9);
-    Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(session.CanUndo()); }, ID_UNDO);
-    Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(session.CanRedo()); }, ID_REDO);
-    Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(!session.Recording()); }, ID_NEW_WORKSPACE);
+    Bind(
+        wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(session.CanUndo()); }, ID_UNDO);
+    Bind(
+        wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(session.CanRedo()); }, ID_REDO);
+    Bind(
+        wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(!session.Recording()); }, ID_NEW_WORKSPACE);
     SetDropTarget(new WorkspaceDropTarget(this));
     chart->SetToolTip(kChartKeysTip);
 
@@ -85,8 +88,8 @@ void MainFrame::RefreshRecentMenu() {
     for (const std::string& file : desktop.recentFiles) {
         const wxString path = wxString::FromUTF8(file);
         // "&1 name  (folder)": the number is the key.
-        recentMenu->Append(id, wxString::Format("&%d %s", id - wxID_FILE1 + 1, wxFileName(path).GetFullName()),
-                           path);
+        recentMenu->Append(
+            id, wxString::Format("&%d %s", id - wxID_FILE1 + 1, wxFileName(path).GetFullName()), path);
         ++id;
     }
     if (desktop.recentFiles.empty()) {

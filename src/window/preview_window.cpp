@@ -9,7 +9,8 @@ void ShowPreviewWindow(wxPreviewFrame* frame, bool landscape) {
     frame->Initialize();
     // Initialize fits the frame to its empty canvas: a strip of toolbar.
     const int display = wxDisplay::GetFromWindow(frame->GetParent());
-    const wxRect screen = wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetClientArea();
+    const wxRect screen =
+        wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetClientArea();
     const double across = landscape ? 297.0 / 210.0 : 210.0 / 297.0;
     const int bars = frame->GetSize().GetHeight(); // the toolbar and the frame's edges
     int height = screen.GetHeight() * 9 / 10;

@@ -56,7 +56,8 @@ TEST_F(WindowsOnTopTest, TheTipsOpenOverTheMainWindowAndComeForwardAgain) {
 
     // Closed, then asked for again from the menu.
     for (wxWindow* child : frame->GetChildren())
-        if (auto* dialog = dynamic_cast<wxDialog*>(child); dialog && dialog->GetTitle() == wxString::FromUTF8(tips))
+        if (auto* dialog = dynamic_cast<wxDialog*>(child);
+            dialog && dialog->GetTitle() == wxString::FromUTF8(tips))
             dialog->Close();
     gui::RunEventLoop(500);
     ASSERT_FALSE(Over(tips, main));
