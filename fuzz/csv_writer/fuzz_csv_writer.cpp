@@ -13,6 +13,7 @@
 #include "csv_reader.h"
 #include "records/csv_export.h"
 #include "records/file_text_encoding.h"
+#include "records/flow_units.h"
 
 namespace {
 
@@ -68,7 +69,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Expect(r[0].size() == 2 && r[0][0] == "File Name" && same(r[0][1], path));
     Expect(r[1].size() == 2 && r[1][0] == "Title" && same(r[1][1], texts[0] + " " + texts[1]));
     Expect(r[2].size() == 2 && r[2][0] == "Information" && same(r[2][1], texts[2]));
-    Expect(r[3].size() == 3 && same(r[3][1], texts[3]) && same(r[3][2], units.flow));
+    // A measured flow that is a number is written in the chosen unit.
+    const wxString measured = RecordInFlowUnit(record, flowUnitSelection).GetFlowDescription();
+    Expect(r[3].size() == 3 && same(r[3][1], measured) && same(r[3][2], units.flow));
     Expect(r[4].size() == 3 && same(r[4][1], texts[4]) && same(r[4][2], units.pressure));
     Expect(r[5].size() == 4);
     for (int i = 0; i < samples; ++i) {
