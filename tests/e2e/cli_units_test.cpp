@@ -15,16 +15,13 @@
 #include "mini_json.h"
 #include "records/flow_units.h"
 #include "records/workspace_file.h"
+#include "shell_run.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct Outcome {
-    int status;
-    std::string out;
-    std::string err;
-};
+using Outcome = ShellOutcome;
 
 // Three minutes at 12, 48 and 30 L/min: 12, 60 and 90 litres; 3 bar.
 Storage Minutes() {
@@ -69,14 +66,7 @@ protected:
         ss << in.rdbuf();
         return ss.str();
     }
-    Outcome Run(const std::string& command) const {
-        const std::string line = "cd '" + dir.string() + "' && " + command + " >stdout.txt 2>stderr.txt";
-        const int raw = std::system(line.c_str());
-        Outcome run{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, Get("stdout.txt"), Get("stderr.txt")};
-        fs::remove(dir / "stdout.txt");
-        fs::remove(dir / "stderr.txt");
-        return run;
-    }
+    Outcome Run(const std::string& command) const { return RunShellIn(dir, command); }
     Outcome Cli(const std::string& args) const { return Run("'" PMX_CLI "' " + args); }
 
     fs::path dir;
