@@ -318,8 +318,11 @@ RecordAnalysis AnalyseSamples(const std::vector<float>& times, const std::vector
 }
 
 RecordAnalysis AnalyseRecord(const Storage& record, const AnalysisOptions& options) {
-    if (ShownInOtherFlowUnit(record, options.flowUnitSelection))
-        return AnalyseRecord(RecordInFlowUnit(record, options.flowUnitSelection), options);
+    if (ShownInOtherFlowUnit(record, options.flowUnitSelection)) {
+        RecordAnalysis converted = AnalyseRecord(RecordForOutput(record, options.flowUnitSelection), options);
+        converted.units = CsvOutputUnits(record, options.flowUnitSelection);
+        return converted;
+    }
     // While the moving average is shown, the measured values are the raw copies.
     const bool filtered = record.IsFiltered();
     RecordAnalysis result =

@@ -55,10 +55,9 @@ int CroatianCsvDecimals(const wxString& unitText) {
     return 2; // L/min, G/min, G and every pressure unit
 }
 
-std::string CroatianCsvBytes(const wxString& path, const Storage& record, int flowUnitSelection) {
-    if (ShownInOtherFlowUnit(record, flowUnitSelection))
-        return CroatianCsvBytes(path, RecordInFlowUnit(record, flowUnitSelection), flowUnitSelection);
-    const CsvUnitTexts units = CsvUnits(record, flowUnitSelection);
+namespace {
+
+std::string BytesOf(const wxString& path, const Storage& record, const CsvUnitTexts& units) {
     const std::optional<std::int64_t> clock = RecordClockStart(record);
     wxString header;
     // The free texts always quoted: a spreadsheet program that guesses the
@@ -100,6 +99,15 @@ std::string CroatianCsvBytes(const wxString& path, const Storage& record, int fl
         out += '\n';
     }
     return out;
+}
+
+} // namespace
+
+std::string CroatianCsvBytes(const wxString& path, const Storage& record, int flowUnitSelection) {
+    if (ShownInOtherFlowUnit(record, flowUnitSelection))
+        return BytesOf(path, RecordForOutput(record, flowUnitSelection),
+                       CsvOutputUnits(record, flowUnitSelection));
+    return BytesOf(path, record, CsvUnits(record, flowUnitSelection));
 }
 
 CsvWriteResult WriteCsvForm(const wxString& path, const Storage& record, const AppSettings& settings,

@@ -80,10 +80,15 @@ wxString CsvField(const wxString& text) {
     return quoted;
 }
 
-std::string CsvBytes(const wxString& path, const Storage& record, int flowUnitSelection) {
-    if (ShownInOtherFlowUnit(record, flowUnitSelection))
-        return CsvBytes(path, RecordInFlowUnit(record, flowUnitSelection), flowUnitSelection);
-    const CsvUnitTexts units = CsvUnits(record, flowUnitSelection);
+CsvUnitTexts CsvOutputUnits(const Storage& record, int flowUnitSelection) {
+    CsvUnitTexts units = CsvUnits(record, flowUnitSelection);
+    if (OutputVolumesInGallons(record, flowUnitSelection)) units.volume = "G";
+    return units;
+}
+
+namespace {
+
+std::string BytesOf(const wxString& path, const Storage& record, const CsvUnitTexts& units) {
     // Texts typed by the user (or read from a file) may hold commas, quotes
     // and line breaks: quoted, they stay one field of one row.
     wxString header;
@@ -113,6 +118,15 @@ std::string CsvBytes(const wxString& path, const Storage& record, int flowUnitSe
         out += '\n';
     }
     return out;
+}
+
+} // namespace
+
+std::string CsvBytes(const wxString& path, const Storage& record, int flowUnitSelection) {
+    if (ShownInOtherFlowUnit(record, flowUnitSelection))
+        return BytesOf(path, RecordForOutput(record, flowUnitSelection),
+                       CsvOutputUnits(record, flowUnitSelection));
+    return BytesOf(path, record, CsvUnits(record, flowUnitSelection));
 }
 
 CsvWriteResult WriteCsv(const wxString& path, const Storage& record, const AppSettings& settings,

@@ -19,6 +19,10 @@ struct CsvUnitTexts {
 // Unit texts of a record under the flow-unit selection in force.
 CsvUnitTexts CsvUnits(const Storage& record, int flowUnitSelection);
 
+// The same for the record's numbers as output gives them (RecordForOutput):
+// volumes converted into GPM are US gallons ("G").
+CsvUnitTexts CsvOutputUnits(const Storage& record, int flowUnitSelection);
+
 // The name the save dialog proposes: the date/time text with ":", "/", ".",
 // "," and "'" replaced by "_".
 wxString CsvDefaultFileName(const Storage& record);

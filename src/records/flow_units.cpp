@@ -1,6 +1,7 @@
 #include "records/flow_units.h"
 
 #include <cmath>
+#include <functional>
 
 #include "settings/app_settings.h"
 
@@ -50,13 +51,15 @@ wxString FlowValueText(double value, int flowUnit) {
                                             : wxString::Format("%.2f", value);
 }
 
-Storage RecordInFlowUnit(const Storage& record, int flowUnit) {
+namespace {
+
+// The record converted, its volumes through volume.
+Storage Converted(const Storage& record, int flowUnit, const std::function<float(float)>& volume) {
     Storage shown(record);
-    if (!ShownInOtherFlowUnit(record, flowUnit)) return shown;
     const int from = record.GetFlowUnit();
     shown.ConvertFlowUnit(
         flowUnit, [from, flowUnit](float v) { return static_cast<float>(FlowInUnit(v, from, flowUnit)); },
-        [from, flowUnit](float v) { return static_cast<float>(VolumeInUnit(v, from, flowUnit)); });
+        volume);
     // The measured text was written in the record's unit; a text that is no
     // number is kept as it is.
     double measured = 0;
@@ -64,4 +67,26 @@ Storage RecordInFlowUnit(const Storage& record, int flowUnit) {
         std::isfinite(measured))
         shown.SetFlowDescription(FlowValueText(FlowInUnit(measured, from, flowUnit), flowUnit));
     return shown;
+}
+
+} // namespace
+
+Storage RecordInFlowUnit(const Storage& record, int flowUnit) {
+    if (!ShownInOtherFlowUnit(record, flowUnit)) return record;
+    const int from = record.GetFlowUnit();
+    return Converted(record, flowUnit, [from, flowUnit](float v) {
+        return static_cast<float>(VolumeInUnit(v, from, flowUnit));
+    });
+}
+
+bool OutputVolumesInGallons(const Storage& record, int flowUnit) {
+    return flowUnit == kFlowGallonsPerMinute && ShownInOtherFlowUnit(record, flowUnit);
+}
+
+Storage RecordForOutput(const Storage& record, int flowUnit) {
+    if (!OutputVolumesInGallons(record, flowUnit)) return RecordInFlowUnit(record, flowUnit);
+    const int from = record.GetFlowUnit();
+    return Converted(record, flowUnit, [from](float v) {
+        return static_cast<float>(VolumeInUnit(v, from, kFlowLitresPerMinute) / kLitresPerUsGallon);
+    });
 }

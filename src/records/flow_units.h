@@ -26,3 +26,11 @@ wxString FlowValueText(double value, int flowUnit);
 // copies too), the flow target and the measured flow text converted, and
 // flowUnit set. An unchanged copy when ShownInOtherFlowUnit is false.
 Storage RecordInFlowUnit(const Storage& record, int flowUnit);
+
+// Statistics, CSV and the report give a record converted into GPM with its
+// volumes in US gallons; a record kept in its own unit keeps its litres.
+bool OutputVolumesInGallons(const Storage& record, int flowUnit);
+
+// RecordInFlowUnit, with the volumes (the unfiltered copies too) in US
+// gallons where OutputVolumesInGallons.
+Storage RecordForOutput(const Storage& record, int flowUnit);

@@ -97,8 +97,9 @@ TEST_F(CliUnits, NumbersFollowTheFlowUnitTheyAreLabelledIn) {
         {1, "L/s", "L", 0.8, 90, "Vrijeme (s),Protok (L/s),Volumen (L),Tlak (Bar)", "120.00,0.80,60.00,3.00"},
         {2, "M³/h", "M³", 2.88, 0.09, "Vrijeme (s),Protok (M³/h),Volumen (M³),Tlak (Bar)",
          "120.00,2.88,0.06,3.00"},
-        {3, "G/min", "L", 48 * 0.264172, 90, "Vrijeme (s),Protok (G/min),Volumen (L),Tlak (Bar)",
-         "120.00,12.68,60.00,3.00"},
+        // Converted into GPM, volumes are US gallons.
+        {3, "G/min", "G", 48 * 0.264172, 90 / kLitresPerUsGallon,
+         "Vrijeme (s),Protok (G/min),Volumen (G),Tlak (Bar)", "120.00,12.68,15.85,3.00"},
     };
     for (const char* ws : {"lmin.vqd", "m3h.vqd"}) {
         for (const Case& c : cases) {
@@ -217,9 +218,9 @@ TEST_F(CliUnits, BothCsvFormsReadInASpreadsheet) {
         int flowDecimals, volumeDecimals;
     };
     for (const Case& c : {Case{0, "Protok (L/min)", 2, 1}, Case{1, "Protok (L/s)", 3, 1},
-                          Case{2, "Protok (M³/h)", 3, 4}, Case{3, "Protok (G/min)", 2, 1}}) {
+                          Case{2, "Protok (M³/h)", 3, 4}, Case{3, "Protok (G/min)", 2, 2}}) {
         const std::string unit = std::to_string(c.unit);
-        const Storage record = RecordInFlowUnit(Logged("5/06/2011 9:07:03"), c.unit);
+        const Storage record = RecordForOutput(Logged("5/06/2011 9:07:03"), c.unit);
         ASSERT_EQ(Cli("export-csv ws.vqd 1 d.csv --flow-unit " + unit).status, 0);
         const Outcome hr = Cli("export-csv ws.vqd 1 h.csv --format hr --flow-unit " + unit);
         ASSERT_EQ(hr.status, 0) << hr.err;

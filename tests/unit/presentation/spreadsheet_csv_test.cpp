@@ -28,7 +28,8 @@ TEST(CroatianCsv, SemicolonsDecimalCommasAndTheClock) {
               "2011-06-06 09:07:03;86400,00;0,60;10000,3;-0,00\n");
 }
 
-// Decimals that suit the unit: a 10-litre step is 0,0100 m³, not 0,01.
+// Decimals that suit the unit: a 10-litre step is 0,0100 m³, not 0,01;
+// converted into GPM it is 2,64 US gallons.
 TEST(CroatianCsv, DecimalsFollowTheUnit) {
     struct Case {
         int unit;
@@ -36,7 +37,7 @@ TEST(CroatianCsv, DecimalsFollowTheUnit) {
     };
     for (const Case c : {Case{kFlowLitresPerSecond, "1,00;10,000;10,0;2,12"},
                          Case{kFlowCubicMetresPerHour, "1,00;36,000;0,0100;2,12"},
-                         Case{kFlowGallonsPerMinute, "1,00;158,50;10,0;2,12"}}) {
+                         Case{kFlowGallonsPerMinute, "1,00;158,50;2,64;2,12"}}) {
         const std::string bytes = CroatianCsvBytes("x.csv", Record(""), c.unit);
         EXPECT_NE(bytes.find(std::string("\n") + c.line + "\n"), std::string::npos) << c.unit << bytes;
         EXPECT_NE(bytes.find("\nVrijeme (s);"), std::string::npos) << "no clock, no date column";
