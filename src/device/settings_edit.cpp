@@ -210,6 +210,17 @@ MeterSettingsRead ReadMeterSettings(PelkUSB& usb, AppSettings& settings, bool re
     return read;
 }
 
+std::optional<int> ReadMeterSerialNumber(PelkUSB& usb) {
+    const PelkUSB::TransferBuffer* version = usb.ReadFirmwareVersion();
+    if (!version) return std::nullopt;
+    const std::uint16_t firmware = DecodeFirmwareVersion(*version).value_or(0);
+    std::vector<std::uint8_t> raw(SettingsBlockLength(firmware));
+    if (!usb.ReadMemory(0, raw.size(), raw.data())) return std::nullopt;
+    const std::optional<SettingsBlock> block = DecodeSettingsBlock(raw);
+    if (!block) return std::nullopt;
+    return block->serialNumber;
+}
+
 SettingsEdit EditFromBlock(const SettingsBlock& block, const ClockBytes& clock) {
     SettingsEdit edit;
     edit.meterBlock = block;

@@ -144,6 +144,10 @@ struct MeterSettingsRead {
 // Firmware word and settings block (both applied to `settings`); with
 // readClock also the clock registers, followed by ConfigureClock(0, 0xAB).
 MeterSettingsRead ReadMeterSettings(PelkUSB& usb, AppSettings& settings, bool readClock);
+// The meter's serial number from its settings block (0: firmware that keeps
+// none), leaving the program's settings as they are; none when the meter
+// could not be read.
+std::optional<int> ReadMeterSerialNumber(PelkUSB& usb);
 // The edit a freshly read block starts from; the change flags are clear.
 SettingsEdit EditFromBlock(const SettingsBlock& block, const ClockBytes& clock);
 

@@ -36,10 +36,11 @@ wxString RecentFileGoneText(const wxString& path) {
     return wxString::Format(L"Datoteka %s više ne postoji i uklonjena je s popisa nedavnih datoteka.", path);
 }
 
-wxString MeterAttachedText(int serialNumber) {
-    return wxString::Format(L"Mjerač spojen, serijski broj %d", serialNumber);
+wxString MeterStatusText(bool answers, std::optional<int> serialNumber) {
+    if (!answers) return L"Mjerač nije spojen";
+    if (!serialNumber || *serialNumber <= 0) return L"Mjerač spojen";
+    return wxString::Format(L"Mjerač spojen, serijski broj %d", *serialNumber);
 }
-const wxString kNoMeterText = L"Mjerač nije spojen";
 
 const wxString kCloseQuestionCaption = L"Prije zatvaranja";
 const wxString kCloseQuestionText = L"Želite li spremiti podatke prilikom zatvaranja?";

@@ -1,4 +1,6 @@
 #pragma once
+#include <optional>
+
 #include <wx/string.h>
 
 // The window's questions about unsaved work, the meter's memory and left-over
@@ -20,9 +22,9 @@ extern const wxString kAboutCaption;
 extern const wxString kHelpCaption;
 // A recent file that is gone (path inserted).
 wxString RecentFileGoneText(const wxString& path);
-// The status bar once a meter was found (serial inserted), and without one.
-wxString MeterAttachedText(int serialNumber);
-extern const wxString kNoMeterText;
+// The status bar's meter field: whether a meter answers, with its serial
+// number once read (none, or 0 for firmware that keeps none: without).
+wxString MeterStatusText(bool answers, std::optional<int> serialNumber);
 
 // Closing with unsaved records.
 extern const wxString kCloseQuestionCaption;

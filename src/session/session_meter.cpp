@@ -217,6 +217,19 @@ WorkSession::StatusRead WorkSession::ReadStatus() {
         return read;
     }
     if (const PelkUSB::TransferBuffer* reply = usb.ReadStatus()) read.reply = DecodeStatusReply(*reply);
+    if (!read.reply) {
+        statusMeterKey.clear();
+        statusMeterSerial.reset();
+        return read;
+    }
+    // A meter plugged in again, or another one, comes back under a new key.
+    const std::string key = PelkUSB::LocateMeter();
+    if (key != statusMeterKey) {
+        statusMeterKey = key;
+        statusMeterSerial.reset();
+    }
+    if (!statusMeterSerial && !Recording()) statusMeterSerial = ReadMeterSerialNumber(usb);
+    read.serialNumber = statusMeterSerial;
     return read;
 }
 

@@ -134,6 +134,10 @@ public:
     struct StatusRead {
         std::optional<StatusReply> reply;
         bool meterBusy = false;
+        // The answering meter's serial number (0: its firmware keeps none),
+        // read from its settings block once when it is first seen; none
+        // while it could not be read or a recording runs.
+        std::optional<int> serialNumber;
     };
     StatusRead ReadStatus();
 
@@ -205,6 +209,10 @@ private:
     // The meter's lock, held through one workflow, or from a live start to
     // its stop.
     std::unique_ptr<MeterLock> meterLock;
+    // The meter the status last found and its serial number, so that the
+    // settings block is read once per meter, not at every status tick.
+    std::string statusMeterKey;
+    std::optional<int> statusMeterSerial;
     // The last download of this run that went into a saved workspace (its
     // records moved out): the erase button does not warn about those events.
     std::optional<MeterDownload> savedDownload;

@@ -10,6 +10,7 @@
 #include "settings/app_settings.h"
 #include "window/main_frame.h"
 #include "window/window_questions.h"
+#include "presentation/desktop_texts.h"
 #include "presentation/display_units.h"
 #include "records/flow_units.h"
 #include "presentation/live_texts.h"
@@ -17,6 +18,11 @@
 #include "window/widgets/lcd_display.h"
 #include "window/widgets/level_gauge.h"
 #include "presentation/status_readouts.h"
+
+namespace {
+// The status bar's field that names the meter.
+constexpr int kMeterStatusField = 2;
+} // namespace
 
 void MainFrame::OnStatusTimer(wxTimerEvent&) {
     const WorkSession::StatusRead read = session.ReadStatus();
@@ -26,6 +32,7 @@ void MainFrame::OnStatusTimer(wxTimerEvent&) {
         return;
     }
     const std::optional<StatusReply>& status = read.reply;
+    SetStatusText(MeterStatusText(status.has_value(), read.serialNumber), kMeterStatusField);
     if (!status) {
         // No meter: blank read-outs, no message, again at the next tick.
         memoryText->SetLabel(kNoStatusMemoryText);

@@ -31,7 +31,10 @@ MainFrame::MainFrame(const wxString& title, const wxPoint& pos, const wxSize& si
     BuildControls();
     SetInitialState();
 
-    CreateStatusBar(2, wxSTB_DEFAULT_STYLE, 0, "status_line");
+    // Menu help in field 0, the pointer's read-out in 1, the meter in 2.
+    CreateStatusBar(3, wxSTB_DEFAULT_STYLE, 0, "status_line");
+    const int statusWidths[] = {-1, -1, FromDIP(260)};
+    SetStatusWidths(3, statusWidths);
     SetStatusText(L"Dobrodošli u software PMX-4.8 Flow Monitoring", 0);
     OpenAtComfortableSize();
 

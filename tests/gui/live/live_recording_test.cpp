@@ -301,6 +301,7 @@ TEST_F(LiveWindowTest, StatusReadouts) {
     frame->batteryGauge->SetValue(300);
     frame->memoryGauge->SetValue(300);
     StatusTick(); // no meter: blank and silent
+    EXPECT_EQ(frame->GetStatusBar()->GetStatusText(2), wxString(L"Mjerač nije spojen"));
     EXPECT_EQ(frame->memoryText->GetLabel(), " ");
     EXPECT_EQ(frame->batteryGauge->GetValue(), 0);
     EXPECT_EQ(frame->memoryGauge->GetValue(), 0);
@@ -311,9 +312,14 @@ TEST_F(LiveWindowTest, StatusReadouts) {
         std::uint16_t battery;
         wxColour bar;
     } cases[] = {{117, wxColour(0, 255, 0)}, {116, wxColour(240, 160, 0)}, {58, wxColour(255, 0, 0)}};
+    std::uint16_t serial = 4100;
     for (const auto& c : cases) {
+        // Unplugged, seen gone, then another meter plugged in.
         standin::Bus::Get().Reset();
-        AttachMeter(MeterSettings{}, c.battery);
+        StatusTick();
+        MeterSettings settings;
+        settings.serialNumber = ++serial;
+        AttachMeter(settings, c.battery);
         PelkUSB probe;
         const StatusReply status = *DecodeStatusReply(*probe.ReadStatus());
         // The window still remembers the meter of the previous case: its
@@ -326,7 +332,29 @@ TEST_F(LiveWindowTest, StatusReadouts) {
         EXPECT_EQ(frame->memoryGauge->GetValue(), MemoryGaugeValue(status.freeMemory)) << c.battery;
         EXPECT_EQ(frame->memoryText->GetLabel(), MemoryText(status.freeMemory, status.sampleRateCode));
         EXPECT_NE(frame->memoryText->GetLabel().find("memorije zapisivanja"), wxString::npos);
+        // Each meter named by its own serial number.
+        EXPECT_EQ(frame->GetStatusBar()->GetStatusText(2),
+                  wxString::Format(L"Mjerač spojen, serijski broj %d", serial));
     }
+    // The settings block is read once per meter, not at every tick.
+    standin::Bus::Get().ClearEvents();
+    StatusTick();
+    StatusTick();
+    const std::string trace = standin::Bus::Get().Trace();
+    EXPECT_NE(trace.find("ctrl c0 "), std::string::npos) << "the status is read";
+    EXPECT_EQ(trace.find("ctrl c0 23 "), std::string::npos) << trace;
+    // A meter whose firmware keeps no serial number.
+    standin::Bus::Get().Reset();
+    StatusTick();
+    MeterSettings old;
+    old.serialNumber = 0;
+    AttachMeter(old);
+    StatusTick();
+    StatusTick();
+    EXPECT_EQ(frame->GetStatusBar()->GetStatusText(2), wxString(L"Mjerač spojen"));
+    standin::Bus::Get().Reset();
+    StatusTick();
+    EXPECT_EQ(frame->GetStatusBar()->GetStatusText(2), wxString(L"Mjerač nije spojen"));
 }
 
 // What a killed program leaves: a journal nobody holds.

@@ -43,7 +43,8 @@ TEST_F(StartUpTest, FirstRunShowsTipsAndWritesTheDefaultsAtExit) {
     EXPECT_EQ(frame->GetTitle(), wxString(L"Bez naslova – PMX Flow Monitoring"));
     EXPECT_EQ(frame->GetStatusBar()->GetStatusText(0),
               wxString(L"Dobrodošli u software PMX-4.8 Flow Monitoring"));
-    EXPECT_EQ(frame->GetStatusBar()->GetFieldsCount(), 2);
+    // Menu help, the pointer's read-out, the meter.
+    EXPECT_EQ(frame->GetStatusBar()->GetFieldsCount(), 3);
     // The minimum is the layout's, not the 440 x 440 it was created with;
     // it opens at least that large (where every text fits, the layout test
     // checks).
