@@ -24,6 +24,10 @@
 #include "window/dialogs/statistics_dialog.h"
 #include "window/dialogs/tips_dialog.h"
 #include "window/widgets/pelk_button.h"
+#include "sim/meter/meter_clock.h"
+#include "sim/meter/meter_memory.h"
+#include "sim/meter/simulated_meter.h"
+#include "sim/usb_standin/standin_bus.h"
 
 namespace {
 
@@ -194,13 +198,22 @@ TEST_F(LayoutTest, DISABLED_Screenshot) {
     Start("1\n98\n0\n0\n0\n0\n0\n");
     frame->OpenWorkspace(PMX_SOURCE_DIR "/docs/example_workspace.vqd");
     ASSERT_FALSE(frame->session.records.empty());
-    frame->SetTitle("example_workspace.vqd");
     SelectRow(0);
+    // A meter on the (stand-in) bus, as the status bar and gauges show it.
+    standin::Bus::Get().Reset();
+    ManualClock clock;
+    SimulatedMeter meter(clock, ErasedMemory(MeterSettings{}, 0x0403), SimulatedMeter::Options{});
+    standin::Bus::Get().AttachMeter(1, meter);
+    wxTimerEvent tick(frame->statusTimer);
+    frame->OnStatusTimer(tick);
+    // Xvfb's pointer rests on the chart: moved off, no tooltip over the picture.
+    ASSERT_EQ(std::system("xdotool mousemove 0 1023"), 0);
     frame->Raise();
     gui::RunEventLoop(2000); // GTK paints the window before it is grabbed
     const std::string grab =
         "import -window $(xwininfo -root -tree | awk '/example_workspace/ {print $1; exit}') ";
     ASSERT_EQ(std::system((grab + out).c_str()), 0);
+    standin::Bus::Get().Reset();
 }
 
 } // namespace
