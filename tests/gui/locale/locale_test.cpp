@@ -7,6 +7,7 @@
 #include <map>
 #include <set>
 
+#include <wx/colordlg.h>
 #include <wx/datectrl.h>
 
 #include "main_window_fixture.h"
@@ -78,6 +79,16 @@ std::set<std::string> FileChooserLabels() {
     return labels;
 }
 
+std::set<std::string> ColourChooserLabels() {
+    wxColourData data;
+    data.SetColour(*wxBLUE);
+    wxColourDialog dialog(nullptr, &data);
+    gui::PumpEvents();
+    std::set<std::string> labels;
+    CollectLabels(dialog.GetHandle(), &labels);
+    return labels;
+}
+
 class LocaleTest : public MainWindowTest {
 protected:
     void SetUp() override { ASSERT_TRUE(desktop.made) << "localedef could not make hr_HR.UTF-8"; }
@@ -93,11 +104,16 @@ TEST_F(LocaleTest, GtkDialogsAndDatesFollowACroatianDesktop) {
     ASSERT_TRUE(Gtk().Ready());
     const std::set<std::string> english = FileChooserLabels();
     ASSERT_TRUE(english.count("Other Locations")) << "the C locale's file chooser";
+    ASSERT_TRUE(ColourChooserLabels().count("Hue:")) << "the C locale's colour dialog";
 
     ASSERT_TRUE(desktop.Enter());
     const std::set<std::string> croatian = FileChooserLabels();
     EXPECT_FALSE(croatian.count("Other Locations"));
     EXPECT_TRUE(croatian.count("Ostale lokacije"));
+    const std::set<std::string> colours = ColourChooserLabels();
+    EXPECT_FALSE(colours.count("Hue:"));
+    EXPECT_TRUE(colours.count("Nijansa:"));
+    EXPECT_TRUE(colours.count("Odaberi"));
 
     wxFrame window(nullptr, wxID_ANY, "datum");
     wxDatePickerCtrl date(&window, wxID_ANY, wxDateTime(5, wxDateTime::Mar, 2010), wxDefaultPosition,
