@@ -15,6 +15,10 @@ std::string ForeignDatabase(const std::string& path) {
            " je baza drugog programa, a ne arhiva pmxflow; ništa u njoj nije promijenjeno.";
 }
 
+std::string Damaged(const std::string& path) {
+    return "Arhiva " + path + " je oštećena i ne može se koristiti; ništa u njoj nije promijenjeno.";
+}
+
 std::string NewerSchema(const std::string& path, int found, int known) {
     return "Arhivu " + path + " zapisao je noviji pmxflow (inačica arhive " + std::to_string(found) +
            ", ovaj program zna do " + std::to_string(known) + "); molimo otvorite je novijim programom.";
@@ -36,6 +40,13 @@ std::string NoSamples(const std::string& title) {
 
 std::string NoSiteForDownload() {
     return "Preuzimanje nije dodano u arhivu: mjesto nije zadano, a brojilo još nije vezano uz mjesto.";
+}
+
+std::string DownloadArchived(const std::string& site, int added, int alreadyThere) {
+    std::string text =
+        "Preuzimanje je u arhivi, mjesto \"" + site + "\": novih zapisa " + std::to_string(added);
+    if (alreadyThere) text += ", već arhiviranih " + std::to_string(alreadyThere);
+    return text + ".";
 }
 
 } // namespace archive_texts

@@ -6,6 +6,7 @@ namespace archive_texts {
 std::string EmptyFile(const std::string& path);
 std::string NotSqlite(const std::string& path);
 std::string ForeignDatabase(const std::string& path);
+std::string Damaged(const std::string& path);
 std::string NewerSchema(const std::string& path, int found, int known);
 std::string Missing(const std::string& path);
 std::string CannotOpen(const std::string& path, const std::string& why);
@@ -13,4 +14,5 @@ std::string Failed(const std::string& what);
 std::string NoSite(const std::string& site);
 std::string NoSamples(const std::string& title);
 std::string NoSiteForDownload();
+std::string DownloadArchived(const std::string& site, int added, int alreadyThere);
 } // namespace archive_texts

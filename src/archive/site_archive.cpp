@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <ctime>
+#include <filesystem>
 #include <map>
 
 #include "analysis/record_clock.h"
@@ -308,7 +309,14 @@ DownloadArchiving ArchiveSavedDownload(const std::string& archivePath, const std
                                        const std::string& site, const std::string& source) {
     DownloadArchiving result;
     std::string problem;
-    const std::unique_ptr<ArchiveStore> store = OpenSqliteArchive(archivePath, true, problem);
+    // Without a site no archive is made: a missing one knows no serial.
+    const std::unique_ptr<ArchiveStore> store = OpenSqliteArchive(archivePath, !site.empty(), problem);
+    if (!store && site.empty() &&
+        !std::filesystem::exists(
+            std::filesystem::path(std::u8string(archivePath.begin(), archivePath.end())))) {
+        result.message = archive_texts::NoSiteForDownload();
+        return result;
+    }
     if (!store) {
         result.message = problem;
         return result;

@@ -617,6 +617,17 @@ std::unique_ptr<ArchiveStore> OpenSqliteArchive(const std::string& path, bool cr
         sqlite3_close_v2(db);
         return nullptr;
     }
+    // Our tables must be there and readable: a damaged file is refused
+    // before anything is written to it.
+    if (ok && version > 0) {
+        Statement tables(db, "SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name IN "
+                             "('sites', 'records', 'nights')");
+        if (!tables.ok() || tables.Step() != SQLITE_ROW || tables.Int(0) != 3) {
+            problem = archive_texts::Damaged(path);
+            sqlite3_close_v2(db);
+            return nullptr;
+        }
+    }
     if (!ok || (version < kSchemaVersion && !Migrate(db, version, why))) {
         problem = archive_texts::CannotOpen(path, ok ? why : std::string(sqlite3_errmsg(db)));
         sqlite3_close_v2(db);
