@@ -132,8 +132,8 @@ TEST_F(Archive, TheTrendTakesEachNightOnceAndFollowsTheSiteOptions) {
     auto store = Open();
     ASSERT_TRUE(store) << problem;
     // Two records overlapping on 8 March: the second covers it fully.
-    Storage a = NightRecord("6/03/2026 0:00:00", 3, 4);          // nights 6, 7, 8
-    Storage b = NightRecord("8/03/2026 0:00:00", 2, 6, 1111);    // nights 8, 9
+    Storage a = NightRecord("6/03/2026 0:00:00", 3, 4);       // nights 6, 7, 8
+    Storage b = NightRecord("8/03/2026 0:00:00", 2, 6, 1111); // nights 8, 9
     ASSERT_EQ(AddToArchive(*store, a, "Zona", "a").status, ArchiveAddResult::Status::Added);
     ASSERT_EQ(AddToArchive(*store, b, "Zona", "b").status, ArchiveAddResult::Status::Added);
     std::vector<TrendNight> trend;
@@ -190,7 +190,8 @@ TEST_F(Archive, TheSiteOfASerialIsTheLastOneUsedAndSerialZeroHasNone) {
     EXPECT_FALSE(none.message.empty());
     EXPECT_FALSE(fs::exists(path));
 
-    DownloadArchiving first = ArchiveSavedDownload(path, {NightRecord("6/03/2026 0:00:00", 1, 4)}, "Zona", "d");
+    DownloadArchiving first =
+        ArchiveSavedDownload(path, {NightRecord("6/03/2026 0:00:00", 1, 4)}, "Zona", "d");
     ASSERT_TRUE(first.archived) << first.message;
     EXPECT_EQ(first.added, 1);
     // The next download of that meter goes to the same site by itself.
@@ -223,9 +224,9 @@ TEST_F(Archive, RefusesWhatIsNotOursAndNeverWritesIt) {
     struct Case {
         const char* name;
         const char* says;
-    } cases[] = {{"newer.sqlite", "noviji"},          {"foreign.sqlite", "drugog programa"},
-                 {"empty.sqlite", "prazna"},          {"text.sqlite", "nije arhiva"},
-                 {"short.sqlite", "nije arhiva"},     {"damaged.sqlite", "oštećena"}};
+    } cases[] = {{"newer.sqlite", "noviji"},      {"foreign.sqlite", "drugog programa"},
+                 {"empty.sqlite", "prazna"},      {"text.sqlite", "nije arhiva"},
+                 {"short.sqlite", "nije arhiva"}, {"damaged.sqlite", "oštećena"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string before = Bytes(dir / c.name);

@@ -9,7 +9,8 @@
 
 namespace {
 
-ArchivedNight Night(std::int64_t day, double mnf, std::int64_t record = 1, double coverage = 1, bool defined = true) {
+ArchivedNight Night(std::int64_t day, double mnf, std::int64_t record = 1, double coverage = 1,
+                    bool defined = true) {
     ArchivedNight n;
     n.recordId = record;
     n.day = day;
@@ -82,10 +83,10 @@ TEST(Trend, TenPercentRuleWhenTheNightsAreAlike) {
 
 TEST(Trend, ANightCoveredByTwoRecordsCountsOnceFromTheBetterCover) {
     std::vector<ArchivedNight> nights = {
-        Night(5, 8, 2, 0.95), Night(5, 7, 1, 0.60),                // record 2 covers it better
-        Night(6, 9, 1, 1.0),  Night(6, 6, 3, 1.0),                 // a tie: the older record
-        Night(7, 0, 1, 0.8, false), Night(7, 4, 3, 0.8),           // a tie: the defined night
-        Night(8, 0, 1, 0.0, false),                                // a gap: no night at all
+        Night(5, 8, 2, 0.95),       Night(5, 7, 1, 0.60), // record 2 covers it better
+        Night(6, 9, 1, 1.0),        Night(6, 6, 3, 1.0),  // a tie: the older record
+        Night(7, 0, 1, 0.8, false), Night(7, 4, 3, 0.8),  // a tie: the defined night
+        Night(8, 0, 1, 0.0, false),                       // a gap: no night at all
     };
     const std::vector<TrendNight> trend = ComputeTrend(nights);
     ASSERT_EQ(trend.size(), 3u);
