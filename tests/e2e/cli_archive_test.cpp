@@ -68,7 +68,8 @@ protected:
 
 TEST_F(CliArchive, CommandsGiveTheDocumentedForms) {
     // Twenty nights at 4 L/min, the 18th at 9: flagged against its 14 before.
-    Write("ws.vqd", {Nights("1/03/2026 0:00:00", 20, 60, [](int d) { return d == 17 ? 9.0 : 4.0 + (d % 3) * 0.1; })});
+    Write("ws.vqd",
+          {Nights("1/03/2026 0:00:00", 20, 60, [](int d) { return d == 17 ? 9.0 : 4.0 + (d % 3) * 0.1; })});
     ShellOutcome r = Cli("archive add ws.vqd --site 'Zona A' --archive a.sqlite");
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "added\t1\tZona čvor\n");
@@ -120,9 +121,11 @@ TEST_F(CliArchive, CommandsGiveTheDocumentedForms) {
     EXPECT_FALSE(j["nights"][14]["median"].IsNull());
 
     // A stated unit and a range; CSV and text.
-    r = Cli("archive trend 'Zona A' --from 2026-03-18 --to 2026-03-19 --flow-unit 2 --format csv --archive a.sqlite");
+    r = Cli("archive trend 'Zona A' --from 2026-03-18 --to 2026-03-19 --flow-unit 2 --format csv --archive "
+            "a.sqlite");
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out.substr(0, r.out.find('\n')), "date,mnf (m3/h),net (m3/h),daily_leakage,median (m3/h),flagged,record");
+    EXPECT_EQ(r.out.substr(0, r.out.find('\n')),
+              "date,mnf (m3/h),net (m3/h),daily_leakage,median (m3/h),flagged,record");
     EXPECT_NE(r.out.find("\n2026-03-18,0.54,0.54,,"), std::string::npos) << r.out;
     EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 3);
     r = Cli("archive check --archive a.sqlite");
@@ -130,7 +133,8 @@ TEST_F(CliArchive, CommandsGiveTheDocumentedForms) {
     EXPECT_EQ(r.out, "ok\n");
 
     // The default file is in the user's data folder.
-    r = RunShellIn(dir, "XDG_DATA_HOME='" + dir.string() + "/data' '" PMX_CLI "' archive add ws.vqd --site Z");
+    r = RunShellIn(dir,
+                   "XDG_DATA_HOME='" + dir.string() + "/data' '" PMX_CLI "' archive add ws.vqd --site Z");
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_TRUE(fs::exists(dir / "data/pmxflow/archive.sqlite"));
 
@@ -152,18 +156,22 @@ TEST_F(CliArchive, TheTrendIsStatsNightByNightUnderTheSiteOptions) {
     std::uniform_real_distribution<double> mnf(2, 8);
     std::vector<double> values(10);
     for (double& v : values) v = mnf(random);
-    Write("ws.vqd", {Nights("1/03/2026 12:00:00", 9, 60, [&](int d) { return values[d]; }, 9, 12)});
-    ASSERT_EQ(Cli("archive site Z --night 01:30-04:00 --average 45 --night-use 0.5 --connections 240 --archive "
-                  "a.sqlite")
-                  .status,
-              0);
+    Write("ws.vqd", {Nights(
+                        "1/03/2026 12:00:00", 9, 60, [&](int d) { return values[d]; }, 9, 12)});
+    ASSERT_EQ(
+        Cli("archive site Z --night 01:30-04:00 --average 45 --night-use 0.5 --connections 240 --archive "
+            "a.sqlite")
+            .status,
+        0);
     ShellOutcome r = Cli("archive add ws.vqd --site Z --archive a.sqlite");
     ASSERT_EQ(r.status, 0) << r.err;
     const ShellOutcome trend = Cli("archive trend Z --format json --archive a.sqlite");
-    const ShellOutcome stats = Cli("stats ws.vqd 1 --format json --night 01:30-04:00 --average 45 --night-use 0.5");
+    const ShellOutcome stats =
+        Cli("stats ws.vqd 1 --format json --night 01:30-04:00 --average 45 --night-use 0.5");
     ASSERT_EQ(trend.status, 0) << trend.err;
     ASSERT_EQ(stats.status, 0) << stats.err;
-    const mini_json::Value t = mini_json::Parse(trend.out)["nights"], s = mini_json::Parse(stats.out)["nights"];
+    const mini_json::Value t = mini_json::Parse(trend.out)["nights"],
+                           s = mini_json::Parse(stats.out)["nights"];
     std::size_t compared = 0;
     for (std::size_t i = 0, k = 0; i < s.Size(); ++i) {
         if (s[i]["coverage"].Number() == 0) continue;
@@ -186,7 +194,8 @@ TEST_F(CliArchive, TheTrendIsStatsNightByNightUnderTheSiteOptions) {
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.out.find("night 02:45-03:15\n"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("connections 240\n"), std::string::npos) << r.out;
-    const mini_json::Value after = mini_json::Parse(Cli("archive trend Z --format json --archive a.sqlite").out);
+    const mini_json::Value after =
+        mini_json::Parse(Cli("archive trend Z --format json --archive a.sqlite").out);
     EXPECT_NEAR(after["nights"][1]["mnf"].Number(), values[2], 1e-5);
     EXPECT_NEAR(after["nights"][1]["net"].Number(), values[2] - 0.5, 1e-5);
 }
@@ -214,7 +223,8 @@ TEST_F(CliArchive, KilledWhileAddingLeavesTheArchiveAsBeforeOrComplete) {
     fs::copy_file(dir / "base.sqlite", dir / "timing.sqlite");
     const auto t0 = std::chrono::steady_clock::now();
     ASSERT_EQ(Cli("archive add big.vqd --site Z --archive timing.sqlite").status, 0);
-    const auto whole = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0);
+    const auto whole =
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0);
     std::mt19937 random(20261216);
     std::uniform_int_distribution<long> at(0, whole.count());
     int complete = 0, before = 0;
@@ -255,8 +265,10 @@ TEST_F(CliArchive, KilledWhileAddingLeavesTheArchiveAsBeforeOrComplete) {
 }
 
 TEST_F(CliArchive, TwoProgramsAddingAtOnceBothLand) {
-    Write("a.vqd", {Nights("1/03/2026 0:00:00", 2, 1, [](int) { return 4.0; }, 1)});
-    Write("b.vqd", {Nights("5/03/2026 0:00:00", 2, 1, [](int) { return 6.0; }, 2)});
+    Write("a.vqd", {Nights(
+                       "1/03/2026 0:00:00", 2, 1, [](int) { return 4.0; }, 1)});
+    Write("b.vqd", {Nights(
+                       "5/03/2026 0:00:00", 2, 1, [](int) { return 6.0; }, 2)});
     ASSERT_EQ(Cli("archive site Z --archive x.sqlite --note prvi").status, 0);
     for (int round = 0; round < 3; ++round) {
         SCOPED_TRACE(round);
@@ -272,9 +284,11 @@ TEST_F(CliArchive, TwoProgramsAddingAtOnceBothLand) {
         EXPECT_EQ(WEXITSTATUS(sa), 0);
         EXPECT_EQ(WEXITSTATUS(sb), 0);
         const std::string used = round > 0 ? file : "new.sqlite";
-        const mini_json::Value sites = mini_json::Parse(Cli("archive sites --format json --archive " + used).out);
+        const mini_json::Value sites =
+            mini_json::Parse(Cli("archive sites --format json --archive " + used).out);
         std::size_t records = 0;
-        for (const mini_json::Value& s : sites.items) records += static_cast<std::size_t>(s["records"].Number());
+        for (const mini_json::Value& s : sites.items)
+            records += static_cast<std::size_t>(s["records"].Number());
         EXPECT_EQ(records, 2u);
         EXPECT_EQ(Cli("archive check --archive " + used).out, "ok\n");
     }
