@@ -39,16 +39,21 @@ double Median(std::vector<double> v) {
 } // namespace
 
 std::string RecordContentHash(const Storage& record) {
-    Sha256 hash;
-    auto add = [&hash](std::int64_t v) {
-        std::uint8_t bytes[8];
-        for (int i = 0; i < 8; ++i)
-            bytes[i] = static_cast<std::uint8_t>(static_cast<std::uint64_t>(v) >> (8 * i));
-        hash.Add(bytes, 8);
+    // The canonical numbers go in as variable-length integers (seven bits a
+    // byte, sign folded in): the same form, a third of the bytes to hash.
+    std::vector<std::uint8_t> bytes;
+    auto add = [&bytes](std::int64_t v) {
+        std::uint64_t u = (static_cast<std::uint64_t>(v) << 1) ^ static_cast<std::uint64_t>(v >> 63);
+        while (u >= 0x80) {
+            bytes.push_back(static_cast<std::uint8_t>(u | 0x80));
+            u >>= 7;
+        }
+        bytes.push_back(static_cast<std::uint8_t>(u));
     };
+    Sha256 hash;
     const std::string date = record.GetDateTimeText().utf8_string();
     add(static_cast<std::int64_t>(date.size()));
-    hash.Add(date.data(), date.size());
+    bytes.insert(bytes.end(), date.begin(), date.end());
     add(record.GetSampleIntervalMs());
     const std::vector<float>& times = record.GetTimes();
     const std::vector<float>& flows = Unfiltered(record, record.GetRawFlows(), record.GetFlows());
@@ -60,13 +65,19 @@ std::string RecordContentHash(const Storage& record) {
     // meter's L/min: at two decimals of L/min every unit gives the same
     // number (the meter measures whole L/min). Volumes are the flows summed
     // and rounded differently per unit, so they are left out.
+    bytes.reserve(1 << 16);
     for (std::size_t i = 0; i < times.size(); ++i) {
         const double shown = static_cast<double>(Millionths(flows[i])) / 1e6;
         const double litres = convert ? FlowInUnit(shown, unit, 0) : shown;
         add(Millionths(times[i]));
         add(std::llround(litres * 100));
         add(Millionths(pressures[i]));
+        if (bytes.size() >= (1 << 16) - 64) {
+            hash.Add(bytes.data(), bytes.size());
+            bytes.clear();
+        }
     }
+    hash.Add(bytes.data(), bytes.size());
     return hash.HexDigest();
 }
 

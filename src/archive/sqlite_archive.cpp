@@ -537,7 +537,9 @@ bool CreateArchive(const std::string& path, std::string& why) {
     sqlite3* db = OpenFile(temp, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, why);
     if (!db) return false;
     const std::string id = "PRAGMA application_id = " + std::to_string(kApplicationId);
-    bool ok = sqlite3_exec(db, id.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK &&
+    // Large pages: a record's samples are megabytes.
+    bool ok = sqlite3_exec(db, "PRAGMA page_size = 65536", nullptr, nullptr, nullptr) == SQLITE_OK &&
+              sqlite3_exec(db, id.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK &&
               sqlite3_exec(db, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr) == SQLITE_OK &&
               Migrate(db, 0, why);
     if (!ok && why.empty()) why = sqlite3_errmsg(db);
