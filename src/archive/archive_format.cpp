@@ -45,6 +45,13 @@ std::string TextField(std::string text) {
 }
 
 std::string Number(double v) { return AnalysisNumber(v); }
+// Flows in the text form: three decimals, as the statistics text gives them.
+std::string Flow(double v) {
+    char text[48];
+    std::snprintf(text, sizeof text, "%.3f", v);
+    return text;
+}
+std::string Flow(const std::optional<double>& v) { return v ? Flow(*v) : "-"; }
 std::string JsonNumber(double v) {
     const std::string t = AnalysisNumber(v);
     return t.empty() ? "null" : t;
@@ -101,8 +108,8 @@ std::string TrendOutput(const std::string& site, const std::vector<TrendNight>& 
         return out;
     }
     for (const TrendNight& t : trend)
-        out += IsoDate(t.day) + "\tMNF " + (t.defined ? Number(t.mnf) + " " + unit : "-") + "\tnet " +
-               (t.defined ? Number(t.net) : "-") + "\tmedian " + Optional(t.median, "-") +
+        out += IsoDate(t.day) + "\tMNF " + (t.defined ? Flow(t.mnf) + " " + unit : "-") + "\tnet " +
+               (t.defined ? Flow(t.net) : "-") + "\tmedian " + Flow(t.median) +
                (t.flagged ? "\tflagged" : "") + "\n";
     return out;
 }
@@ -162,7 +169,7 @@ std::string SitesOutput(const std::vector<SiteSummary>& sites, ArchiveFormat for
     }
     for (const SiteSummary& s : sites)
         out += TextField(s.site) + "\t" + std::to_string(s.records) + " records\t" + Day(s.firstNight, "-") +
-               " .. " + Day(s.lastNight, "-") + "\tlast MNF " + Optional(s.lastMnf, "-") + " L/min\t" +
+               " .. " + Day(s.lastNight, "-") + "\tlast MNF " + Flow(s.lastMnf) + " L/min\t" +
                std::to_string(s.flagged) + " flagged\n";
     return out;
 }
