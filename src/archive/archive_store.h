@@ -96,9 +96,10 @@ public:
     virtual StoreProblem AddRecord(const std::string& site, ArchivedRecord& record,
                                    const std::vector<ArchivedNight>& nights) = 0;
     // One transaction: the site made when missing, its note and options
-    // set, and every night of its records replaced by nights.
+    // set, and the nights of the records recomputed replaced by nights.
     virtual StoreProblem ReplaceSiteOptions(const std::string& site, const std::string& note,
                                             const SiteOptions& options,
+                                            const std::vector<std::int64_t>& recomputed,
                                             const std::vector<ArchivedNight>& nights) = 0;
 
     // The database's own integrity check and ours; problems, one per line.

@@ -209,10 +209,12 @@ StoreProblem SetSiteOptions(ArchiveStore& store, const std::string& site, const 
     std::optional<ArchiveSite> known;
     if (StoreProblem problem = store.FindSite(site, known); !problem.empty()) return problem;
     std::vector<ArchivedNight> nights;
+    std::vector<std::int64_t> recomputed;
     if (known) {
         std::vector<ArchivedRecord> records;
         if (StoreProblem problem = store.SiteRecords(known->id, records); !problem.empty()) return problem;
         for (const ArchivedRecord& listed : records) {
+            recomputed.push_back(listed.id);
             ArchivedRecord full;
             if (StoreProblem problem = store.LoadRecord(listed.id, full); !problem.empty()) return problem;
             for (ArchivedNight n : ArchiveNights(StorageFromArchived(full), options)) {
@@ -221,7 +223,7 @@ StoreProblem SetSiteOptions(ArchiveStore& store, const std::string& site, const 
             }
         }
     }
-    return store.ReplaceSiteOptions(site, note, options, nights);
+    return store.ReplaceSiteOptions(site, note, options, recomputed, nights);
 }
 
 std::vector<TrendNight> ComputeTrend(const std::vector<ArchivedNight>& nights) {
@@ -314,6 +316,26 @@ StoreProblem SiteRecordList(ArchiveStore& store, const std::string& site,
     if (StoreProblem problem = store.FindSite(site, known); !problem.empty()) return problem;
     if (!known) return archive_texts::NoSite(site);
     return store.SiteRecords(known->id, records);
+}
+
+std::string ArchivePathFor(const std::string& given, const DesktopPreferences& preferences) {
+    if (!given.empty()) return given;
+    return preferences.archiveFile.empty() ? DefaultArchivePath() : preferences.archiveFile;
+}
+
+bool ArchivesDownload(const std::string& site, const DesktopPreferences& preferences) {
+    return !site.empty() || preferences.archiveDownloads;
+}
+
+StoreProblem LoadArchivedRecords(ArchiveStore& store, const std::vector<std::int64_t>& ids,
+                                 std::vector<Storage>& records) {
+    records.clear();
+    for (const std::int64_t id : ids) {
+        ArchivedRecord full;
+        if (StoreProblem problem = store.LoadRecord(id, full); !problem.empty()) return problem;
+        records.push_back(StorageFromArchived(full));
+    }
+    return {};
 }
 
 DownloadArchiving ArchiveSavedDownload(const std::string& archivePath, const std::vector<Storage>& records,

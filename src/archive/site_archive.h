@@ -7,6 +7,7 @@
 #include "analysis/record_analysis.h"
 #include "archive/archive_store.h"
 #include "records/storage.h"
+#include "settings/desktop_preferences.h"
 
 // The site archive's operations on any store, for the window and pmxflow-cli
 // alike. Nothing here reads or writes a workspace file.
@@ -83,6 +84,17 @@ StoreProblem SiteSummaries(ArchiveStore& store, std::vector<SiteSummary>& sites)
 // A site's records without samples, in start order.
 StoreProblem SiteRecordList(ArchiveStore& store, const std::string& site,
                             std::vector<ArchivedRecord>& records);
+
+// The records of those ids with their samples, in that order, as records
+// for the record list (the window's "open into the workspace").
+StoreProblem LoadArchivedRecords(ArchiveStore& store, const std::vector<std::int64_t>& ids,
+                                 std::vector<Storage>& records);
+
+// The archive file: given (--archive), else the preferences' file, else the default.
+std::string ArchivePathFor(const std::string& given, const DesktopPreferences& preferences);
+// Whether a saved download goes into the archive: always with a site given,
+// otherwise as the preferences say.
+bool ArchivesDownload(const std::string& site, const DesktopPreferences& preferences);
 
 // A download that was saved, into the archive: under site when given,
 // otherwise under the site last used with the records' meter serial (serial

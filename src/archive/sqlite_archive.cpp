@@ -318,6 +318,7 @@ public:
     }
 
     StoreProblem ReplaceSiteOptions(const std::string& site, const std::string& note, const SiteOptions& o,
+                                    const std::vector<std::int64_t>& recomputed,
                                     const std::vector<ArchivedNight>& nights) override {
         if (!Begin()) return Error();
         std::int64_t siteId = 0;
@@ -339,10 +340,16 @@ public:
         s.Bind(11, o.azpOffset);
         s.Bind(12, siteId);
         if (s.Step() != SQLITE_DONE) return Rollback();
-        Statement del(db, "DELETE FROM nights WHERE record_id IN (SELECT id FROM records WHERE site_id = ?)");
+        // Only the records recomputed: one that another program added
+        // meanwhile keeps its nights.
+        Statement del(db, "DELETE FROM nights WHERE record_id = ?");
         if (!del.ok()) return Rollback();
-        del.Bind(1, siteId);
-        if (del.Step() != SQLITE_DONE || !InsertNights(nights)) return Rollback();
+        for (const std::int64_t id : recomputed) {
+            sqlite3_reset(del.get());
+            del.Bind(1, id);
+            if (del.Step() != SQLITE_DONE) return Rollback();
+        }
+        if (!InsertNights(nights)) return Rollback();
         return Commit();
     }
 

@@ -11,6 +11,7 @@
 #include "cli/cli_command.h"
 #include "presentation/display_units.h"
 #include "records/workspace_file.h"
+#include "settings/desktop_preferences.h"
 
 namespace {
 
@@ -142,7 +143,8 @@ bool Parse(const std::vector<std::string>& args, Arguments& a, std::string& prob
 }
 
 std::unique_ptr<ArchiveStore> Open(const Arguments& a, bool create, std::string& problem) {
-    return OpenSqliteArchive(a.archive.empty() ? DefaultArchivePath() : a.archive, create, problem);
+    return OpenSqliteArchive(ArchivePathFor(a.archive, ReadDesktopPreferences(DesktopPreferencesPath())),
+                             create, problem);
 }
 
 int Add(const Arguments& a) {

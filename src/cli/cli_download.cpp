@@ -70,11 +70,9 @@ std::string ProblemSummary(const MemoryDecodeResult& decoded, bool downloaded) {
 void ArchiveDownload(const std::vector<Storage>& records, const std::string& workspace,
                      const std::string& site, const std::string& archive) {
     const DesktopPreferences preferences = ReadDesktopPreferences(DesktopPreferencesPath());
-    if (site.empty() && !preferences.archiveDownloads) return;
-    const std::string path = !archive.empty()                   ? archive
-                             : !preferences.archiveFile.empty() ? preferences.archiveFile
-                                                                : DefaultArchivePath();
-    const DownloadArchiving result = ArchiveSavedDownload(path, records, site, "download " + workspace);
+    if (!ArchivesDownload(site, preferences)) return;
+    const DownloadArchiving result =
+        ArchiveSavedDownload(ArchivePathFor(archive, preferences), records, site, "download " + workspace);
     if (result.archived)
         std::fprintf(stderr, "pmxflow-cli: %s\n",
                      archive_texts::DownloadArchived(result.site, result.added, result.alreadyThere).c_str());

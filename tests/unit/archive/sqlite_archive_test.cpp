@@ -126,6 +126,15 @@ TEST_F(Archive, AddsOnceKeepsTheSamplesAndListsWithoutThem) {
     std::vector<std::string> problems;
     ASSERT_EQ(store->Check(problems), "");
     EXPECT_TRUE(problems.empty());
+    // Samples that do not match their count: the check says so, loading refuses.
+    store.reset();
+    Sql(dir / "a.sqlite", "UPDATE records SET sample_count = 5");
+    store = Open();
+    ASSERT_TRUE(store) << problem;
+    ASSERT_EQ(store->Check(problems), "");
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_NE(problems[0].find("record 1"), std::string::npos) << problems[0];
+    EXPECT_NE(store->LoadRecord(first.recordId, full), "");
 }
 
 TEST_F(Archive, TheTrendTakesEachNightOnceAndFollowsTheSiteOptions) {
