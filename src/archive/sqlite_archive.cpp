@@ -583,21 +583,31 @@ std::unique_ptr<ArchiveStore> OpenSqliteArchive(const std::string& path, bool cr
         }
     }
     // SQLite would take an empty file as an empty database and write its
-    // own tables into it: look at the bytes before SQLite does.
+    // own tables into it, and closing another program's database can write
+    // to it (its journal is folded in): the file's header is read here, and
+    // SQLite opens only a file that names itself ours.
     {
         std::ifstream in(file, std::ios::binary);
         if (!in) {
             problem = archive_texts::CannotOpen(path, "nije čitljiva");
             return nullptr;
         }
-        char head[16] = {};
-        in.read(head, sizeof head);
+        unsigned char head[100] = {};
+        in.read(reinterpret_cast<char*>(head), sizeof head);
         if (in.gcount() == 0) {
             problem = archive_texts::EmptyFile(path);
             return nullptr;
         }
-        if (in.gcount() < 16 || std::memcmp(head, "SQLite format 3", 16) != 0) {
+        if (in.gcount() < static_cast<std::streamsize>(sizeof head) ||
+            std::memcmp(head, "SQLite format 3", 16) != 0) {
             problem = archive_texts::NotSqlite(path);
+            return nullptr;
+        }
+        // The application id: a big-endian word at offset 68 of the header.
+        const std::uint32_t application = std::uint32_t{head[68]} << 24 | std::uint32_t{head[69]} << 16 |
+                                          std::uint32_t{head[70]} << 8 | head[71];
+        if (application != static_cast<std::uint32_t>(kApplicationId)) {
+            problem = archive_texts::ForeignDatabase(path);
             return nullptr;
         }
     }
@@ -608,18 +618,6 @@ std::unique_ptr<ArchiveStore> OpenSqliteArchive(const std::string& path, bool cr
         return nullptr;
     }
     bool ok = false;
-    const int application = PragmaInt(db, "PRAGMA application_id", ok);
-    if (!ok) {
-        // A damaged header: not ours to repair.
-        problem = archive_texts::NotSqlite(path);
-        sqlite3_close_v2(db);
-        return nullptr;
-    }
-    if (application != kApplicationId) {
-        problem = archive_texts::ForeignDatabase(path);
-        sqlite3_close_v2(db);
-        return nullptr;
-    }
     const int version = PragmaInt(db, "PRAGMA user_version", ok);
     if (ok && version > kSchemaVersion) {
         problem = archive_texts::NewerSchema(path, version, kSchemaVersion);

@@ -292,6 +292,17 @@ TEST_F(CliArchive, TwoProgramsAddingAtOnceBothLand) {
         EXPECT_EQ(records, 2u);
         EXPECT_EQ(Cli("archive check --archive " + used).out, "ok\n");
     }
+    // The same record from both at once: in once, and neither fails.
+    const pid_t a = Start({"archive", "add", (dir / "a.vqd").string(), "--site", "Z", "--archive",
+                           (dir / "same.sqlite").string()});
+    const pid_t b = Start({"archive", "add", (dir / "a.vqd").string(), "--site", "Z", "--archive",
+                           (dir / "same.sqlite").string()});
+    int sa = 0, sb = 0;
+    waitpid(a, &sa, 0);
+    waitpid(b, &sb, 0);
+    EXPECT_EQ(WEXITSTATUS(sa), 0);
+    EXPECT_EQ(WEXITSTATUS(sb), 0);
+    EXPECT_EQ(mini_json::Parse(Cli("archive records Z --format json --archive same.sqlite").out).Size(), 1u);
 }
 
 } // namespace
