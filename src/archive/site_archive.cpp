@@ -65,13 +65,21 @@ std::string RecordContentHash(const Storage& record) {
     // meter's L/min: at two decimals of L/min every unit gives the same
     // number (the meter measures whole L/min). Volumes are the flows summed
     // and rounded differently per unit, so they are left out.
+    // Each number as its step from the one before: the same samples, and
+    // about half the bytes (a regular interval is one small step).
     bytes.reserve(1 << 16);
+    std::int64_t time = 0, flow = 0, pressure = 0;
     for (std::size_t i = 0; i < times.size(); ++i) {
         const double shown = static_cast<double>(Millionths(flows[i])) / 1e6;
         const double litres = convert ? FlowInUnit(shown, unit, 0) : shown;
-        add(Millionths(times[i]));
-        add(std::llround(litres * 100));
-        add(Millionths(pressures[i]));
+        const std::int64_t t = Millionths(times[i]), q = std::llround(litres * 100),
+                           p = Millionths(pressures[i]);
+        add(t - time);
+        add(q - flow);
+        add(p - pressure);
+        time = t;
+        flow = q;
+        pressure = p;
         if (bytes.size() >= (1 << 16) - 64) {
             hash.Add(bytes.data(), bytes.size());
             bytes.clear();

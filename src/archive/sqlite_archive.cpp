@@ -126,11 +126,6 @@ public:
         else
             sqlite3_bind_null(stmt, i);
     }
-    void BindBlob(int i, const std::vector<float>& v) {
-        // Little-endian floats, as every machine we build for holds them.
-        sqlite3_bind_blob64(stmt, i, v.empty() ? "" : static_cast<const void*>(v.data()),
-                            v.size() * sizeof(float), SQLITE_STATIC);
-    }
     int Step() { return sqlite3_step(stmt); }
     std::int64_t Int(int c) const { return sqlite3_column_int64(stmt, c); }
     double Real(int c) const { return sqlite3_column_double(stmt, c); }
@@ -301,16 +296,21 @@ public:
         s.Bind(16, record.information);
         s.Bind(17, record.notes);
         s.Bind(18, record.sampleCount);
-        s.BindBlob(19, record.times);
-        s.BindBlob(20, record.flows);
-        s.BindBlob(21, record.pressures);
-        s.BindBlob(22, record.volumes);
+        // The samples are written into their blobs after the row is made:
+        // SQLite then never builds the megabytes of the row in memory first.
+        const std::vector<float>* columns[] = {&record.times, &record.flows, &record.pressures,
+                                               &record.volumes};
+        for (int c = 0; c < 4; ++c)
+            sqlite3_bind_zeroblob64(s.get(), 19 + c, columns[c]->size() * sizeof(float));
         s.Bind(23, record.contentHash);
         s.Bind(24, record.addedAt);
         s.Bind(25, record.source);
         if (s.Step() != SQLITE_DONE) return Rollback();
         record.id = sqlite3_last_insert_rowid(db);
         record.siteId = siteId;
+        const char* const names[] = {"times", "flows", "pressures", "volumes"};
+        for (int c = 0; c < 4; ++c)
+            if (!WriteBlob(names[c], record.id, *columns[c])) return Rollback();
         std::vector<ArchivedNight> own = nights;
         for (ArchivedNight& n : own) n.recordId = record.id;
         if (!InsertNights(own)) return Rollback();
@@ -450,6 +450,20 @@ private:
         return true;
     }
 
+    bool WriteBlob(const char* column, std::int64_t row, const std::vector<float>& values) {
+        if (values.empty()) return true;
+        sqlite3_blob* blob = nullptr;
+        if (sqlite3_blob_open(db, "main", "records", column, row, 1, &blob) != SQLITE_OK) {
+            sqlite3_blob_close(blob);
+            return false;
+        }
+        // Little-endian floats, as every machine we build for holds them.
+        const std::size_t bytes = values.size() * sizeof(float);
+        const bool ok = bytes <= 0x7fffffff &&
+                        sqlite3_blob_write(blob, values.data(), static_cast<int>(bytes), 0) == SQLITE_OK;
+        return sqlite3_blob_close(blob) == SQLITE_OK && ok;
+    }
+
     bool InsertNights(const std::vector<ArchivedNight>& nights) {
         Statement s(db, "INSERT INTO nights (record_id, night_day, coverage, defined, mnf, mnf_at, "
                         "pressure_at_mnf, net, ndf, daily_leakage, leakage_share, leakage_per_connection, "
@@ -507,6 +521,9 @@ sqlite3* OpenFile(const std::string& path, int flags, std::string& why) {
         return nullptr;
     }
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    // With the WAL journal a commit needs no flush of its own to stay whole
+    // after a crash; the checkpoint when the archive is closed flushes.
+    sqlite3_exec(db, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr);
     return db;
 }
 
