@@ -226,9 +226,11 @@ TEST_F(CliArchive, KilledWhileAddingLeavesTheArchiveAsBeforeOrComplete) {
     const auto whole =
         std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0);
     std::mt19937 random(20261216);
-    std::uniform_int_distribution<long> at(0, whole.count());
+    // The first part of an add reads the workspace: most kills go later,
+    // where the archive is written.
+    std::uniform_int_distribution<long> at(whole.count() * 3 / 10, whole.count() * 11 / 10);
     int complete = 0, before = 0;
-    for (int run = 0; run < 16; ++run) {
+    for (int run = 0; run < 24; ++run) {
         SCOPED_TRACE(run);
         const std::string name = "run" + std::to_string(run) + ".sqlite";
         fs::copy_file(dir / "base.sqlite", dir / name);
