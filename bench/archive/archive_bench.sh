@@ -50,14 +50,18 @@ seconds() { # wall seconds of one run
 median() { printf '%s\n' "$@" | sort -n | sed -n "$((($# + 1) / 2))p"; }
 
 workspace "$tmp/week.vqd" 1 604800 1000
-adds=() lists=()
+"$cli" archive site Zona --note bench --archive "$tmp/base.sqlite" >/dev/null
+adds=() news=() lists=()
 for i in $(seq "$runs"); do
   lists+=("$(seconds "$cli" list "$tmp/week.vqd")")
+  news+=("$(seconds "$cli" archive add "$tmp/week.vqd" --site Zona --archive "$tmp/new$i.sqlite")")
+  cp "$tmp/base.sqlite" "$tmp/add$i.sqlite"
   adds+=("$(seconds "$cli" archive add "$tmp/week.vqd" --site Zona --archive "$tmp/add$i.sqlite")")
 done
 echo "a week at 1 s (604,800 samples); medians of $runs runs"
-echo "  pmxflow-cli list:        $(median "${lists[@]}") s"
-echo "  pmxflow-cli archive add: $(median "${adds[@]}") s (goal: under 0.5 s)"
+echo "  pmxflow-cli list:                          $(median "${lists[@]}") s"
+echo "  pmxflow-cli archive add:                   $(median "${adds[@]}") s (goal: under 0.5 s)"
+echo "  pmxflow-cli archive add, making the file:  $(median "${news[@]}") s"
 
 workspace "$tmp/years.vqd" 260 10080 60000
 "$cli" archive add "$tmp/years.vqd" --site Zona --archive "$tmp/years.sqlite" >/dev/null
