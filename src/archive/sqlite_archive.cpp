@@ -570,9 +570,13 @@ bool CreateArchive(const std::string& path, std::string& why) {
     sqlite3_close_v2(db);
     if (ok) {
         fs::create_hard_link(FsPath(temp), target, ec);
-        // Lost the race: the other program's archive is used.
-        if (ec && !fs::exists(target)) {
-            why = ec.message();
+        // A file system without hard links (FAT on a memory stick): a copy,
+        // which also never replaces a file.
+        std::error_code copied;
+        if (ec && !fs::exists(target)) fs::copy_file(FsPath(temp), target, fs::copy_options::none, copied);
+        // Otherwise the race was lost: the other program's archive is used.
+        if (ec && copied && !fs::exists(target)) {
+            why = copied.message();
             ok = false;
         }
     }
