@@ -5,18 +5,22 @@
 #include <string>
 #include <vector>
 
+#include "archive/archive_texts.h"
+#include "archive/site_archive.h"
 #include "cli/cli_command.h"
 #include "cli/flag_answers.h"
 #include "presentation/record_list_texts.h"
 #include "session/work_session.h"
+#include "settings/desktop_preferences.h"
 #include "settings/utf8_text.h"
 
 namespace {
 int RunDownload(const std::vector<std::string>& args);
 const CliCommand kDownload{
-    "download", "OUT.vqd [--flow-unit 0|1|2|3] [--erase]",
+    "download", "OUT.vqd [--flow-unit 0|1|2|3] [--erase] [--site NAME] [--archive FILE]",
     "every event in the meter's memory into the workspace OUT.vqd, then listed as list "
-    "lists them; --erase erases the meter once OUT.vqd reads back the same",
+    "lists them; --erase erases the meter once OUT.vqd reads back the same; the saved records go into "
+    "the site archive under --site NAME, or the site last used with the meter's serial",
     RunDownload};
 
 // The meter's own words for a failure (its error code, 0: none), in the
@@ -61,8 +65,22 @@ std::string ProblemSummary(const MemoryDecodeResult& decoded, bool downloaded) {
     return text;
 }
 
+// The saved download into the site archive. Whatever happens there is a
+// line on stderr, never the download's failure.
+void ArchiveDownload(const std::vector<Storage>& records, const std::string& workspace,
+                     const std::string& site, const std::string& archive) {
+    const DesktopPreferences preferences = ReadDesktopPreferences(DesktopPreferencesPath());
+    if (!ArchivesDownload(site, preferences)) return;
+    const DownloadArchiving result =
+        ArchiveSavedDownload(ArchivePathFor(archive, preferences), records, site, "download " + workspace);
+    if (result.archived)
+        std::fprintf(stderr, "pmxflow-cli: %s\n",
+                     archive_texts::DownloadArchived(result.site, result.added, result.alreadyThere).c_str());
+    if (!result.message.empty()) std::fprintf(stderr, "pmxflow-cli: %s\n", result.message.c_str());
+}
+
 int RunDownload(const std::vector<std::string>& args) {
-    std::string out;
+    std::string out, site, archive;
     std::optional<int> flowUnit; // given: wins over the unit the settings block selects
     bool erase = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -71,6 +89,10 @@ int RunDownload(const std::vector<std::string>& args) {
         if (match == OptionMatch::Taken) continue;
         if (args[i] == "--erase") {
             erase = true;
+        } else if ((args[i] == "--site" || args[i] == "--archive") && i + 1 < args.size() &&
+                   !args[i + 1].empty()) {
+            (args[i] == "--site" ? site : archive) = args[i + 1];
+            ++i;
         } else if (out.empty() && !args[i].empty() && args[i][0] != '-') {
             out = args[i];
         } else {
@@ -127,6 +149,9 @@ int RunDownload(const std::vector<std::string>& args) {
                                 .c_str());
     }
     std::fflush(stdout);
+    // After the save and after the erase the download's own checks decided:
+    // the archive can neither fail the one nor hold up the other.
+    ArchiveDownload(session.records, path, site, archive);
     if (download.damaged) {
         // Whatever the table lost may still be on the meter: it stays there.
         const std::string problems = ProblemSummary(download.decoded, !session.records.empty());

@@ -34,6 +34,10 @@ DesktopPreferences ReadDesktopPreferences(const std::string& path) {
                 preferences.recentFiles.push_back(value);
         } else if (key == "folder") {
             preferences.lastFolder = value;
+        } else if (key == "archive") {
+            preferences.archiveFile = value;
+        } else if (key == "archive_downloads") {
+            if (value == "0" || value == "1") preferences.archiveDownloads = value == "1";
         } else if (key == "window") {
             std::istringstream numbers(value);
             int x, y, width, height, maximised;
@@ -61,6 +65,9 @@ bool WriteDesktopPreferences(const std::string& path, const DesktopPreferences& 
     if (preferences.width > 0)
         out << "window " << preferences.x << ' ' << preferences.y << ' ' << preferences.width << ' '
             << preferences.height << ' ' << (preferences.maximised ? 1 : 0) << '\n';
+    if (!preferences.archiveFile.empty() && preferences.archiveFile.find('\n') == std::string::npos)
+        out << "archive " << preferences.archiveFile << '\n';
+    if (!preferences.archiveDownloads) out << "archive_downloads 0\n";
     out.flush();
     return static_cast<bool>(out);
 }

@@ -13,6 +13,10 @@ struct DesktopPreferences {
     std::string lastFolder;
     int x = 0, y = 0, width = 0, height = 0; // width 0: no place remembered
     bool maximised = false;
+    // The site archive: another file than the default (empty: the default),
+    // and whether a saved download goes into it by itself.
+    std::string archiveFile;
+    bool archiveDownloads = true;
 };
 
 // pmxflow/desktop.conf in the user's configuration folder.

@@ -26,6 +26,18 @@ const char* const kDemoList = "Memorija 3\t14/05/2024\t7:30:05\t15:00\t232.20\n"
                               "Memorija 2\t13/05/2024\t18:02:00\t01:30:00\t2715.65\n"
                               "Memorija 1\t13/05/2024\t6:45:10\t30:00\t698.28\n";
 
+// Without a site, and no site known for the meter's serial.
+const char* const kNotArchived =
+    "pmxflow-cli: Preuzimanje nije dodano u arhivu: mjesto nije zadano, a brojilo još "
+    "nije vezano uz mjesto.\n";
+
+// stderr without the archive's line.
+std::string WithoutArchiveLine(std::string err) {
+    const std::size_t at = err.find(kNotArchived);
+    if (at != std::string::npos) err.erase(at, std::string(kNotArchived).size());
+    return err;
+}
+
 TEST_F(DownloadCli, DownloadsListsAndErasesInOneRun) {
     const std::string image = Image({"--demo"});
     const std::string out = dir + "/preuzeto", script = dir + "/run.sh";
@@ -34,7 +46,7 @@ TEST_F(DownloadCli, DownloadsListsAndErasesInOneRun) {
     const Result r = Run({PMX_METER_SIM, "--image", image, "--", "/bin/sh", script});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.out, std::string(kDemoList) + "event count: 0\n");
-    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.err, kNotArchived);
     // ".vqd" added as Save As adds it; the file lists as the download printed.
     const Result list = Run({PMX_CLI, "list", out + ".vqd"});
     ASSERT_EQ(list.exitCode, 0) << list.err;
@@ -111,7 +123,7 @@ TEST_F(DownloadCli, FaultRunsLoseNothingAndEraseNothing) {
         const bool downloaded = std::string(c.faults).find(" log ") != std::string::npos;
         EXPECT_EQ(r.exitCode, 2);
         EXPECT_EQ(r.out, downloaded ? kDemoList : "");
-        EXPECT_EQ(CountLines(r.err, "\n"), 1) << r.err;
+        EXPECT_EQ(CountLines(WithoutArchiveLine(r.err), "\n"), 1) << r.err;
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
         EXPECT_EQ(r.err.find(";;"), std::string::npos) << r.err;
         if (!downloaded) {
@@ -159,13 +171,45 @@ TEST_F(DownloadCli, DamagedTableKeepsTheSoundEventsAndNeverErases) {
     EXPECT_EQ(r.out, "Memorija 2\t13/05/2024\t18:02:00\t01:30:00\t2715.65\n"
                      "Memorija 1\t13/05/2024\t6:45:10\t30:00\t698.28\n");
     EXPECT_NE(r.err.find("Memorija 3 end 0xFFFFFF out of range"), std::string::npos) << r.err;
-    EXPECT_EQ(CountLines(r.err, "\n"), 1);
+    EXPECT_EQ(CountLines(WithoutArchiveLine(r.err), "\n"), 1);
 
     r = Cli({"--image", image, "--trace", trace}, {"download", out, "--erase"});
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_NE(r.err.find("the meter was not erased"), std::string::npos) << r.err;
     EXPECT_EQ(ReadFile(trace).find("ctrl 40 13 "), std::string::npos);
     EXPECT_TRUE(Exists(out));
+}
+
+TEST_F(DownloadCli, ADownloadLandsInTheArchiveOnce) {
+    const std::string image = Image({"--demo"});
+    const std::string archive = dir + "/arhiva.sqlite";
+    Result r =
+        Cli({"--image", image}, {"download", dir + "/a.vqd", "--site", "Zona A", "--archive", archive});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, kDemoList);
+    EXPECT_EQ(r.err, "pmxflow-cli: Preuzimanje je u arhivi, mjesto \"Zona A\": novih zapisa 3.\n");
+    const std::string saved = ReadFile(dir + "/a.vqd");
+    // Again, without a site: the meter's serial finds it; nothing twice, and
+    // the erase goes ahead.
+    r = Cli({"--image", image}, {"download", dir + "/b.vqd", "--archive", archive, "--erase"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(
+        r.err,
+        "pmxflow-cli: Preuzimanje je u arhivi, mjesto \"Zona A\": novih zapisa 0, već arhiviranih 3.\n");
+    const Result records = Run({PMX_CLI, "archive", "records", "Zona A", "--archive", archive});
+    ASSERT_EQ(records.exitCode, 0) << records.err;
+    EXPECT_EQ(CountLines(records.out, "\n"), 3) << records.out;
+    EXPECT_EQ(ReadFile(dir + "/a.vqd"), saved); // the archive never touches a workspace
+
+    // An archive that cannot be used fails neither the download nor the erase.
+    const std::string foreign = dir + "/tudje.sqlite";
+    WriteFile(foreign, "not an archive\n");
+    r = Cli({"--image", image},
+            {"download", dir + "/c.vqd", "--site", "Zona A", "--archive", foreign, "--erase"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.err.find("nije arhiva pmxflow"), std::string::npos) << r.err;
+    EXPECT_EQ(ReadFile(foreign), "not an archive\n");
+    EXPECT_EQ(Run({PMX_CLI, "list", dir + "/c.vqd"}).out, kDemoList);
 }
 
 TEST_F(DownloadCli, EraseNeedsYes) {

@@ -56,6 +56,8 @@ protected:
         dir = ::testing::TempDir() + "pmx-e2e-" + std::to_string(getpid()) + "-" +
               ::testing::UnitTest::GetInstance()->current_test_info()->name();
         std::system(("rm -rf '" + dir + "' && mkdir -p '" + dir + "'").c_str());
+        // The programs keep their data (the site archive) in the test's folder.
+        setenv("XDG_DATA_HOME", (dir + "/data").c_str(), 1);
         RequireUmockdev(Run({PMX_METER_SIM, "--self-test"}).exitCode);
     }
     void TearDown() override { std::system(("rm -rf '" + dir + "'").c_str()); }

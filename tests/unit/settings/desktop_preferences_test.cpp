@@ -22,6 +22,8 @@ TEST(DesktopPreferences, RoundTripRecentFilesFolderAndPlace) {
     written.width = 1200;
     written.height = 800;
     written.maximised = true;
+    written.archiveFile = "/m/arhiva č.sqlite";
+    written.archiveDownloads = false;
     ASSERT_TRUE(WriteDesktopPreferences(path, written));
 
     const DesktopPreferences read = ReadDesktopPreferences(path);
@@ -33,11 +35,14 @@ TEST(DesktopPreferences, RoundTripRecentFilesFolderAndPlace) {
     EXPECT_EQ(read.x, -8);
     EXPECT_EQ(read.width, 1200);
     EXPECT_TRUE(read.maximised);
+    EXPECT_EQ(read.archiveFile, written.archiveFile);
+    EXPECT_FALSE(read.archiveDownloads);
 
     // Damaged lines are skipped; a missing file is a first run.
     std::ofstream(path) << "window 1 2 -5 x 0\nnonsense\nrecent \nfolder /a\n";
     const DesktopPreferences damaged = ReadDesktopPreferences(path);
     EXPECT_EQ(damaged.width, 0);
+    EXPECT_TRUE(damaged.archiveDownloads); // on unless turned off
     EXPECT_TRUE(damaged.recentFiles.empty());
     EXPECT_EQ(damaged.lastFolder, "/a");
     EXPECT_EQ(ReadDesktopPreferences(dir + "/nema.conf").width, 0);

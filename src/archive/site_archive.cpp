@@ -1,0 +1,396 @@
+#include "archive/site_archive.h"
+
+#include <algorithm>
+#include <cmath>
+#include <ctime>
+#include <filesystem>
+#include <map>
+
+#include "analysis/record_clock.h"
+#include "archive/archive_texts.h"
+#include "archive/sha256.h"
+#include "records/flow_units.h"
+
+namespace {
+
+// The number the file writes with six decimals, as an integer count of millionths.
+std::int64_t Millionths(double value) { return std::llround(value * 1e6); }
+
+// Whether the analysis leaves the record's flows in its own unit (a US
+// meter's record): the archive converts them itself then.
+bool FlowsStayInOwnUnit(const Storage& record) {
+    const int unit = record.GetFlowUnit();
+    return unit >= 1 && unit <= 3 && !ShownInOtherFlowUnit(record, 0);
+}
+
+const std::vector<float>& Unfiltered(const Storage& r, const std::vector<float>& raw,
+                                     const std::vector<float>& shown) {
+    return r.IsFiltered() && raw.size() == shown.size() ? raw : shown;
+}
+
+std::string NowUtc() { return IsoDateTime(static_cast<std::int64_t>(std::time(nullptr))) + "Z"; }
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    const std::size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+} // namespace
+
+std::string RecordContentHash(const Storage& record) {
+    // The canonical numbers go in as variable-length integers (seven bits a
+    // byte, sign folded in): the same form, a third of the bytes to hash.
+    std::vector<std::uint8_t> bytes;
+    auto add = [&bytes](std::int64_t v) {
+        std::uint64_t u = (static_cast<std::uint64_t>(v) << 1) ^ static_cast<std::uint64_t>(v >> 63);
+        while (u >= 0x80) {
+            bytes.push_back(static_cast<std::uint8_t>(u | 0x80));
+            u >>= 7;
+        }
+        bytes.push_back(static_cast<std::uint8_t>(u));
+    };
+    Sha256 hash;
+    const std::string date = record.GetDateTimeText().utf8_string();
+    add(static_cast<std::int64_t>(date.size()));
+    bytes.insert(bytes.end(), date.begin(), date.end());
+    add(record.GetSampleIntervalMs());
+    const std::vector<float>& times = record.GetTimes();
+    const std::vector<float>& flows = Unfiltered(record, record.GetRawFlows(), record.GetFlows());
+    const std::vector<float>& pressures = Unfiltered(record, record.GetRawPressures(), record.GetPressures());
+    const int unit = record.GetFlowUnit();
+    const bool convert = unit >= 1 && unit <= 3;
+    add(static_cast<std::int64_t>(times.size()));
+    // A flow read back from a file in m³/h or L/s is no longer exactly the
+    // meter's L/min: at two decimals of L/min every unit gives the same
+    // number (the meter measures whole L/min). Volumes are the flows summed
+    // and rounded differently per unit, so they are left out.
+    // Each number as its step from the one before: the same samples, and
+    // about half the bytes (a regular interval is one small step).
+    bytes.reserve(1 << 16);
+    std::int64_t time = 0, flow = 0, pressure = 0;
+    for (std::size_t i = 0; i < times.size(); ++i) {
+        const double shown = static_cast<double>(Millionths(flows[i])) / 1e6;
+        const double litres = convert ? FlowInUnit(shown, unit, 0) : shown;
+        const std::int64_t t = Millionths(times[i]), q = std::llround(litres * 100),
+                           p = Millionths(pressures[i]);
+        add(t - time);
+        add(q - flow);
+        add(p - pressure);
+        time = t;
+        flow = q;
+        pressure = p;
+        if (bytes.size() >= (1 << 16) - 64) {
+            hash.Add(bytes.data(), bytes.size());
+            bytes.clear();
+        }
+    }
+    hash.Add(bytes.data(), bytes.size());
+    return hash.HexDigest();
+}
+
+ArchivedRecord ArchivedFromStorage(const Storage& r) {
+    ArchivedRecord a;
+    a.serial = r.GetSerialNumber();
+    a.title = r.GetTitle().utf8_string();
+    a.dateText = r.GetDateTimeText().utf8_string();
+    a.start = RecordClockStart(r);
+    a.intervalMs = r.GetSampleIntervalMs();
+    a.flowUnit = r.GetFlowUnit();
+    a.metricUnits = r.GetMetricUnits();
+    a.spareFlag = r.GetSpareFlag();
+    a.pressureUnit = r.GetPressureUnit();
+    a.pressureOffset = r.GetPressureOffset();
+    a.gainWhole = r.GetPressureGainWhole();
+    a.gainHundredths = r.GetPressureGainHundredths();
+    a.flowDescription = r.GetFlowDescription().utf8_string();
+    a.pressureDescription = r.GetPressureDescription().utf8_string();
+    a.information = r.GetInformation().utf8_string();
+    a.notes = r.GetNotes().utf8_string();
+    a.times = r.GetTimes();
+    a.flows = Unfiltered(r, r.GetRawFlows(), r.GetFlows());
+    a.pressures = Unfiltered(r, r.GetRawPressures(), r.GetPressures());
+    a.volumes = Unfiltered(r, r.GetRawVolumes(), r.GetVolumes());
+    a.sampleCount = static_cast<std::int64_t>(a.times.size());
+    return a;
+}
+
+Storage StorageFromArchived(const ArchivedRecord& a) {
+    // Made in L/min, where samples go in unchanged, then given its own unit.
+    Storage r(wxString::FromUTF8(a.dateText), a.intervalMs, a.metricUnits, a.spareFlag, 0, 0);
+    r.SetCalibration(static_cast<std::uint8_t>(a.pressureOffset), static_cast<std::uint8_t>(a.gainWhole),
+                     static_cast<std::uint8_t>(a.gainHundredths), static_cast<std::uint8_t>(a.pressureUnit));
+    const std::size_t n = std::min({a.times.size(), a.flows.size(), a.pressures.size(), a.volumes.size()});
+    std::vector<Sample> samples(n);
+    for (std::size_t i = 0; i < n; ++i) samples[i] = {a.times[i], a.flows[i], a.pressures[i], a.volumes[i]};
+    r.ReserveSamples(n);
+    r.AddSamples(samples.data(), n);
+    r.SetFlowUnit(a.flowUnit);
+    r.SetSerialNumber(a.serial);
+    r.SetTitle(wxString::FromUTF8(a.title));
+    r.SetFlowDescription(wxString::FromUTF8(a.flowDescription));
+    r.SetPressureDescription(wxString::FromUTF8(a.pressureDescription));
+    r.SetInformation(wxString::FromUTF8(a.information));
+    r.SetNotes(wxString::FromUTF8(a.notes));
+    return r;
+}
+
+AnalysisOptions SiteAnalysisOptions(const SiteOptions& o) {
+    AnalysisOptions a;
+    a.flowUnitSelection = 0;
+    a.nightFromMinute = o.nightFromMinute;
+    a.nightToMinute = o.nightToMinute;
+    a.averageMinutes = o.averageMinutes;
+    a.coveragePercent = o.coveragePercent;
+    a.nightUse = o.nightUse;
+    return a;
+}
+
+std::vector<ArchivedNight> ArchiveNights(const Storage& record, const SiteOptions& options) {
+    AnalysisOptions a = SiteAnalysisOptions(options);
+    a.nightUse = 0; // subtracted below, in L/min whatever the record's unit
+    const RecordAnalysis analysis = AnalyseRecord(record, a);
+    const bool own = FlowsStayInOwnUnit(record);
+    const int unit = record.GetFlowUnit();
+    std::vector<ArchivedNight> nights;
+    nights.reserve(analysis.nights.size());
+    for (const NightFlow& n : analysis.nights) {
+        ArchivedNight night;
+        night.day = n.day;
+        night.coverage = n.coverage;
+        night.defined = n.defined;
+        if (n.defined) {
+            night.mnf = own ? FlowInUnit(n.mnf, unit, 0) : n.mnf;
+            night.net = night.mnf - options.nightUse;
+            night.pressureAtMnf = n.pressureAtMnf;
+            if (analysis.start) night.mnfAt = ClockTimeOf(*analysis.start, n.mnfT);
+        }
+        nights.push_back(night);
+    }
+    return nights;
+}
+
+ArchiveAddResult AddToArchive(ArchiveStore& store, const Storage& record, const std::string& site,
+                              const std::string& source) {
+    ArchiveAddResult result;
+    if (record.SampleCount() == 0) {
+        result.status = ArchiveAddResult::Status::NoSamples;
+        result.message = archive_texts::NoSamples(record.GetTitle().utf8_string());
+        return result;
+    }
+    const std::string hash = RecordContentHash(record);
+    auto alreadyThere = [&store, &result, &hash]() {
+        std::optional<ArchivedRecord> existing;
+        if (!store.FindHash(hash, existing).empty() || !existing) return false;
+        result.status = ArchiveAddResult::Status::AlreadyThere;
+        result.recordId = existing->id;
+        std::vector<ArchiveSite> sites;
+        if (store.Sites(sites).empty())
+            for (const ArchiveSite& s : sites)
+                if (s.id == existing->siteId) result.existingSite = s.name;
+        return true;
+    };
+    if (alreadyThere()) return result;
+    std::optional<ArchiveSite> known;
+    if (StoreProblem problem = store.FindSite(site, known); !problem.empty()) {
+        result.message = problem;
+        return result;
+    }
+    ArchivedRecord archived = ArchivedFromStorage(record);
+    archived.contentHash = hash;
+    archived.addedAt = NowUtc();
+    archived.source = source;
+    const std::vector<ArchivedNight> nights = ArchiveNights(record, known ? known->options : SiteOptions{});
+    if (StoreProblem problem = store.AddRecord(site, archived, nights); !problem.empty()) {
+        // Another program may have added the same samples meanwhile.
+        if (alreadyThere()) return result;
+        result.message = problem;
+        return result;
+    }
+    result.status = ArchiveAddResult::Status::Added;
+    result.recordId = archived.id;
+    return result;
+}
+
+StoreProblem SetSiteOptions(ArchiveStore& store, const std::string& site, const std::string& note,
+                            const SiteOptions& options) {
+    std::optional<ArchiveSite> known;
+    if (StoreProblem problem = store.FindSite(site, known); !problem.empty()) return problem;
+    std::vector<ArchivedNight> nights;
+    std::vector<std::int64_t> recomputed;
+    if (known) {
+        std::vector<ArchivedRecord> records;
+        if (StoreProblem problem = store.SiteRecords(known->id, records); !problem.empty()) return problem;
+        for (const ArchivedRecord& listed : records) {
+            recomputed.push_back(listed.id);
+            ArchivedRecord full;
+            if (StoreProblem problem = store.LoadRecord(listed.id, full); !problem.empty()) return problem;
+            for (ArchivedNight n : ArchiveNights(StorageFromArchived(full), options)) {
+                n.recordId = listed.id;
+                nights.push_back(n);
+            }
+        }
+    }
+    return store.ReplaceSiteOptions(site, note, options, recomputed, nights);
+}
+
+std::vector<TrendNight> ComputeTrend(const std::vector<ArchivedNight>& nights) {
+    // Each day once: the record that covers it best (then a defined night,
+    // then the older record).
+    std::map<std::int64_t, const ArchivedNight*> best;
+    for (const ArchivedNight& n : nights) {
+        if (n.coverage <= 0) continue;
+        const ArchivedNight*& b = best[n.day];
+        if (!b || n.coverage > b->coverage ||
+            (n.coverage == b->coverage &&
+             (n.defined > b->defined || (n.defined == b->defined && n.recordId < b->recordId))))
+            b = &n;
+    }
+    constexpr std::size_t kWindow = 14;
+    std::vector<TrendNight> trend;
+    trend.reserve(best.size());
+    std::vector<double> defined; // MNF of the defined nights so far
+    for (const auto& [day, n] : best) {
+        TrendNight t;
+        t.day = day;
+        t.recordId = n->recordId;
+        t.coverage = n->coverage;
+        t.defined = n->defined;
+        t.mnf = n->mnf;
+        t.net = n->net;
+        t.dailyLeakage = n->dailyLeakage;
+        if (defined.size() >= kWindow) {
+            const std::vector<double> window(defined.end() - kWindow, defined.end());
+            const double median = Median(window);
+            std::vector<double> deviations;
+            for (const double v : window) deviations.push_back(std::fabs(v - median));
+            t.median = median;
+            t.mad = Median(deviations);
+            t.flagged = t.defined && t.mnf - median > std::max(0.10 * median, 3 * t.mad);
+        }
+        if (t.defined) defined.push_back(t.mnf);
+        trend.push_back(t);
+    }
+    return trend;
+}
+
+StoreProblem SiteTrend(ArchiveStore& store, const std::string& site, int flowUnit,
+                       std::optional<std::int64_t> from, std::optional<std::int64_t> to,
+                       std::vector<TrendNight>& trend) {
+    trend.clear();
+    std::optional<ArchiveSite> known;
+    if (StoreProblem problem = store.FindSite(site, known); !problem.empty()) return problem;
+    if (!known) return archive_texts::NoSite(site);
+    std::vector<ArchivedNight> nights;
+    if (StoreProblem problem = store.SiteNights(known->id, nights); !problem.empty()) return problem;
+    for (TrendNight& t : ComputeTrend(nights)) {
+        if ((from && t.day < *from) || (to && t.day > *to)) continue;
+        if (flowUnit != 0) {
+            t.mnf = FlowInUnit(t.mnf, 0, flowUnit);
+            t.net = FlowInUnit(t.net, 0, flowUnit);
+            if (t.median) t.median = FlowInUnit(*t.median, 0, flowUnit);
+            t.mad = FlowInUnit(t.mad, 0, flowUnit);
+        }
+        trend.push_back(t);
+    }
+    return {};
+}
+
+StoreProblem SiteSummaries(ArchiveStore& store, std::vector<SiteSummary>& summaries) {
+    summaries.clear();
+    std::vector<ArchiveSite> sites;
+    if (StoreProblem problem = store.Sites(sites); !problem.empty()) return problem;
+    for (const ArchiveSite& site : sites) {
+        SiteSummary s;
+        s.site = site.name;
+        s.records = site.records;
+        std::vector<ArchivedNight> nights;
+        if (StoreProblem problem = store.SiteNights(site.id, nights); !problem.empty()) return problem;
+        for (const TrendNight& t : ComputeTrend(nights)) {
+            if (!s.firstNight) s.firstNight = t.day;
+            s.lastNight = t.day;
+            if (t.defined) s.lastMnf = t.mnf;
+            s.flagged += t.flagged ? 1 : 0;
+        }
+        summaries.push_back(s);
+    }
+    return {};
+}
+
+StoreProblem SiteRecordList(ArchiveStore& store, const std::string& site,
+                            std::vector<ArchivedRecord>& records) {
+    records.clear();
+    std::optional<ArchiveSite> known;
+    if (StoreProblem problem = store.FindSite(site, known); !problem.empty()) return problem;
+    if (!known) return archive_texts::NoSite(site);
+    return store.SiteRecords(known->id, records);
+}
+
+std::string ArchivePathFor(const std::string& given, const DesktopPreferences& preferences) {
+    if (!given.empty()) return given;
+    return preferences.archiveFile.empty() ? DefaultArchivePath() : preferences.archiveFile;
+}
+
+bool ArchivesDownload(const std::string& site, const DesktopPreferences& preferences) {
+    return !site.empty() || preferences.archiveDownloads;
+}
+
+StoreProblem LoadArchivedRecords(ArchiveStore& store, const std::vector<std::int64_t>& ids,
+                                 std::vector<Storage>& records) {
+    records.clear();
+    for (const std::int64_t id : ids) {
+        ArchivedRecord full;
+        if (StoreProblem problem = store.LoadRecord(id, full); !problem.empty()) return problem;
+        records.push_back(StorageFromArchived(full));
+    }
+    return {};
+}
+
+DownloadArchiving ArchiveSavedDownload(const std::string& archivePath, const std::vector<Storage>& records,
+                                       const std::string& site, const std::string& source) {
+    DownloadArchiving result;
+    std::string problem;
+    // Without a site no archive is made: a missing one knows no serial.
+    const std::unique_ptr<ArchiveStore> store = OpenSqliteArchive(archivePath, !site.empty(), problem);
+    if (!store && site.empty() &&
+        !std::filesystem::exists(
+            std::filesystem::path(std::u8string(archivePath.begin(), archivePath.end())))) {
+        result.message = archive_texts::NoSiteForDownload();
+        return result;
+    }
+    if (!store) {
+        result.message = problem;
+        return result;
+    }
+    result.site = site;
+    for (std::size_t i = 0; result.site.empty() && i < records.size(); ++i) {
+        std::optional<std::string> known;
+        if (!(problem = store->SiteOfSerial(records[i].GetSerialNumber(), known)).empty()) {
+            result.message = problem;
+            return result;
+        }
+        if (known) result.site = *known;
+    }
+    if (result.site.empty()) {
+        result.message = archive_texts::NoSiteForDownload();
+        return result;
+    }
+    for (const Storage& record : records) {
+        const ArchiveAddResult added = AddToArchive(*store, record, result.site, source);
+        switch (added.status) {
+        case ArchiveAddResult::Status::Added:
+            ++result.added;
+            break;
+        case ArchiveAddResult::Status::AlreadyThere:
+            ++result.alreadyThere;
+            break;
+        case ArchiveAddResult::Status::NoSamples:
+            break;
+        case ArchiveAddResult::Status::Failed:
+            if (result.message.empty()) result.message = added.message;
+            break;
+        }
+    }
+    result.archived = result.added + result.alreadyThere > 0;
+    return result;
+}

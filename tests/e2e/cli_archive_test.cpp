@@ -1,0 +1,310 @@
+// pmxflow-cli archive as a user runs it: the documented JSON, the trend against
+// stats night by night, a process killed while adding, two adding at once.
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <set>
+#include <sstream>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "mini_json.h"
+#include "records/workspace_file.h"
+#include "shell_run.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// days of samples every intervalS from dateText (startHour:00) on: 12 L/min,
+// mnf(day) from 02:30 to 03:30, day 0 the first date.
+template <class Mnf>
+Storage Nights(const char* dateText, int days, int intervalS, Mnf mnf, int serial = 4321, int startHour = 0) {
+    Storage r(dateText, intervalS * 1000, 1, 0, 0, 1);
+    r.SetTitle(wxString::FromUTF8("Zona čvor"));
+    r.SetSerialNumber(serial);
+    r.SetPressureUnit('b');
+    const int perDay = 86400 / intervalS;
+    r.ReserveSamples(static_cast<std::size_t>(days * perDay));
+    float volume = 0;
+    for (int i = 1; i <= days * perDay; ++i) {
+        const int clock = startHour * 3600 + i * intervalS;
+        const int second = clock % 86400;
+        const float q = second >= 9000 && second < 12600 ? static_cast<float>(mnf(clock / 86400)) : 12.0f;
+        volume += q * intervalS / 60.0f;
+        r.AddSample(static_cast<float>(i * intervalS), q, 3.0f + (i % 5) * 0.1f, volume);
+    }
+    return r;
+}
+
+std::set<std::string> Keys(const mini_json::Value& v) {
+    std::set<std::string> keys;
+    for (const auto& [k, _] : v.members) keys.insert(k);
+    return keys;
+}
+
+class CliArchive : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::path(::testing::TempDir()) /
+              ("pmx-cli-archive-" + std::to_string(getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    ShellOutcome Cli(const std::string& args) const { return RunShellIn(dir, "'" PMX_CLI "' " + args); }
+    void Write(const std::string& name, const std::vector<Storage>& records) const {
+        ASSERT_TRUE(WriteWorkspace(wxString((dir / name).string()), records).ok);
+    }
+    fs::path dir;
+};
+
+TEST_F(CliArchive, CommandsGiveTheDocumentedForms) {
+    // Twenty nights at 4 L/min, the 18th at 9: flagged against its 14 before.
+    Write("ws.vqd",
+          {Nights("1/03/2026 0:00:00", 20, 60, [](int d) { return d == 17 ? 9.0 : 4.0 + (d % 3) * 0.1; })});
+    ShellOutcome r = Cli("archive add ws.vqd --site 'Zona A' --archive a.sqlite");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "added\t1\tZona čvor\n");
+    r = Cli("archive add ws.vqd 1 --site 'Zona B' --archive a.sqlite");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "already archived\t1\tZona čvor\tZona A\n");
+
+    r = Cli("archive sites --format json --archive a.sqlite");
+    ASSERT_EQ(r.status, 0) << r.err;
+    mini_json::Value j = mini_json::Parse(r.out);
+    ASSERT_EQ(j.Size(), 1u);
+    EXPECT_EQ(Keys(j[0]),
+              (std::set<std::string>{"site", "records", "first_night", "last_night", "last_mnf", "flagged"}));
+    EXPECT_EQ(j[0]["site"].Text(), "Zona A");
+    EXPECT_EQ(j[0]["records"].Number(), 1);
+    EXPECT_EQ(j[0]["first_night"].Text(), "2026-03-01");
+    EXPECT_EQ(j[0]["last_night"].Text(), "2026-03-20");
+    EXPECT_NEAR(j[0]["last_mnf"].Number(), 4.1, 1e-6);
+    EXPECT_EQ(j[0]["flagged"].Number(), 1);
+
+    r = Cli("archive records 'Zona A' --format json --archive a.sqlite");
+    ASSERT_EQ(r.status, 0) << r.err;
+    j = mini_json::Parse(r.out);
+    ASSERT_EQ(j.Size(), 1u);
+    EXPECT_EQ(Keys(j[0]), (std::set<std::string>{"id", "title", "start", "serial", "samples", "interval_s"}));
+    EXPECT_EQ(j[0]["id"].Number(), 1);
+    EXPECT_EQ(j[0]["title"].Text(), "Zona čvor");
+    EXPECT_EQ(j[0]["start"].Text(), "2026-03-01T00:00:00");
+    EXPECT_EQ(j[0]["serial"].Number(), 4321);
+    EXPECT_EQ(j[0]["samples"].Number(), 20 * 1440);
+    EXPECT_EQ(j[0]["interval_s"].Number(), 60);
+
+    r = Cli("archive trend 'Zona A' --format json --archive a.sqlite");
+    ASSERT_EQ(r.status, 0) << r.err;
+    j = mini_json::Parse(r.out);
+    EXPECT_EQ(Keys(j), (std::set<std::string>{"site", "nights"}));
+    EXPECT_EQ(j["site"].Text(), "Zona A");
+    ASSERT_EQ(j["nights"].Size(), 20u);
+    const mini_json::Value& n = j["nights"][17];
+    EXPECT_EQ(Keys(n),
+              (std::set<std::string>{"date", "mnf", "net", "daily_leakage", "median", "flagged", "record"}));
+    EXPECT_EQ(n["date"].Text(), "2026-03-18");
+    EXPECT_EQ(n["mnf"].Number(), 9);
+    EXPECT_TRUE(n["daily_leakage"].IsNull());
+    EXPECT_NEAR(n["median"].Number(), 4.1, 1e-6);
+    EXPECT_TRUE(n["flagged"].boolean);
+    EXPECT_EQ(n["record"].Number(), 1);
+    EXPECT_TRUE(j["nights"][13]["median"].IsNull());
+    EXPECT_FALSE(j["nights"][14]["median"].IsNull());
+
+    // A stated unit and a range; CSV and text.
+    r = Cli("archive trend 'Zona A' --from 2026-03-18 --to 2026-03-19 --flow-unit 2 --format csv --archive "
+            "a.sqlite");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out.substr(0, r.out.find('\n')),
+              "date,mnf (m3/h),net (m3/h),daily_leakage,median (m3/h),flagged,record");
+    EXPECT_NE(r.out.find("\n2026-03-18,0.54,0.54,,"), std::string::npos) << r.out;
+    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 3);
+    r = Cli("archive check --archive a.sqlite");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "ok\n");
+
+    // The default file is in the user's data folder.
+    r = RunShellIn(dir,
+                   "XDG_DATA_HOME='" + dir.string() + "/data' '" PMX_CLI "' archive add ws.vqd --site Z");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(fs::exists(dir / "data/pmxflow/archive.sqlite"));
+
+    // Mistakes.
+    EXPECT_EQ(Cli("archive trend Nema --archive a.sqlite").status, 2);
+    EXPECT_EQ(Cli("archive sites --archive nema.sqlite").status, 2);
+    EXPECT_FALSE(fs::exists(dir / "nema.sqlite"));
+    EXPECT_EQ(Cli("archive add ws.vqd --archive a.sqlite").status, 1); // no site
+    EXPECT_EQ(Cli("archive add ws.vqd 2 --site Z --archive a.sqlite").status, 1);
+    EXPECT_EQ(Cli("archive trend 'Zona A' --from 18.3. --archive a.sqlite").status, 1);
+    std::ofstream(dir / "tudje.sqlite") << "name;value\n";
+    r = Cli("archive sites --archive tudje.sqlite");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+}
+
+TEST_F(CliArchive, TheTrendIsStatsNightByNightUnderTheSiteOptions) {
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> mnf(2, 8);
+    std::vector<double> values(10);
+    for (double& v : values) v = mnf(random);
+    Write("ws.vqd", {Nights(
+                        "1/03/2026 12:00:00", 9, 60, [&](int d) { return values[d]; }, 9, 12)});
+    ASSERT_EQ(
+        Cli("archive site Z --night 01:30-04:00 --average 45 --night-use 0.5 --connections 240 --archive "
+            "a.sqlite")
+            .status,
+        0);
+    ShellOutcome r = Cli("archive add ws.vqd --site Z --archive a.sqlite");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const ShellOutcome trend = Cli("archive trend Z --format json --archive a.sqlite");
+    const ShellOutcome stats =
+        Cli("stats ws.vqd 1 --format json --night 01:30-04:00 --average 45 --night-use 0.5");
+    ASSERT_EQ(trend.status, 0) << trend.err;
+    ASSERT_EQ(stats.status, 0) << stats.err;
+    const mini_json::Value t = mini_json::Parse(trend.out)["nights"],
+                           s = mini_json::Parse(stats.out)["nights"];
+    std::size_t compared = 0;
+    for (std::size_t i = 0, k = 0; i < s.Size(); ++i) {
+        if (s[i]["coverage"].Number() == 0) continue;
+        ASSERT_LT(k, t.Size());
+        EXPECT_EQ(t[k]["date"].Text(), s[i]["date"].Text());
+        EXPECT_EQ(t[k]["mnf"].IsNull(), s[i]["mnf"].IsNull());
+        if (!s[i]["mnf"].IsNull()) {
+            EXPECT_EQ(t[k]["mnf"].Number(), s[i]["mnf"].Number());
+            EXPECT_EQ(t[k]["net"].Number(), s[i]["net"].Number());
+            ++compared;
+        }
+        ++k;
+    }
+    EXPECT_GE(compared, 8u);
+    // The first night (1 March) is not covered: the trend starts on 2 March.
+    EXPECT_NEAR(t[0]["mnf"].Number(), values[1], 1e-5);
+
+    // A new night window recomputes the stored nights.
+    r = Cli("archive site Z --night 02:45-03:15 --average 30 --archive a.sqlite");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("night 02:45-03:15\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("connections 240\n"), std::string::npos) << r.out;
+    const mini_json::Value after =
+        mini_json::Parse(Cli("archive trend Z --format json --archive a.sqlite").out);
+    EXPECT_NEAR(after["nights"][1]["mnf"].Number(), values[2], 1e-5);
+    EXPECT_NEAR(after["nights"][1]["net"].Number(), values[2] - 0.5, 1e-5);
+}
+
+// Starts pmxflow-cli with args, stdout and stderr to /dev/null.
+pid_t Start(const std::vector<std::string>& args) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        std::vector<char*> argv{const_cast<char*>(PMX_CLI)};
+        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        freopen("/dev/null", "w", stdout);
+        freopen("/dev/null", "w", stderr);
+        execv(PMX_CLI, argv.data());
+        _exit(127);
+    }
+    return pid;
+}
+
+TEST_F(CliArchive, KilledWhileAddingLeavesTheArchiveAsBeforeOrComplete) {
+    Write("small.vqd", {Nights("1/03/2026 0:00:00", 2, 60, [](int) { return 4.0; })});
+    Write("big.vqd", {Nights("10/03/2026 0:00:00", 3, 1, [](int) { return 5.0; })});
+    ASSERT_EQ(Cli("archive add small.vqd --site Z --archive base.sqlite").status, 0);
+    // How long a whole add takes, to kill anywhere inside it.
+    fs::copy_file(dir / "base.sqlite", dir / "timing.sqlite");
+    const auto t0 = std::chrono::steady_clock::now();
+    ASSERT_EQ(Cli("archive add big.vqd --site Z --archive timing.sqlite").status, 0);
+    const auto whole =
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0);
+    std::mt19937 random(20261216);
+    // The first part of an add reads the workspace: most kills go later,
+    // where the archive is written.
+    std::uniform_int_distribution<long> at(whole.count() * 3 / 10, whole.count() * 11 / 10);
+    int complete = 0, before = 0;
+    for (int run = 0; run < 24; ++run) {
+        SCOPED_TRACE(run);
+        const std::string name = "run" + std::to_string(run) + ".sqlite";
+        fs::copy_file(dir / "base.sqlite", dir / name);
+        const pid_t pid = Start({"archive", "add", (dir / "big.vqd").string(), "--site", "Z", "--archive",
+                                 (dir / name).string()});
+        ASSERT_GT(pid, 0);
+        std::this_thread::sleep_for(std::chrono::microseconds(at(random)));
+        kill(pid, SIGKILL);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        const ShellOutcome check = Cli("archive check --archive " + name);
+        EXPECT_EQ(check.status, 0) << check.err;
+        EXPECT_EQ(check.out, "ok\n");
+        const ShellOutcome records = Cli("archive records Z --format json --archive " + name);
+        ASSERT_EQ(records.status, 0) << records.err;
+        const mini_json::Value j = mini_json::Parse(records.out);
+        const ShellOutcome trend = Cli("archive trend Z --format json --archive " + name);
+        const std::size_t nights = mini_json::Parse(trend.out)["nights"].Size();
+        if (j.Size() == 1) {
+            ++before;
+            EXPECT_EQ(nights, 2u);
+        } else {
+            ++complete;
+            ASSERT_EQ(j.Size(), 2u);
+            EXPECT_EQ(j[1]["samples"].Number(), 3 * 86400);
+            EXPECT_EQ(nights, 5u);
+        }
+        // Whatever the kill left, the next add lands once.
+        ASSERT_EQ(Cli("archive add big.vqd --site Z --archive " + name).status, 0);
+        EXPECT_EQ(mini_json::Parse(Cli("archive records Z --format json --archive " + name).out).Size(), 2u);
+    }
+    std::printf("killed before the commit: %d, after: %d\n", before, complete);
+    EXPECT_GT(before, 0);
+}
+
+TEST_F(CliArchive, TwoProgramsAddingAtOnceBothLand) {
+    Write("a.vqd", {Nights(
+                       "1/03/2026 0:00:00", 2, 1, [](int) { return 4.0; }, 1)});
+    Write("b.vqd", {Nights(
+                       "5/03/2026 0:00:00", 2, 1, [](int) { return 6.0; }, 2)});
+    ASSERT_EQ(Cli("archive site Z --archive x.sqlite --note prvi").status, 0);
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        const std::string file = "r" + std::to_string(round) + ".sqlite";
+        if (round > 0) fs::copy_file(dir / "x.sqlite", dir / file); // an archive that exists
+        const pid_t a = Start({"archive", "add", (dir / "a.vqd").string(), "--site", "Z", "--archive",
+                               (dir / (round > 0 ? file : "new.sqlite")).string()});
+        const pid_t b = Start({"archive", "add", (dir / "b.vqd").string(), "--site", "W", "--archive",
+                               (dir / (round > 0 ? file : "new.sqlite")).string()});
+        int sa = 0, sb = 0;
+        waitpid(a, &sa, 0);
+        waitpid(b, &sb, 0);
+        EXPECT_EQ(WEXITSTATUS(sa), 0);
+        EXPECT_EQ(WEXITSTATUS(sb), 0);
+        const std::string used = round > 0 ? file : "new.sqlite";
+        const mini_json::Value sites =
+            mini_json::Parse(Cli("archive sites --format json --archive " + used).out);
+        std::size_t records = 0;
+        for (const mini_json::Value& s : sites.items)
+            records += static_cast<std::size_t>(s["records"].Number());
+        EXPECT_EQ(records, 2u);
+        EXPECT_EQ(Cli("archive check --archive " + used).out, "ok\n");
+    }
+    // The same record from both at once: in once, and neither fails.
+    const pid_t a = Start({"archive", "add", (dir / "a.vqd").string(), "--site", "Z", "--archive",
+                           (dir / "same.sqlite").string()});
+    const pid_t b = Start({"archive", "add", (dir / "a.vqd").string(), "--site", "Z", "--archive",
+                           (dir / "same.sqlite").string()});
+    int sa = 0, sb = 0;
+    waitpid(a, &sa, 0);
+    waitpid(b, &sb, 0);
+    EXPECT_EQ(WEXITSTATUS(sa), 0);
+    EXPECT_EQ(WEXITSTATUS(sb), 0);
+    EXPECT_EQ(mini_json::Parse(Cli("archive records Z --format json --archive same.sqlite").out).Size(), 1u);
+}
+
+} // namespace
