@@ -155,7 +155,9 @@ TEST_F(CliStats, RecordWithoutDateSaysSo) {
     EXPECT_NE(text.out.find("  from 0:00:01 for 0:00:04, lowest 3.00\n"), std::string::npos) << text.out;
     const Outcome csv = Cli("stats noc.vqd 2 --format csv --table nights");
     EXPECT_EQ(csv.status, 0);
-    EXPECT_EQ(csv.out, "date,coverage,mnf (L/min),mnf_t,net (L/min),mnf_at,p_mnf (Bar)\n");
+    EXPECT_EQ(csv.out,
+              "date,coverage,mnf (L/min),mnf_t,net (L/min),mnf_at,p_mnf (Bar),ndf (h/day),daily_leakage "
+              "(L/day),leakage_share,leakage_per_connection (L/conn/day),leakage_per_km (m³/km/day)\n");
     EXPECT_NE(csv.err.find("no days or nights"), std::string::npos);
 }
 
@@ -169,9 +171,9 @@ TEST_F(CliStats, CsvWritesOneTable) {
                "date,volume (L),coverage\n2026-03-06,708,0.04097222222222222\n2026-03-07,3372,"
                "0.20902777777777778\n"},
           Case{"--table nights --night 22:00-05:00 --average 420",
-               "date,coverage,mnf (L/min),mnf_t,net (L/min),mnf_at,p_mnf "
-               "(Bar)\n2026-03-06,0.8547619047619047,,,,,"
-               "\n"},
+               "date,coverage,mnf (L/min),mnf_t,net (L/min),mnf_at,p_mnf (Bar),ndf (h/day),daily_leakage "
+               "(L/day),leakage_share,leakage_per_connection (L/conn/day),leakage_per_km (m³/km/day)\n"
+               "2026-03-06,0.8547619047619047,,,,,,,,,,\n"},
           Case{
               "--table steps --pressure-step 1.5",
               "t,from (Bar),to (Bar),t_at\n6000,3,1.5,2026-03-07T00:40:00\n6300,1.5,3,2026-03-07T00:45:00\n"},
