@@ -11,7 +11,7 @@ constexpr double kSecondsPerHour = 3600.0;
 } // namespace
 
 double HourlyPressures::Mean(int hour) const {
-    return count[hour] ? static_cast<double>(sum[hour] / static_cast<long double>(count[hour])) : 0.0;
+    return count[hour] ? sum[hour] / static_cast<double>(count[hour]) : 0.0;
 }
 
 std::vector<HourlyPressures> HourlyPressuresOf(const std::vector<float>& times,
@@ -21,27 +21,31 @@ std::vector<HourlyPressures> HourlyPressuresOf(const std::vector<float>& times,
     for (std::size_t k = 0; k < days.size(); ++k) result[k].day = days[k];
     if (days.empty()) return result;
     const std::size_t n = std::min(times.size(), pressures.size());
-    // The day of a run of samples is looked up once; its hours by a product.
-    double dayStart = 0, dayEnd = -1;
-    HourlyPressures* table = nullptr;
+    // The hour of a run of samples is worked out once, the rest by comparison.
+    double hourStart = 0, hourEnd = -1;
+    double* sum = nullptr;
+    std::size_t* count = nullptr;
     for (std::size_t i = 0; i < n; ++i) {
         const double clock = static_cast<double>(start) + times[i];
-        if (!(clock >= dayStart && clock < dayEnd)) {
+        if (!(clock >= hourStart && clock < hourEnd)) {
             const double day = std::floor(clock / kSecondsPerDay);
-            table = nullptr;
-            dayEnd = -1;
+            sum = nullptr;
+            hourEnd = -1;
             if (!std::isfinite(day) || std::fabs(day) >= 1e9) continue; // a damaged time: no date
-            dayStart = day * kSecondsPerDay;
-            dayEnd = dayStart + kSecondsPerDay;
+            const double dayStart = day * kSecondsPerDay;
+            const int hour = std::clamp(static_cast<int>((clock - dayStart) / kSecondsPerHour), 0, 23);
+            hourStart = dayStart + hour * kSecondsPerHour;
+            hourEnd = hour == 23 ? dayStart + kSecondsPerDay : hourStart + kSecondsPerHour;
             const auto number = static_cast<std::int64_t>(day);
             const auto at = std::lower_bound(days.begin(), days.end(), number);
-            if (at != days.end() && *at == number)
-                table = &result[static_cast<std::size_t>(at - days.begin())];
+            if (at == days.end() || *at != number) continue;
+            HourlyPressures& table = result[static_cast<std::size_t>(at - days.begin())];
+            sum = &table.sum[hour];
+            count = &table.count[hour];
         }
-        if (!table) continue;
-        const int hour = std::clamp(static_cast<int>((clock - dayStart) / kSecondsPerHour), 0, 23);
-        table->sum[hour] += pressures[i];
-        ++table->count[hour];
+        if (!sum) continue;
+        *sum += pressures[i];
+        ++*count;
     }
     return result;
 }

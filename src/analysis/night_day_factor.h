@@ -11,8 +11,8 @@
 
 // The pressures of each clock hour [h:00, h+1:00) of one date.
 struct HourlyPressures {
-    std::int64_t day = 0;              // days since 1970-01-01
-    std::array<long double, 24> sum{}; // of the logged pressures
+    std::int64_t day = 0;         // days since 1970-01-01
+    std::array<double, 24> sum{}; // of the logged pressures
     std::array<std::size_t, 24> count{};
     double Mean(int hour) const;
 };

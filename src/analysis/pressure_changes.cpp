@@ -1,7 +1,7 @@
 #include "analysis/pressure_changes.h"
 
+#include <algorithm>
 #include <cmath>
-#include <deque>
 
 namespace {
 
@@ -11,8 +11,44 @@ constexpr double kSecondsPerDay = 86400.0;
 // may miss the limit by that rounding, which must not drop a rise from 1.90
 // to 2.40 at a limit of 0.5.
 bool AtLeast(double change, double a, double b, double limit) {
-    return change >= limit - std::fmax(std::fabs(a), std::fabs(b)) * 0x1p-21;
+    return change >= limit || change >= limit - std::max(std::fabs(a), std::fabs(b)) * 0x1p-21;
 }
+
+// The samples of a window whose pressures rise (or fall) from the oldest,
+// kept as a ring that grows by doubling: the front is the window's least
+// (or greatest) pressure.
+class MonotoneWindow {
+public:
+    MonotoneWindow() : slots(64), mask(63) {}
+    // Adds a sample; those it makes useless (keep(their, p) false) leave.
+    template <class Keep> void Push(float p, double t, Keep keep) {
+        while (tail != head && !keep(slots[(tail - 1) & mask].p, p)) --tail;
+        if (tail - head == slots.size()) Grow();
+        slots[tail++ & mask] = {t, p};
+    }
+    // Samples older than oldest leave; the newest one never does.
+    void Drop(double oldest) {
+        while (tail - head > 1 && slots[head & mask].t < oldest) ++head;
+    }
+    float Front() const { return slots[head & mask].p; }
+
+private:
+    struct Slot {
+        double t;
+        float p;
+    };
+    void Grow() {
+        std::vector<Slot> bigger(slots.size() * 2);
+        for (std::size_t k = head; k != tail; ++k) bigger[k - head] = slots[k & mask];
+        tail -= head;
+        head = 0;
+        slots.swap(bigger);
+        mask = slots.size() - 1;
+    }
+    std::vector<Slot> slots; // a power of two long
+    std::size_t mask;
+    std::size_t head = 0, tail = 0;
+};
 
 // Whether a run of samples that all rise (or fall) by at least the limit is open.
 struct Run {
@@ -52,7 +88,7 @@ PressureChanges FindPressureChanges(const std::vector<float>& times, const std::
     const std::size_t n = std::min(times.size(), pressures.size());
     // Indices of the window's samples whose pressures rise (lows) or fall
     // (highs) from the front: the front is the window's least (greatest).
-    std::deque<std::size_t> lows, highs;
+    MonotoneWindow lows, highs;
     Run rises, falls;
     std::vector<Found> riseEvents, fallEvents;
     constexpr std::size_t kNoDay = static_cast<std::size_t>(-1);
@@ -61,15 +97,11 @@ PressureChanges FindPressureChanges(const std::vector<float>& times, const std::
     for (std::size_t i = 0; i < n; ++i) {
         const double t = times[i];
         const float p = pressures[i];
-        while (!lows.empty() && pressures[lows.back()] >= p) lows.pop_back();
-        lows.push_back(i);
-        while (!highs.empty() && pressures[highs.back()] <= p) highs.pop_back();
-        highs.push_back(i);
-        // Samples older than the window leave it; the newest one never does.
-        while (lows.front() != i && static_cast<double>(times[lows.front()]) < t - withinS) lows.pop_front();
-        while (highs.front() != i && static_cast<double>(times[highs.front()]) < t - withinS)
-            highs.pop_front();
-        const float low = pressures[lows.front()], high = pressures[highs.front()];
+        lows.Push(p, t, [](float kept, float added) { return kept < added; });
+        highs.Push(p, t, [](float kept, float added) { return kept > added; });
+        lows.Drop(t - withinS);
+        highs.Drop(t - withinS);
+        const float low = lows.Front(), high = highs.Front();
         const double rise = static_cast<double>(p) - low, fall = static_cast<double>(high) - p;
 
         if (start) {
