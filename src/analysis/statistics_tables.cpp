@@ -97,7 +97,7 @@ void UseDecimalComma(StatisticsTables& t) {
     }
     for (std::string* number :
          {&t.coverage, &t.nightUse, &t.legitimateUse, &t.lowPressureLevel, &t.pressureStep, &t.pressureChange,
-          &t.within, &t.n1, &t.azpOffset, &t.connections, &t.mainsKm})
+          &t.within, &t.n1, &t.azpOffset, &t.connections, &t.mainsKm, &t.meanNdf, &t.meanLeakage})
         DecimalComma(*number);
 }
 
@@ -145,6 +145,15 @@ StatisticsTables FormatStatistics(const RecordAnalysis& a, const AnalysisOptions
         row.perKm = Optional(n.leakagePerKm, 2);
         t.nights.push_back(row);
     }
+    double ndfSum = 0, leakageSum = 0;
+    for (const NightFlow& n : a.nights)
+        if (n.ndf && n.dailyLeakage) {
+            ndfSum += *n.ndf;
+            leakageSum += *n.dailyLeakage;
+            ++t.leakageNights;
+        }
+    t.meanNdf = t.leakageNights ? Fixed(ndfSum / t.leakageNights, 2) : "-";
+    t.meanLeakage = t.leakageNights ? Fixed(leakageSum / t.leakageNights, 2) : "-";
 
     t.lowPressureComputed = a.lowPressureComputed;
     for (const LowPressureRun& r : a.lowPressure)

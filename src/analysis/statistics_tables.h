@@ -106,6 +106,9 @@ struct StatisticsTables {
     bool n1Default = true;            // N1 was left at 1
     std::string azpOffset;            // metres; empty: the NDF used the logged pressures
     std::string connections, mainsKm; // empty when not given
+    // Over the nights whose Night-Day Factor is defined; "-" without any.
+    std::string meanNdf, meanLeakage; // h/day, volume unit per day
+    int leakageNights = 0;            // how many such nights
 };
 
 // The analysis must have been made with these options.
