@@ -450,6 +450,9 @@ TEST_F(StatisticsTest, DISABLED_Screenshot) {
     options.lowPressure = 2.2;
     options.pressureStep = 0.8;
     options.nightUse = 2.5;
+    options.connections = 40;
+    options.mainsKm = 3.5;
+    options.pressureChange = 1;
     StatisticsDialog dialog(frame, frame->session.records[0], options, true);
     dialog.GetBook()->SetSelection(StatisticsDialog::kNightsPage);
     dialog.Show();
