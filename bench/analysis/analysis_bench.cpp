@@ -1,7 +1,9 @@
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 
+#include "analysis/pressure_changes.h"
 #include "analysis/record_analysis.h"
 
 namespace {
@@ -26,10 +28,20 @@ struct Samples {
 
 const std::int64_t kStart = 20517LL * 86400; // 2026-03-05 00:00
 
+// Every option on: leakage per connection and per km from zone pressures,
+// pressure events, steps and changes.
 AnalysisOptions Options() {
     AnalysisOptions o;
     o.lowPressure = 2.0;
     o.pressureStep = 1.0;
+    o.nightUse = 0.5;
+    o.n1 = 1.15;
+    o.azpOffset = 4;
+    o.properties = 150;
+    o.connections = 120;
+    o.mainsKm = 3.5;
+    o.pressureChange = 1.0;
+    o.withinS = 60;
     return o;
 }
 
@@ -71,6 +83,36 @@ void BM_NightFlowSummedAfresh(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_NightFlowSummedAfresh)->Unit(benchmark::kMillisecond);
+
+// The straightforward pressure changes on the week: every sample's window
+// scanned afresh for its least and greatest (O(n·T)), against the sliding
+// minimum and maximum.
+void BM_PressureChangesScannedAfresh(benchmark::State& state) {
+    const Samples& s = Data(604800);
+    const double within = 60, change = 1.0;
+    for (auto _ : state) {
+        std::size_t members = 0;
+        for (std::size_t i = 0; i < s.times.size(); ++i) {
+            float low = s.pressures[i], high = s.pressures[i];
+            for (std::size_t j = i; j-- > 0 && s.times[j] >= s.times[i] - within;) {
+                low = std::min(low, s.pressures[j]);
+                high = std::max(high, s.pressures[j]);
+            }
+            members += (s.pressures[i] - low >= change) + (high - s.pressures[i] >= change);
+        }
+        benchmark::DoNotOptimize(members);
+    }
+}
+BENCHMARK(BM_PressureChangesScannedAfresh)->Unit(benchmark::kMillisecond);
+
+void BM_PressureChanges(benchmark::State& state) {
+    const Samples& s = Data(604800);
+    for (auto _ : state) {
+        PressureChanges c = FindPressureChanges(s.times, s.pressures, 1.0, 60, kStart);
+        benchmark::DoNotOptimize(c);
+    }
+}
+BENCHMARK(BM_PressureChanges)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # pmxflow-cli stats against pmxflow-cli list as whole processes, on a
 # one-record workspace of 1,000,000 samples at one second (eleven and a half
-# days: nights, days, pressure events). Prints the median wall time of each
-# over RUNS runs and their ratio (goal: stats within 1.3x of list).
+# days: nights, days, pressure events), stats with every option. Prints the
+# median wall time of each over RUNS runs and their ratio (goal: stats within
+# 1.3x of list).
 #   bench/analysis/stats_vs_list.sh [BUILD_DIR] [RUNS] [SAMPLES]
 set -euo pipefail
 build=${1:-build/release}
@@ -36,7 +37,9 @@ median() { printf '%s\n' "$@" | sort -n | sed -n "$((($# + 1) / 2))p"; }
 stats=() lists=()
 for _ in $(seq "$runs"); do
   lists+=("$(seconds "$cli" list "$tmp/in.vqd")")
-  stats+=("$(seconds "$cli" stats "$tmp/in.vqd" 1 --format json --low-pressure 2 --pressure-step 1)")
+  stats+=("$(seconds "$cli" stats "$tmp/in.vqd" 1 --format json --low-pressure 2 --pressure-step 1 \
+    --night-use 0.5 --properties 150 --connections 120 --mains-km 3.5 --n1 1.15 --azp-offset 4 \
+    --pressure-change 1 --within 60)")
 done
 s=$(median "${stats[@]}")
 l=$(median "${lists[@]}")

@@ -32,6 +32,10 @@ std::string JsonNumber(double value) {
     return text.empty() ? "null" : text;
 }
 
+std::string JsonOptional(const std::optional<double>& value) { return value ? JsonNumber(*value) : "null"; }
+
+std::string CsvOptional(const std::optional<double>& value) { return value ? AnalysisNumber(*value) : ""; }
+
 // A CSV field: quoted when it holds a comma, a quote or a line break.
 std::string CsvText(const std::string& text) {
     if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
@@ -80,11 +84,9 @@ bool ParseAnalysisTable(const std::string& name, AnalysisTable& table) {
     static const struct {
         const char* name;
         AnalysisTable table;
-    } kTables[] = {{"summary", AnalysisTable::Summary},
-                   {"days", AnalysisTable::Days},
-                   {"nights", AnalysisTable::Nights},
-                   {"low-pressure", AnalysisTable::LowPressure},
-                   {"steps", AnalysisTable::Steps}};
+    } kTables[] = {{"summary", AnalysisTable::Summary}, {"days", AnalysisTable::Days},
+                   {"nights", AnalysisTable::Nights},   {"low-pressure", AnalysisTable::LowPressure},
+                   {"steps", AnalysisTable::Steps},     {"changes", AnalysisTable::Changes}};
     for (const auto& t : kTables) {
         if (name == t.name) {
             table = t.table;
@@ -151,10 +153,20 @@ std::string AnalysisJson(const RecordAnalysis& a) {
                    ", \"mnf_t\": " + (n.defined ? JsonNumber(n.mnfT) : "null") +
                    ", \"mnf_at\": " + (n.defined ? JsonAt(a.start, n.mnfT) : "null") +
                    ", \"p_mnf\": " + (n.defined ? JsonNumber(n.pressureAtMnf) : "null") +
-                   ", \"net\": " + (n.defined ? JsonNumber(n.net) : "null") + "}";
+                   ", \"net\": " + (n.defined ? JsonNumber(n.net) : "null") +
+                   ", \"ndf\": " + JsonOptional(n.ndf) +
+                   ", \"daily_leakage\": " + JsonOptional(n.dailyLeakage) +
+                   ", \"leakage_share\": " + JsonOptional(n.leakageShare) +
+                   ", \"leakage_per_connection\": " + JsonOptional(n.leakagePerConnection) +
+                   ", \"leakage_per_km\": " + JsonOptional(n.leakagePerKm) + "}";
         }
         out += "]";
     }
+    out += ",\n \"leakage\": {\"n1\": " + JsonNumber(a.n1) +
+           ", \"azp_offset_m\": " + JsonOptional(a.azpOffset) +
+           ", \"pressure\": " + (a.azpOffset ? "\"zone\"" : "\"logged\"") +
+           ", \"legitimate_night_use\": " + JsonNumber(a.legitimateNightUse) +
+           ", \"per_connection_unit\": \"L/conn/day\", \"per_km_unit\": " + JsonString("m³/km/day") + "}";
     out += ",\n \"low_pressure\": ";
     if (!a.lowPressureComputed) {
         out += "null";
@@ -180,6 +192,33 @@ std::string AnalysisJson(const RecordAnalysis& a) {
                    ", \"to\": " + JsonNumber(s.to) + "}";
         }
         out += "]";
+    }
+    out += ",\n \"pressure_changes\": ";
+    if (!a.changesComputed) {
+        out += "null";
+    } else {
+        const PressureChanges& c = a.pressureChanges;
+        out += "{\"events\": [";
+        for (std::size_t i = 0; i < c.events.size(); ++i) {
+            const PressureChangeEvent& e = c.events[i];
+            out += std::string(i ? ",\n  " : "\n  ") + "{\"kind\": " + (e.rise ? "\"rise\"" : "\"fall\"") +
+                   ", \"start_t\": " + JsonNumber(e.startT) + ", \"start_at\": " + JsonAt(a.start, e.startT) +
+                   ", \"end_t\": " + JsonNumber(e.endT) + ", \"end_at\": " + JsonAt(a.start, e.endT) +
+                   ", \"largest\": " + JsonNumber(e.largest) + ", \"largest_t\": " + JsonNumber(e.largestT) +
+                   ", \"largest_at\": " + JsonAt(a.start, e.largestT) + "}";
+        }
+        out += "],\n  \"days\": [";
+        for (std::size_t i = 0; i < c.days.size(); ++i) {
+            const PressureChangeDay& d = c.days[i];
+            out += std::string(i ? ",\n  " : "\n  ") + "{\"date\": " + JsonString(IsoDate(d.day)) +
+                   ", \"largest_rise\": " + JsonNumber(d.largestRise) +
+                   ", \"largest_rise_at\": " + JsonAt(a.start, d.largestRiseT) +
+                   ", \"largest_fall\": " + JsonNumber(d.largestFall) +
+                   ", \"largest_fall_at\": " + JsonAt(a.start, d.largestFallT) +
+                   ", \"rises\": " + std::to_string(d.rises) + ", \"falls\": " + std::to_string(d.falls) +
+                   "}";
+        }
+        out += "]}";
     }
     out += "}\n";
     return out;
@@ -217,7 +256,11 @@ std::string AnalysisCsv(const RecordAnalysis& a, AnalysisTable table) {
             out += IsoDate(d.day) + "," + AnalysisNumber(d.volume) + "," + AnalysisNumber(d.coverage) + "\n";
         break;
     case AnalysisTable::Nights:
-        out = "date,coverage,mnf (" + flow + "),mnf_t,net (" + flow + "),mnf_at,p_mnf (" + pressure + ")\n";
+        // The leakage columns come after those there were before them.
+        out = "date,coverage,mnf (" + flow + "),mnf_t,net (" + flow + "),mnf_at,p_mnf (" + pressure +
+              "),ndf (h/day),daily_leakage (" + volume +
+              "/day),leakage_share,leakage_per_connection "
+              "(L/conn/day),leakage_per_km (m³/km/day)\n";
         for (const NightFlow& n : a.nights) {
             out += IsoDate(n.day) + "," + AnalysisNumber(n.coverage) + ",";
             if (n.defined)
@@ -225,7 +268,9 @@ std::string AnalysisCsv(const RecordAnalysis& a, AnalysisTable table) {
                        "," + ClockAt(a.start, n.mnfT) + "," + AnalysisNumber(n.pressureAtMnf);
             else
                 out += ",,,,";
-            out += "\n";
+            out += "," + CsvOptional(n.ndf) + "," + CsvOptional(n.dailyLeakage) + "," +
+                   CsvOptional(n.leakageShare) + "," + CsvOptional(n.leakagePerConnection) + "," +
+                   CsvOptional(n.leakagePerKm) + "\n";
         }
         break;
     case AnalysisTable::LowPressure:
@@ -239,6 +284,14 @@ std::string AnalysisCsv(const RecordAnalysis& a, AnalysisTable table) {
         for (const PressureStep& s : a.pressureSteps)
             out += AnalysisNumber(s.t) + "," + AnalysisNumber(s.from) + "," + AnalysisNumber(s.to) + "," +
                    ClockAt(a.start, s.t) + "\n";
+        break;
+    case AnalysisTable::Changes:
+        out = "kind,start_t,end_t,largest (" + pressure + "),largest_t,start_at,end_at,largest_at\n";
+        for (const PressureChangeEvent& e : a.pressureChanges.events)
+            out += std::string(e.rise ? "rise," : "fall,") + AnalysisNumber(e.startT) + "," +
+                   AnalysisNumber(e.endT) + "," + AnalysisNumber(e.largest) + "," +
+                   AnalysisNumber(e.largestT) + "," + ClockAt(a.start, e.startT) + "," +
+                   ClockAt(a.start, e.endT) + "," + ClockAt(a.start, e.largestT) + "\n";
         break;
     }
     return out;
@@ -287,14 +340,34 @@ std::string AnalysisText(const RecordAnalysis& a, const AnalysisOptions& o) {
         for (const DayRow& d : t.days)
             out += "  " + d.date + "  " + d.volume + "  coverage " + d.coverage + " %\n";
         out += "\nNights " + t.nightWindow + ", lowest " + std::to_string(o.averageMinutes) +
-               "-minute mean, coverage at least " + t.coverage + " %, night use " + t.nightUse + " " + flow +
-               ":\n";
+               "-minute mean, coverage at least " + t.coverage + " %, night use " +
+               (o.properties || o.connections ? t.legitimateUse : t.nightUse) + " " + flow + ":\n";
+        // Which pressures the Night-Day Factor stands on: a logger behind a
+        // pressure-reducing valve sees a flat pressure that is not the zone's.
+        out += "  leakage per day from the Night-Day Factor of " +
+               (t.azpOffset.empty() ? std::string("the logged pressures")
+                                    : "zone pressures (the logged ones less a zone point " + t.azpOffset +
+                                          " m above the logger)") +
+               ", N1 " + t.n1 + (t.n1Default ? " (default)" : "") + "\n";
         if (t.nights.empty()) out += "  none in the record\n";
         for (const NightRow& n : t.nights) {
             out += "  " + n.date + "  coverage " + n.coverage + " %  ";
-            out += n.defined ? "MNF " + n.mnf + " " + flow + " from " + n.at + ", pressure " + n.pressure +
-                                   " " + pressure + ", net " + n.net + " " + flow + "\n"
-                             : "MNF undefined\n";
+            if (!n.defined) {
+                out += "MNF undefined\n";
+                continue;
+            }
+            out += "MNF " + n.mnf + " " + flow + " from " + n.at + ", pressure " + n.pressure + " " +
+                   pressure + ", net " + n.net + " " + flow;
+            if (n.netNegative) out += " (the night use allowed exceeds the flow)";
+            if (n.ndf == "-") {
+                out += ", NDF undefined\n";
+                continue;
+            }
+            out += ", NDF " + n.ndf + " h/day, leakage " + n.leakage + " " + t.volumeUnit + "/day";
+            if (n.share != "-") out += " (" + n.share + " % of the day's volume)";
+            if (n.perConnection != "-") out += ", " + n.perConnection + " L/conn/day";
+            if (n.perKm != "-") out += ", " + n.perKm + " m³/km/day";
+            out += "\n";
         }
     } else {
         // Days and nights are dates: without the record's date there are none to count.
@@ -316,6 +389,20 @@ std::string AnalysisText(const RecordAnalysis& a, const AnalysisOptions& o) {
         out += "Pressure steps of at least " + t.pressureStep + " " + pressure + ":\n";
         if (t.steps.empty()) out += "  none\n";
         for (const StepRow& s : t.steps) out += "  at " + s.at + "  " + s.from + " -> " + s.to + "\n";
+    }
+    if (!t.changesComputed) {
+        out += "Pressure changes: not computed (give a change)\n";
+    } else {
+        out += "Pressure changes of at least " + t.pressureChange + " " + pressure + " within " + t.within +
+               " s:\n";
+        if (t.changes.empty()) out += "  none\n";
+        for (const ChangeRow& c : t.changes)
+            out += std::string(c.rise ? "  rise" : "  fall") + " from " + c.start + " to " + c.end +
+                   ", largest " + c.largest + " at " + c.largestAt + "\n";
+        for (const ChangeDayRow& d : t.changeDays)
+            out += "  " + d.date + "  largest rise " + d.largestRise + " at " + d.largestRiseAt +
+                   ", largest fall " + d.largestFall + " at " + d.largestFallAt + ", " + d.rises +
+                   " rises, " + d.falls + " falls\n";
     }
     return out;
 }

@@ -6,15 +6,15 @@
 // The analysis as people read it, as JSON (everything) and as one CSV table.
 // All UTF-8.
 
-enum class AnalysisTable { Summary, Days, Nights, LowPressure, Steps };
+enum class AnalysisTable { Summary, Days, Nights, LowPressure, Steps, Changes };
 
-// "summary", "days", "nights", "low-pressure", "steps".
+// "summary", "days", "nights", "low-pressure", "steps", "changes".
 bool ParseAnalysisTable(const std::string& name, AnalysisTable& table);
 
 std::string AnalysisText(const RecordAnalysis& analysis, const AnalysisOptions& options);
 std::string AnalysisJson(const RecordAnalysis& analysis);
 // Header line, then one line per row. A table that was not computed (no
-// clock, no level, no step) is its header alone.
+// clock, no level, no step, no change) is its header alone.
 std::string AnalysisCsv(const RecordAnalysis& analysis, AnalysisTable table);
 
 // A number as the JSON and CSV write it: the shortest text that reads back

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "analysis/leakage.h"
 #include "analysis/record_clock.h"
 #include "records/flow_units.h"
 
@@ -102,7 +103,7 @@ void DailyVolumes(const SampleClock& clock, const std::vector<float>& volumes, d
         while (j < n && clock[j] < dayEnd && clock[j] >= dayStart) ++j;
         const double last = volumes[j - 1];
         result.days.push_back({static_cast<std::int64_t>(day), last - before,
-                               static_cast<double>(j - i) * intervalS / kSecondsPerDay});
+                               static_cast<double>(j - i) * intervalS / kSecondsPerDay, j - i});
         before = last;
         i = j;
     }
@@ -110,7 +111,7 @@ void DailyVolumes(const SampleClock& clock, const std::vector<float>& volumes, d
     if (!ClockSpan(clock, first, last)) return;
     FillGaps(result.days, static_cast<std::int64_t>(std::floor(first / kSecondsPerDay)),
              static_cast<std::int64_t>(std::floor(last / kSecondsPerDay)), [](std::int64_t day) {
-                 return DayVolume{day, 0, 0};
+                 return DayVolume{day, 0, 0, 0};
              });
 }
 
@@ -151,7 +152,7 @@ void MinimumNightFlow(const SampleClock& clock, const std::vector<float>& times,
 
 void Nights(const SampleClock& clock, const std::vector<float>& times, const std::vector<float>& flows,
             const std::vector<float>& pressures, double intervalS, std::int64_t start,
-            const AnalysisOptions& options, RecordAnalysis& result) {
+            const AnalysisOptions& options, double nightUse, RecordAnalysis& result) {
     const double fromS = options.nightFromMinute * 60.0;
     const double lengthS = NightLengthMinutes(options.nightFromMinute, options.nightToMinute) * 60.0;
     const double averageS = options.averageMinutes * 60.0;
@@ -182,7 +183,7 @@ void Nights(const SampleClock& clock, const std::vector<float>& times, const std
         // Compared as products: 108 of 120 minutes is exactly 90 %.
         if (covered * 100.0 >= options.coveragePercent * lengthS)
             MinimumNightFlow(clock, times, flows, pressures, i, j, windowEnd, averageS, night);
-        if (night.defined) night.net = night.mnf - options.nightUse;
+        if (night.defined) night.net = night.mnf - nightUse;
         result.nights.push_back(night);
         i = j;
     }
@@ -254,6 +255,19 @@ std::string CheckAnalysisOptions(const AnalysisOptions& o) {
     if (o.lowPressure && !std::isfinite(*o.lowPressure)) return "the low-pressure level must be a number";
     if (o.pressureStep && (!std::isfinite(*o.pressureStep) || *o.pressureStep <= 0))
         return "the pressure step must be a number above 0";
+    if (!std::isfinite(o.n1) || o.n1 < 0.5 || o.n1 > 2.5) return "N1 must be a number from 0.5 to 2.5";
+    if (o.azpOffset && !std::isfinite(*o.azpOffset)) return "the zone point's height must be a number";
+    for (const auto& [count, what] : {std::pair{&o.properties, "the number of properties"},
+                                      std::pair{&o.connections, "the number of connections"}})
+        if (*count && (!std::isfinite(**count) || **count < 0))
+            return std::string(what) + " must be 0 or more";
+    if (!std::isfinite(o.usePerProperty) || o.usePerProperty < 0)
+        return "the use per property must be 0 or more";
+    if (o.mainsKm && (!std::isfinite(*o.mainsKm) || *o.mainsKm <= 0))
+        return "the length of mains must be a number above 0";
+    if (o.pressureChange && (!std::isfinite(*o.pressureChange) || *o.pressureChange <= 0))
+        return "the pressure change must be a number above 0";
+    if (!std::isfinite(o.withinS) || o.withinS <= 0) return "the span of a pressure change must be above 0 s";
     return {};
 }
 
@@ -287,8 +301,9 @@ std::string NightWindowText(int fromMinute, int toMinute) {
 RecordAnalysis AnalyseSamples(const std::vector<float>& times, const std::vector<float>& flows,
                               const std::vector<float>& pressures, const std::vector<float>& volumes,
                               double intervalS, std::optional<std::int64_t> start,
-                              const AnalysisOptions& options) {
+                              const AnalysisOptions& options, const CsvUnitTexts& units) {
     RecordAnalysis result;
+    result.units = units;
     result.start = start;
     result.intervalS = intervalS;
     // Parallel vectors or nothing: a short one would be read past its end.
@@ -301,10 +316,15 @@ RecordAnalysis AnalyseSamples(const std::vector<float>& times, const std::vector
     result.flow = Statistics(times, flows);
     result.pressure = Statistics(times, pressures);
     result.volume = volumes.empty() ? 0.0 : volumes.back();
+    const LeakageUnits leakageUnits = LeakageUnitsOf(units);
+    result.legitimateNightUse = LegitimateNightUse(options, leakageUnits);
+    result.n1 = options.n1;
+    result.azpOffset = options.azpOffset;
     if (start) {
         const SampleClock clock{static_cast<double>(*start), times};
         DailyVolumes(clock, volumes, intervalS, result);
-        Nights(clock, times, flows, pressures, intervalS, *start, options, result);
+        Nights(clock, times, flows, pressures, intervalS, *start, options, result.legitimateNightUse, result);
+        WorkOutLeakage(result, times, pressures, options, leakageUnits);
     }
     if (options.lowPressure) {
         result.lowPressureComputed = true;
@@ -314,23 +334,35 @@ RecordAnalysis AnalyseSamples(const std::vector<float>& times, const std::vector
         result.stepsComputed = true;
         PressureSteps(times, pressures, *options.pressureStep, result);
     }
+    if (options.pressureChange) {
+        result.changesComputed = true;
+        result.pressureChanges =
+            FindPressureChanges(times, pressures, *options.pressureChange, options.withinS, start);
+    }
     return result;
 }
 
-RecordAnalysis AnalyseRecord(const Storage& record, const AnalysisOptions& options) {
-    if (ShownInOtherFlowUnit(record, options.flowUnitSelection)) {
-        RecordAnalysis converted = AnalyseRecord(RecordForOutput(record, options.flowUnitSelection), options);
-        converted.units = CsvOutputUnits(record, options.flowUnitSelection);
-        return converted;
-    }
+namespace {
+
+// The record's measured values, with the units they are in.
+RecordAnalysis AnalyseShown(const Storage& record, const AnalysisOptions& options,
+                            const CsvUnitTexts& units) {
     // While the moving average is shown, the measured values are the raw copies.
     const bool filtered = record.IsFiltered();
     RecordAnalysis result =
         AnalyseSamples(record.GetTimes(), filtered ? record.GetRawFlows() : record.GetFlows(),
                        filtered ? record.GetRawPressures() : record.GetPressures(),
                        filtered ? record.GetRawVolumes() : record.GetVolumes(),
-                       record.GetSampleIntervalMs() / 1000.0, RecordClockStart(record), options);
+                       record.GetSampleIntervalMs() / 1000.0, RecordClockStart(record), options, units);
     result.title = record.GetTitle().utf8_string();
-    result.units = CsvUnits(record, options.flowUnitSelection);
     return result;
+}
+
+} // namespace
+
+RecordAnalysis AnalyseRecord(const Storage& record, const AnalysisOptions& options) {
+    if (ShownInOtherFlowUnit(record, options.flowUnitSelection))
+        return AnalyseShown(RecordForOutput(record, options.flowUnitSelection), options,
+                            CsvOutputUnits(record, options.flowUnitSelection));
+    return AnalyseShown(record, options, CsvUnits(record, options.flowUnitSelection));
 }

@@ -25,6 +25,10 @@ std::string CoverageText(double fraction, int decimals) {
     return Fixed(std::floor(fraction * 100.0 * scale + 1e-7) / scale, decimals);
 }
 
+std::string Optional(const std::optional<double>& value, int decimals) {
+    return value ? Fixed(*value, decimals) : "-";
+}
+
 std::string DateText(std::int64_t days, const StatisticsForms& forms) {
     return forms.dayFirstDates ? DayFirstDate(days) : IsoDate(days);
 }
@@ -78,13 +82,22 @@ void UseDecimalComma(StatisticsTables& t) {
         DecimalComma(d.coverage);
     }
     for (NightRow& n : t.nights)
-        for (std::string* number : {&n.coverage, &n.mnf, &n.pressure, &n.net}) DecimalComma(*number);
+        for (std::string* number : {&n.coverage, &n.mnf, &n.pressure, &n.net, &n.ndf, &n.leakage, &n.share,
+                                    &n.perConnection, &n.perKm})
+            DecimalComma(*number);
     for (LowPressureRow& r : t.lowPressure) DecimalComma(r.lowest);
     for (StepRow& r : t.steps) {
         DecimalComma(r.from);
         DecimalComma(r.to);
     }
-    for (std::string* number : {&t.coverage, &t.nightUse, &t.lowPressureLevel, &t.pressureStep})
+    for (ChangeRow& r : t.changes) DecimalComma(r.largest);
+    for (ChangeDayRow& r : t.changeDays) {
+        DecimalComma(r.largestRise);
+        DecimalComma(r.largestFall);
+    }
+    for (std::string* number :
+         {&t.coverage, &t.nightUse, &t.legitimateUse, &t.lowPressureLevel, &t.pressureStep, &t.pressureChange,
+          &t.within, &t.n1, &t.azpOffset, &t.connections, &t.mainsKm, &t.meanNdf, &t.meanLeakage})
         DecimalComma(*number);
 }
 
@@ -113,21 +126,34 @@ StatisticsTables FormatStatistics(const RecordAnalysis& a, const AnalysisOptions
         t.days.push_back(
             {DateText(d.day, forms), Fixed(d.volume, 2), CoverageText(d.coverage, forms.coverageDecimals)});
     for (const NightFlow& n : a.nights) {
-        NightRow row{DateText(n.day, forms),
-                     CoverageText(n.coverage, forms.coverageDecimals),
-                     n.defined,
-                     "-",
-                     "-",
-                     "-",
-                     "-"};
+        NightRow row;
+        row.date = DateText(n.day, forms);
+        row.coverage = CoverageText(n.coverage, forms.coverageDecimals);
+        row.defined = n.defined;
+        row.mnf = row.at = row.pressure = row.net = "-";
         if (n.defined) {
             row.mnf = Fixed(n.mnf, 3);
             row.at = EventTime(a.start, n.mnfT, forms);
             row.pressure = Fixed(n.pressureAtMnf, 2);
             row.net = Fixed(n.net, 3);
+            row.netNegative = n.net < 0;
         }
+        row.ndf = Optional(n.ndf, 2);
+        row.leakage = Optional(n.dailyLeakage, 2);
+        row.share = n.leakageShare ? Fixed(*n.leakageShare * 100.0, 1) : "-";
+        row.perConnection = Optional(n.leakagePerConnection, 1);
+        row.perKm = Optional(n.leakagePerKm, 2);
         t.nights.push_back(row);
     }
+    double ndfSum = 0, leakageSum = 0;
+    for (const NightFlow& n : a.nights)
+        if (n.ndf && n.dailyLeakage) {
+            ndfSum += *n.ndf;
+            leakageSum += *n.dailyLeakage;
+            ++t.leakageNights;
+        }
+    t.meanNdf = t.leakageNights ? Fixed(ndfSum / t.leakageNights, 2) : "-";
+    t.meanLeakage = t.leakageNights ? Fixed(leakageSum / t.leakageNights, 2) : "-";
 
     t.lowPressureComputed = a.lowPressureComputed;
     for (const LowPressureRun& r : a.lowPressure)
@@ -136,12 +162,31 @@ StatisticsTables FormatStatistics(const RecordAnalysis& a, const AnalysisOptions
     t.stepsComputed = a.stepsComputed;
     for (const PressureStep& s : a.pressureSteps)
         t.steps.push_back({EventTime(a.start, s.t, forms), Fixed(s.from, 2), Fixed(s.to, 2)});
+    t.changesComputed = a.changesComputed;
+    for (const PressureChangeEvent& e : a.pressureChanges.events)
+        t.changes.push_back({e.rise, EventTime(a.start, e.startT, forms), EventTime(a.start, e.endT, forms),
+                             Fixed(e.largest, 2), EventTime(a.start, e.largestT, forms)});
+    for (const PressureChangeDay& d : a.pressureChanges.days)
+        t.changeDays.push_back({DateText(d.day, forms), Fixed(d.largestRise, 2),
+                                EventTime(a.start, d.largestRiseT, forms), Fixed(d.largestFall, 2),
+                                EventTime(a.start, d.largestFallT, forms), std::to_string(d.rises),
+                                std::to_string(d.falls)});
 
     t.nightWindow = NightWindowText(o.nightFromMinute, o.nightToMinute);
     t.coverage = AnalysisNumber(o.coveragePercent);
     t.nightUse = AnalysisNumber(o.nightUse);
+    t.legitimateUse = Fixed(a.legitimateNightUse, 3);
     if (o.lowPressure) t.lowPressureLevel = AnalysisNumber(*o.lowPressure);
     if (o.pressureStep) t.pressureStep = AnalysisNumber(*o.pressureStep);
+    if (o.pressureChange) {
+        t.pressureChange = AnalysisNumber(*o.pressureChange);
+        t.within = AnalysisNumber(o.withinS);
+    }
+    t.n1 = AnalysisNumber(o.n1);
+    t.n1Default = o.n1 == AnalysisOptions{}.n1;
+    if (o.azpOffset) t.azpOffset = AnalysisNumber(*o.azpOffset);
+    if (o.connections) t.connections = AnalysisNumber(*o.connections);
+    if (o.mainsKm) t.mainsKm = AnalysisNumber(*o.mainsKm);
     if (forms.decimalComma) UseDecimalComma(t);
     return t;
 }

@@ -57,11 +57,14 @@ struct DayRow {
     std::string date, volume, coverage;
 };
 
-// An undefined night has "-" for its MNF, its time, its pressure and its net.
+// An undefined night has "-" for its MNF, its time, its pressure and its net;
+// a leakage figure that is undefined or not asked for is "-".
 struct NightRow {
     std::string date, coverage;
     bool defined = false;
     std::string mnf, at, pressure, net;
+    bool netNegative = false;                              // the legitimate night use exceeds the MNF
+    std::string ndf, leakage, share, perConnection, perKm; // h/day, volume/day, %, L/conn/day, m³/km/day
 };
 
 struct LowPressureRow {
@@ -70,6 +73,15 @@ struct LowPressureRow {
 
 struct StepRow {
     std::string at, from, to;
+};
+
+struct ChangeRow {
+    bool rise = true;
+    std::string start, end, largest, largestAt;
+};
+
+struct ChangeDayRow {
+    std::string date, largestRise, largestRiseAt, largestFall, largestFallAt, rises, falls;
 };
 
 struct StatisticsTables {
@@ -83,8 +95,20 @@ struct StatisticsTables {
     std::vector<LowPressureRow> lowPressure;
     bool stepsComputed = false;
     std::vector<StepRow> steps;
-    // The options the analysis was made with; a level or step not given is empty.
-    std::string nightWindow, coverage, nightUse, lowPressureLevel, pressureStep;
+    bool changesComputed = false;
+    std::vector<ChangeRow> changes;
+    std::vector<ChangeDayRow> changeDays;
+    // The options the analysis was made with; a level, step or change not
+    // given is empty.
+    std::string nightWindow, coverage, nightUse, lowPressureLevel, pressureStep, pressureChange, within;
+    std::string legitimateUse; // all of the night use allowed: nightUse and the properties' use
+    std::string n1;
+    bool n1Default = true;            // N1 was left at 1
+    std::string azpOffset;            // metres; empty: the NDF used the logged pressures
+    std::string connections, mainsKm; // empty when not given
+    // Over the nights whose Night-Day Factor is defined; "-" without any.
+    std::string meanNdf, meanLeakage; // h/day, volume unit per day
+    int leakageNights = 0;            // how many such nights
 };
 
 // The analysis must have been made with these options.

@@ -25,9 +25,11 @@ int RunReport(const std::vector<std::string>& args);
 const CliCommand kReport{
     "report",
     "WS.vqd ROW OUT.pdf [--night HH:MM-HH:MM] [--average MINUTES] [--coverage PERCENT] [--night-use FLOW] "
-    "[--low-pressure P] [--pressure-step DP] " PMX_CHART_OPTIONS_USAGE,
+    "[--properties N] [--use-per-property LITRES_PER_HOUR] [--connections N] [--mains-km KM] [--n1 0.5..2.5] "
+    "[--azp-offset METRES] [--low-pressure P] [--pressure-step DP] " PMX_CHART_OPTIONS_USAGE,
     "the field report of the record in list row ROW as an A4 PDF (more pages when the tables are long): "
-    "heading with the site, the meter and the options, the whole record's chart as the main window draws "
+    "heading with the site, the meter, the options and the mean leakage per day, the whole record's chart as "
+    "the main window draws "
     "it (options as render), the statistics as stats computes them (options as stats; units as the "
     "workspace was saved) and a footer; dates and numbers in the Croatian form. It needs no display",
     RunReport, CliWx::Own};

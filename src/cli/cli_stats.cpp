@@ -14,13 +14,16 @@ int RunStats(const std::vector<std::string>& args);
 const CliCommand kStats{
     "stats",
     "WS.vqd ROW [--flow-unit 0|1|2|3] [--night HH:MM-HH:MM] [--average MINUTES] [--coverage PERCENT] "
-    "[--night-use FLOW] [--low-pressure P] [--pressure-step DP] [--format text|json|csv] "
-    "[--table summary|days|nights|low-pressure|steps]",
+    "[--night-use FLOW] [--properties N] [--use-per-property LITRES_PER_HOUR] [--connections N] "
+    "[--mains-km KM] [--n1 0.5..2.5] [--azp-offset METRES] [--low-pressure P] [--pressure-step DP] "
+    "[--pressure-change DP [--within SECONDS]] [--format text|json|csv] "
+    "[--table summary|days|nights|low-pressure|steps|changes]",
     "statistics of the record in list row ROW: summary, daily volumes, minimum night flow (lowest rolling "
-    "mean "
-    "in the night window, default 02:00-04:00 over 60 minutes, nights covered under 90 % undefined), "
-    "pressure "
-    "below P and steps of at least DP; csv writes one table",
+    "mean in the night window, default 02:00-04:00 over 60 minutes, nights covered under 90 % undefined), "
+    "leakage per day (net night flow times the Night-Day Factor of the day's hourly pressures; the night "
+    "use allowed is the flow given plus properties times litres per hour, default 1.7, properties default "
+    "to connections; --azp-offset: the average zone point's height above the logger), pressure below P, "
+    "steps of at least DP and changes of at least DP within SECONDS (default 60); csv writes one table",
     RunStats};
 
 int BadUsage(const std::string& message) {
@@ -56,7 +59,7 @@ int RunStats(const std::vector<std::string>& args) {
             format = value;
         } else if (name == "--table") {
             if (!ParseAnalysisTable(value, table))
-                return BadUsage("--table must be summary, days, nights, low-pressure or steps");
+                return BadUsage("--table must be summary, days, nights, low-pressure, steps or changes");
             tableGiven = true;
         } else {
             return BadUsage("unknown option " + name);
@@ -70,6 +73,8 @@ int RunStats(const std::vector<std::string>& args) {
         return BadUsage("--table low-pressure needs --low-pressure");
     if (table == AnalysisTable::Steps && !options.pressureStep)
         return BadUsage("--table steps needs --pressure-step");
+    if (table == AnalysisTable::Changes && !options.pressureChange)
+        return BadUsage("--table changes needs --pressure-change");
     if (const std::string problem = CheckAnalysisOptions(options); !problem.empty()) return BadUsage(problem);
 
     const WorkspaceReadResult read = ReadWorkspace(wxString(positional[0].c_str(), *wxConvFileName));

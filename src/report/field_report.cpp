@@ -151,13 +151,27 @@ FieldReport BuildFieldReport(const Storage& record, const AnalysisOptions& optio
     report.facts.push_back({t::kNightWindow, s.nightWindow});
     report.facts.push_back({t::kAveraging, Format(t::kAveragingLine, options.averageMinutes)});
     report.facts.push_back({t::kNightCoverage, s.coverage + " %"});
-    report.facts.push_back({t::kNightUse, Format(t::kValueUnit, s.nightUse.c_str(), s.flowUnit.c_str())});
+    // With properties, the night use allowed is more than the flow given.
+    const std::string& nightUse = options.properties || options.connections ? s.legitimateUse : s.nightUse;
+    report.facts.push_back({t::kNightUse, Format(t::kValueUnit, nightUse.c_str(), s.flowUnit.c_str())});
     const auto given = [&s](const std::string& value) {
         return value.empty() ? std::string(t::kNotGiven)
                              : Format(t::kValueUnit, value.c_str(), s.pressureUnit.c_str());
     };
     report.facts.push_back({t::kLevelFact, given(s.lowPressureLevel)});
     report.facts.push_back({t::kStepFact, given(s.pressureStep)});
+    // Leakage per day, and what it stands on: a flat pressure behind a valve
+    // is not the zone's, and N1 left at 1 is a guess.
+    report.facts.push_back({t::kNdfPressure, s.azpOffset.empty() ? std::string(t::kNdfLogged)
+                                                                 : Format(t::kNdfZone, s.azpOffset.c_str())});
+    report.facts.push_back({t::kN1, s.n1Default ? Format(t::kN1Default, s.n1.c_str()) : s.n1});
+    if (s.leakageNights > 0) {
+        report.facts.push_back({t::kMeanNdf, Format(t::kMeanNdfLine, s.meanNdf.c_str(), s.leakageNights)});
+        report.facts.push_back(
+            {t::kMeanLeakage, Format(t::kPerDay, s.meanLeakage.c_str(), s.volumeUnit.c_str())});
+    } else {
+        report.facts.push_back({t::kMeanNdf, t::kNdfUndefined});
+    }
     report.facts.push_back({t::kSmoothing, record.IsFiltered()
                                                ? Format(t::kSmoothingOn, 2 * source.filterHalfWidth + 1)
                                                : std::string(t::kSmoothingOff)});

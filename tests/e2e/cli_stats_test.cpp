@@ -1,6 +1,7 @@
 // pmxflow-cli stats on workspace files, run as a user would run it.
 #include <sys/wait.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -155,7 +156,9 @@ TEST_F(CliStats, RecordWithoutDateSaysSo) {
     EXPECT_NE(text.out.find("  from 0:00:01 for 0:00:04, lowest 3.00\n"), std::string::npos) << text.out;
     const Outcome csv = Cli("stats noc.vqd 2 --format csv --table nights");
     EXPECT_EQ(csv.status, 0);
-    EXPECT_EQ(csv.out, "date,coverage,mnf (L/min),mnf_t,net (L/min),mnf_at,p_mnf (Bar)\n");
+    EXPECT_EQ(csv.out,
+              "date,coverage,mnf (L/min),mnf_t,net (L/min),mnf_at,p_mnf (Bar),ndf (h/day),daily_leakage "
+              "(L/day),leakage_share,leakage_per_connection (L/conn/day),leakage_per_km (m³/km/day)\n");
     EXPECT_NE(csv.err.find("no days or nights"), std::string::npos);
 }
 
@@ -169,9 +172,9 @@ TEST_F(CliStats, CsvWritesOneTable) {
                "date,volume (L),coverage\n2026-03-06,708,0.04097222222222222\n2026-03-07,3372,"
                "0.20902777777777778\n"},
           Case{"--table nights --night 22:00-05:00 --average 420",
-               "date,coverage,mnf (L/min),mnf_t,net (L/min),mnf_at,p_mnf "
-               "(Bar)\n2026-03-06,0.8547619047619047,,,,,"
-               "\n"},
+               "date,coverage,mnf (L/min),mnf_t,net (L/min),mnf_at,p_mnf (Bar),ndf (h/day),daily_leakage "
+               "(L/day),leakage_share,leakage_per_connection (L/conn/day),leakage_per_km (m³/km/day)\n"
+               "2026-03-06,0.8547619047619047,,,,,,,,,,\n"},
           Case{
               "--table steps --pressure-step 1.5",
               "t,from (Bar),to (Bar),t_at\n6000,3,1.5,2026-03-07T00:40:00\n6300,1.5,3,2026-03-07T00:45:00\n"},
@@ -212,6 +215,110 @@ TEST_F(CliStats, BadUsageIsExitOneAndUnreadableFilesExitTwo) {
         const Outcome r = Cli(args);
         EXPECT_EQ(r.status, 2) << args;
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << args << ": " << r.err;
+    }
+}
+
+// Two days from 5 March 00:00 at one-minute samples: 12 L/min, 4 L/min from
+// 02:00 to 03:00; 4 Bar until 06:00 and 2 Bar after, each day.
+void WriteZone(const fs::path& path) {
+    Storage zone("5/03/2026 0:00:00", 60000, 1, 0, 0, 1);
+    zone.SetTitle("Zona");
+    zone.SetPressureUnit('b');
+    float volume = 0;
+    for (int m = 1; m <= 2 * 1440; ++m) {
+        const int hour = m / 60 % 24;
+        const float q = hour == 2 ? 4.0f : 12.0f;
+        volume += q;
+        zone.AddSample(m * 60.0f, q, hour < 6 ? 4.0f : 2.0f, volume);
+    }
+    ASSERT_TRUE(WriteWorkspace(wxString(path.string()), {zone}).ok);
+}
+
+TEST_F(CliStats, LeakagePerDayAndPressureChanges) {
+    WriteZone(dir / "zona.vqd");
+    const Outcome r = Cli("stats zona.vqd 1 --format json --connections 10 --mains-km 2 --n1 1.5 "
+                          "--azp-offset 5 --pressure-change 1.5 --within 120");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const mini_json::Value j = mini_json::Parse(r.out);
+    // Zone pressures 5 m above the logger: 0.4905 Bar less.
+    const double ndf = 6 + 18 * std::pow((2 - 0.4905) / (4 - 0.4905), 1.5);
+    const double net = 4 - 10 * 1.7 / 60; // ten connections stand for ten properties
+    const double leakage = net * 60 * ndf;
+    ASSERT_EQ(j["nights"].Size(), 2u);
+    for (std::size_t k = 0; k < 2; ++k) {
+        const mini_json::Value& n = j["nights"][k];
+        EXPECT_EQ(n["p_mnf"].Number(), 4); // the logged pressure
+        EXPECT_NEAR(n["net"].Number(), net, 1e-9);
+        EXPECT_NEAR(n["ndf"].Number(), ndf, 1e-6);
+        EXPECT_NEAR(n["daily_leakage"].Number(), leakage, 1e-4);
+        EXPECT_NEAR(n["leakage_per_connection"].Number(), leakage / 10, 1e-5);
+        EXPECT_NEAR(n["leakage_per_km"].Number(), leakage / 1000 / 2, 1e-8);
+    }
+    // The 5th lacks its first minute: 59 minutes of 12 L/min at 00:00.
+    EXPECT_NEAR(j["nights"][0]["leakage_share"].Number(), leakage / (240 + 1379 * 12), 1e-9);
+    EXPECT_EQ(j["leakage"]["pressure"].Text(), "zone");
+    EXPECT_EQ(j["leakage"]["n1"].Number(), 1.5);
+    // Falls at 06:00, rises at midnight, each seen for two minutes.
+    const mini_json::Value& events = j["pressure_changes"]["events"];
+    ASSERT_EQ(events.Size(), 4u);
+    EXPECT_EQ(events[0]["kind"].Text(), "fall");
+    EXPECT_EQ(events[0]["start_at"].Text(), "2026-03-05T06:00:00");
+    EXPECT_EQ(events[0]["end_at"].Text(), "2026-03-05T06:01:00");
+    EXPECT_EQ(events[0]["largest"].Number(), 2);
+    EXPECT_EQ(events[1]["kind"].Text(), "rise");
+    EXPECT_EQ(events[1]["start_at"].Text(), "2026-03-06T00:00:00");
+    ASSERT_EQ(j["pressure_changes"]["days"].Size(), 3u);
+    EXPECT_EQ(j["pressure_changes"]["days"][1]["rises"].Number(), 1);
+    EXPECT_EQ(j["pressure_changes"]["days"][1]["falls"].Number(), 1);
+    EXPECT_EQ(j["pressure_changes"]["days"][1]["largest_fall_at"].Text(), "2026-03-06T06:00:00");
+
+    // Not asked: null; no change asked: no changes.
+    const mini_json::Value plain = mini_json::Parse(Cli("stats zona.vqd 1 --format json").out);
+    EXPECT_NEAR(plain["nights"][0]["ndf"].Number(), 6 + 18 * 0.5, 1e-9);
+    EXPECT_TRUE(plain["nights"][0]["leakage_per_connection"].IsNull());
+    EXPECT_TRUE(plain["nights"][0]["leakage_per_km"].IsNull());
+    EXPECT_TRUE(plain["pressure_changes"].IsNull());
+    EXPECT_EQ(plain["leakage"]["pressure"].Text(), "logged");
+
+    // Text: which pressures, the default N1, and a night use above the flow.
+    const Outcome text = Cli("stats zona.vqd 1 --night-use 5");
+    ASSERT_EQ(text.status, 0) << text.err;
+    EXPECT_NE(
+        text.out.find("leakage per day from the Night-Day Factor of the logged pressures, N1 1 (default)"),
+        std::string::npos)
+        << text.out;
+    EXPECT_NE(
+        text.out.find("net -1.000 L/min (the night use allowed exceeds the flow), NDF 15.00 h/day, leakage "
+                      "-900.00 L/day"),
+        std::string::npos)
+        << text.out;
+    EXPECT_NE(text.out.find("Pressure changes: not computed"), std::string::npos);
+    const Outcome zone = Cli("stats zona.vqd 1 --azp-offset 5 --n1 1.5 --pressure-change 1.5");
+    EXPECT_NE(
+        zone.out.find("of zone pressures (the logged ones less a zone point 5 m above the logger), N1 1.5\n"),
+        std::string::npos)
+        << zone.out;
+    EXPECT_NE(zone.out.find("  fall from 2026-03-05 06:00:00 to 2026-03-05 06:00:00, largest 2.00 at "
+                            "2026-03-05 06:00:00\n"),
+              std::string::npos)
+        << zone.out;
+
+    // CSV: the nights' leakage columns and the changes table.
+    const Outcome nights = Cli("stats zona.vqd 1 --format csv --table nights --mains-km 4");
+    const std::string row = nights.out.substr(nights.out.find('\n') + 1);
+    EXPECT_EQ(row.substr(0, row.find('\n')),
+              // 3600 L of the 5th's 16788; 3.6 m³ over 4 km.
+              "2026-03-05,1,4,7200,4,2026-03-05T02:00:00,4,15,3600,0.21443888491779842,,0.9");
+    const Outcome changes = Cli("stats zona.vqd 1 --format csv --table changes --pressure-change 2");
+    EXPECT_EQ(changes.out.substr(0, changes.out.find('\n', changes.out.find('\n') + 1) + 1),
+              "kind,start_t,end_t,largest (Bar),largest_t,start_at,end_at,largest_at\n"
+              "fall,21600,21600,2,21600,2026-03-05T06:00:00,2026-03-05T06:00:00,2026-03-05T06:00:00\n");
+    for (const char* args : {"--n1 2.6", "--n1 0.4", "--connections -1", "--connections 1.5",
+                             "--properties x", "--mains-km 0", "--use-per-property -1", "--pressure-change 0",
+                             "--within 0", "--azp-offset high", "--format csv --table changes"}) {
+        const Outcome bad = Cli(std::string("stats zona.vqd 1 ") + args);
+        EXPECT_EQ(bad.status, 1) << args;
+        EXPECT_EQ(std::count(bad.err.begin(), bad.err.end(), '\n'), 1) << args << ": " << bad.err;
     }
 }
 

@@ -1,6 +1,7 @@
 #include "window/dialogs/statistics_dialog.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -104,12 +105,12 @@ StatisticsDialog::StatisticsDialog(wxWindow* parent, const Storage& record, cons
 
 StatisticsDialog::StatisticsDialog(wxWindow* parent, RecordSource source, const AnalysisOptions& options,
                                    bool nightsShown)
-    : wxDialog(parent, wxID_ANY, kStatsTitle, wxDefaultPosition, wxSize(860, 560),
+    : wxDialog(parent, wxID_ANY, kStatsTitle, wxDefaultPosition, wxSize(980, 660),
                wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
       m_source(std::move(source)), m_options(options) {
     auto* top = new wxBoxSizer(wxVERTICAL);
 
-    auto* fields = new wxFlexGridSizer(4, 6, 8);
+    auto* fields = new wxFlexGridSizer(6, 6, 8);
     auto field = [&](const wchar_t* label, wxTextCtrl*& control) {
         fields->Add(new wxStaticText(this, wxID_ANY, label), 0, wxALIGN_CENTER_VERTICAL);
         control = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(110, -1));
@@ -121,6 +122,14 @@ StatisticsDialog::StatisticsDialog(wxWindow* parent, RecordSource source, const 
     field(kStatsNightUseLabel, m_nightUse);
     field(kStatsLowLabel, m_low);
     field(kStatsStepLabel, m_step);
+    field(kStatsConnectionsLabel, m_connections);
+    field(kStatsPropertiesLabel, m_properties);
+    field(kStatsUsePerPropertyLabel, m_usePerProperty);
+    field(kStatsMainsLabel, m_mainsKm);
+    field(kStatsN1Label, m_n1);
+    field(kStatsAzpLabel, m_azpOffset);
+    field(kStatsChangeLabel, m_change);
+    field(kStatsWithinLabel, m_within);
     top->Add(fields, 0, wxALL, 8);
 
     auto* row = new wxBoxSizer(wxHORIZONTAL);
@@ -136,14 +145,18 @@ StatisticsDialog::StatisticsDialog(wxWindow* parent, RecordSource source, const 
     m_book = new wxNotebook(this, wxID_ANY);
     m_tables[kSummaryPage] = NewTable(m_book, {kStatsColumnItem, kStatsColumnValue});
     m_tables[kDaysPage] = NewTable(m_book, {kStatsColumnDate, kStatsColumnVolume, kStatsColumnCoverage});
-    m_tables[kNightsPage] = NewTable(m_book, {kStatsColumnDate, kStatsColumnCoverage, kStatsColumnMnf,
-                                              kStatsColumnFrom, kStatsColumnPressureAtMnf, kStatsColumnNet});
+    m_tables[kNightsPage] =
+        NewTable(m_book, {kStatsColumnDate, kStatsColumnCoverage, kStatsColumnMnf, kStatsColumnFrom,
+                          kStatsColumnPressureAtMnf, kStatsColumnNet, kStatsColumnNdf, kStatsColumnLeakage,
+                          kStatsColumnShare, kStatsColumnPerConnection, kStatsColumnPerKm});
     m_tables[kLowPressurePage] =
         NewTable(m_book, {kStatsColumnStart, kStatsColumnDuration, kStatsColumnLowest});
     m_tables[kStepsPage] = NewTable(m_book, {kStatsColumnTime, kStatsColumnStepFrom, kStatsColumnStepTo});
+    m_tables[kChangesPage] = NewTable(m_book, {kStatsColumnKind, kStatsColumnStart, kStatsColumnEnd,
+                                               kStatsColumnLargest, kStatsColumnTime});
     m_tables[kSummaryPage]->SetColumnWidth(1, 320);
-    const wchar_t* pages[kPageCount] = {kStatsPageSummary, kStatsPageDays, kStatsPageNights, kStatsPageLow,
-                                        kStatsPageSteps};
+    const wchar_t* pages[kPageCount] = {kStatsPageSummary, kStatsPageDays,  kStatsPageNights,
+                                        kStatsPageLow,     kStatsPageSteps, kStatsPageChanges};
     for (int p = 0; p < kPageCount; ++p) {
         m_book->AddPage(m_tables[p], pages[p]);
         m_tables[p]->Bind(wxEVT_LIST_ITEM_ACTIVATED, &StatisticsDialog::OnRowActivated, this);
@@ -224,6 +237,15 @@ void StatisticsDialog::FillFields() {
     m_nightUse->SetValue(Number(m_options.nightUse));
     m_low->SetValue(m_options.lowPressure ? Number(*m_options.lowPressure) : wxString());
     m_step->SetValue(m_options.pressureStep ? Number(*m_options.pressureStep) : wxString());
+    auto optional = [](const std::optional<double>& value) { return value ? Number(*value) : wxString(); };
+    m_n1->SetValue(Number(m_options.n1));
+    m_azpOffset->SetValue(optional(m_options.azpOffset));
+    m_connections->SetValue(optional(m_options.connections));
+    m_properties->SetValue(optional(m_options.properties));
+    m_usePerProperty->SetValue(Number(m_options.usePerProperty));
+    m_mainsKm->SetValue(optional(m_options.mainsKm));
+    m_change->SetValue(optional(m_options.pressureChange));
+    m_within->SetValue(Number(m_options.withinS));
 }
 
 wxString StatisticsDialog::ReadFields(AnalysisOptions& o) const {
@@ -250,6 +272,29 @@ wxString StatisticsDialog::ReadFields(AnalysisOptions& o) const {
         if (value <= 0) return kStatsBadStep;
         o.pressureStep = value;
     }
+    // Empty: not given.
+    auto given = [&](wxTextCtrl* field, std::optional<double>& into) {
+        into.reset();
+        if (text(field).empty()) return true;
+        if (!number(field, value)) return false;
+        into = value;
+        return true;
+    };
+    if (!number(m_n1, o.n1)) return kStatsBadNumber + m_n1->GetValue();
+    if (!(o.n1 >= 0.5 && o.n1 <= 2.5)) return kStatsBadN1;
+    if (!given(m_azpOffset, o.azpOffset)) return kStatsBadNumber + m_azpOffset->GetValue();
+    for (auto [field, count] :
+         {std::pair{m_connections, &o.connections}, std::pair{m_properties, &o.properties}}) {
+        if (!given(field, *count)) return kStatsBadNumber + field->GetValue();
+        if (*count && (**count < 0 || **count != std::floor(**count))) return kStatsBadCount;
+    }
+    if (!number(m_usePerProperty, o.usePerProperty)) return kStatsBadNumber + m_usePerProperty->GetValue();
+    if (o.usePerProperty < 0) return kStatsBadUse;
+    if (!given(m_mainsKm, o.mainsKm)) return kStatsBadNumber + m_mainsKm->GetValue();
+    if (o.mainsKm && !(*o.mainsKm > 0)) return kStatsBadMains;
+    if (!given(m_change, o.pressureChange)) return kStatsBadNumber + m_change->GetValue();
+    if (!number(m_within, o.withinS)) return kStatsBadNumber + m_within->GetValue();
+    if ((o.pressureChange && !(*o.pressureChange > 0)) || !(o.withinS > 0)) return kStatsBadChange;
     // What is left to refuse: an average longer than the window.
     if (!CheckAnalysisOptions(o).empty()) return kStatsAverageTooLong;
     return {};
@@ -299,10 +344,19 @@ void StatisticsDialog::FillTables() {
     SetColumnTitle(m_tables[kStepsPage], 2, WithUnit(kStatsColumnStepTo, pressureUnit));
     for (const DayRow& d : t.days)
         AddRow(m_tables[kDaysPage], {Utf8(d.date), Utf8(d.volume), Utf8(d.coverage)});
-    for (const NightRow& n : t.nights)
+    SetColumnTitle(m_tables[kNightsPage], 7, WithUnit(kStatsColumnLeakage, volumeUnit + kStatsPerDay));
+    SetColumnTitle(m_tables[kChangesPage], 3, WithUnit(kStatsColumnLargest, pressureUnit));
+    bool negative = false;
+    for (const NightRow& n : t.nights) {
         AddRow(m_tables[kNightsPage],
                {Utf8(n.date), Utf8(n.coverage), n.defined ? Utf8(n.mnf) : wxString(kStatsUndefined),
-                Utf8(n.at), Utf8(n.pressure), Utf8(n.net)});
+                Utf8(n.at), Utf8(n.pressure), Utf8(n.net), Utf8(n.ndf), Utf8(n.leakage), Utf8(n.share),
+                Utf8(n.perConnection), Utf8(n.perKm)});
+        negative = negative || n.netNegative;
+    }
+    for (const ChangeRow& c : t.changes)
+        AddRow(m_tables[kChangesPage], {c.rise ? kStatsRise : kStatsFall, Utf8(c.start), Utf8(c.end),
+                                        Utf8(c.largest), Utf8(c.largestAt)});
     for (const LowPressureRow& r : t.lowPressure)
         AddRow(m_tables[kLowPressurePage], {Utf8(r.start), Utf8(r.duration), Utf8(r.lowest)});
     for (const StepRow& s : t.steps) AddRow(m_tables[kStepsPage], {Utf8(s.at), Utf8(s.from), Utf8(s.to)});
@@ -310,8 +364,17 @@ void StatisticsDialog::FillTables() {
 
     wxString note;
     if (!t.clock) note << kStatsNoClock << "\n";
+    if (t.clock) {
+        // The dialog's numbers are written with a decimal point, as its fields take them.
+        note << (t.azpOffset.empty() ? wxString(kStatsLeakageLogged)
+                                     : wxString::Format(kStatsLeakageZone, Utf8(t.azpOffset)))
+             << wxString::Format(kStatsN1Is, Utf8(t.n1)) << (t.n1Default ? kStatsN1IsDefault : L"") << ".";
+        if (negative) note << " " << kStatsNetNegative;
+        note << "\n";
+    }
     if (!t.lowPressureComputed) note << kStatsNoLevel << "  ";
-    if (!t.stepsComputed) note << kStatsNoStep;
+    if (!t.stepsComputed) note << kStatsNoStep << "  ";
+    if (!t.changesComputed) note << kStatsNoChange;
     m_note->SetLabel(note.Strip(wxString::both));
     m_note->SetForegroundColour(GetForegroundColour());
     Layout();
@@ -323,8 +386,8 @@ wxString StatisticsDialog::GetNoteText() const { return m_note->GetLabel(); }
 
 bool StatisticsDialog::SaveShownTable(const wxString& path) {
     static const AnalysisTable kTables[kPageCount] = {AnalysisTable::Summary, AnalysisTable::Days,
-                                                      AnalysisTable::Nights, AnalysisTable::LowPressure,
-                                                      AnalysisTable::Steps};
+                                                      AnalysisTable::Nights,  AnalysisTable::LowPressure,
+                                                      AnalysisTable::Steps,   AnalysisTable::Changes};
     const int page = m_book->GetSelection();
     const std::string bytes = AnalysisCsv(m_analysis, kTables[page < 0 ? 0 : page]);
     AtomicFileWriter file(path);
@@ -355,6 +418,15 @@ bool StatisticsDialog::RowSpan(int page, long row, double& from, double& to) con
         to = t + 30 * interval;
         return true;
     }
+    if (page == kChangesPage && row >= 0 &&
+        row < static_cast<long>(m_analysis.pressureChanges.events.size())) {
+        const PressureChangeEvent& e = m_analysis.pressureChanges.events[static_cast<std::size_t>(row)];
+        // The span that saw the change, and as much again either side.
+        const double pad = std::max(m_options.withinS, 10 * interval);
+        from = e.startT - pad;
+        to = e.endT + pad;
+        return true;
+    }
     return false;
 }
 
@@ -383,7 +455,8 @@ void StatisticsDialog::OnNightsBox(wxCommandEvent&) {
 }
 
 void StatisticsDialog::OnSave(wxCommandEvent&) {
-    static const char* const kNames[kPageCount] = {"sazetak", "dani", "noci", "niski_tlak", "skokovi_tlaka"};
+    static const char* const kNames[kPageCount] = {"sazetak",    "dani",          "noci",
+                                                   "niski_tlak", "skokovi_tlaka", "promjene_tlaka"};
     const int page = m_book->GetSelection();
     wxFileDialog dialog(this, kStatsSaveCaption, wxEmptyString,
                         Utf8(m_analysis.title) + "_" + kNames[page < 0 ? 0 : page] + ".csv",

@@ -16,13 +16,21 @@ class wxStaticText;
 class wxTextCtrl;
 
 // "Statistika zapisa": the shown record's summary, daily volumes, nights with
-// their minimum night flow and pressure events, worked out by the same code
+// their minimum night flow and leakage per day, and pressure events, worked out by the same code
 // as pmxflow-cli stats, with the options as fields. Modeless: it asks its
 // source for the record each time it needs it (the record list may have moved
 // or dropped it), and FollowRecord brings it up to date after a change.
 class StatisticsDialog : public wxDialog {
 public:
-    enum Page { kSummaryPage, kDaysPage, kNightsPage, kLowPressurePage, kStepsPage, kPageCount };
+    enum Page {
+        kSummaryPage,
+        kDaysPage,
+        kNightsPage,
+        kLowPressurePage,
+        kStepsPage,
+        kChangesPage,
+        kPageCount
+    };
     // The record to show, or none.
     using RecordSource = std::function<const Storage*()>;
 
@@ -72,6 +80,14 @@ public:
     wxTextCtrl* GetNightUseField() const { return m_nightUse; }
     wxTextCtrl* GetLowPressureField() const { return m_low; }
     wxTextCtrl* GetStepField() const { return m_step; }
+    wxTextCtrl* GetN1Field() const { return m_n1; }
+    wxTextCtrl* GetAzpOffsetField() const { return m_azpOffset; }
+    wxTextCtrl* GetConnectionsField() const { return m_connections; }
+    wxTextCtrl* GetPropertiesField() const { return m_properties; }
+    wxTextCtrl* GetUsePerPropertyField() const { return m_usePerProperty; }
+    wxTextCtrl* GetMainsKmField() const { return m_mainsKm; }
+    wxTextCtrl* GetChangeField() const { return m_change; }
+    wxTextCtrl* GetWithinField() const { return m_within; }
     wxCheckBox* GetNightsCheckBox() const { return m_nightsBox; }
 
     // The span of time a row stands for; false for rows without one.
@@ -102,6 +118,14 @@ private:
     wxTextCtrl* m_nightUse = nullptr;
     wxTextCtrl* m_low = nullptr;
     wxTextCtrl* m_step = nullptr;
+    wxTextCtrl* m_n1 = nullptr;
+    wxTextCtrl* m_azpOffset = nullptr;
+    wxTextCtrl* m_connections = nullptr;
+    wxTextCtrl* m_properties = nullptr;
+    wxTextCtrl* m_usePerProperty = nullptr;
+    wxTextCtrl* m_mainsKm = nullptr;
+    wxTextCtrl* m_change = nullptr;
+    wxTextCtrl* m_within = nullptr;
     wxCheckBox* m_nightsBox = nullptr;
     wxNotebook* m_book = nullptr;
     wxListCtrl* m_tables[kPageCount] = {};

@@ -104,7 +104,7 @@ TEST_F(StatisticsTest, TheDialogShowsWhatStatsPrintsAndShowsItsRowsOnTheChart) {
             EXPECT_EQ(nights->GetItemText(0, 3), "7.3.2026. 02:00:00"); // 10800 s after 23:00
             ExpectShown(json["nights"][0]["p_mnf"].Number(), nights, 0, 4, 0.005);
             ExpectShown(json["nights"][0]["net"].Number(), nights, 0, 5, 0.0005);
-            EXPECT_EQ(nights->GetColumnCount(), 6);
+            EXPECT_EQ(nights->GetColumnCount(), 11); // the leakage's five after them
 
             wxListCtrl* low = d->GetTable(StatisticsDialog::kLowPressurePage);
             EXPECT_EQ(low->GetItemCount(), 1);
@@ -201,6 +201,92 @@ TEST_F(StatisticsTest, TheDialogShowsWhatStatsPrintsAndShowsItsRowsOnTheChart) {
     EXPECT_EQ(frame->OpenStatistics(), again);
 }
 
+// Two days from 5 March 00:00 at one-minute samples: 12 L/min, 4 L/min from
+// 02:00 to 03:00; 4 Bar until 06:00 and 2 Bar after, each day.
+Storage Zone() {
+    Storage zone("5/03/2026 0:00:00", 60000, 1, 0, 0, 1);
+    zone.SetTitle("Zona");
+    zone.SetPressureUnit('b');
+    float volume = 0;
+    for (int m = 1; m <= 2 * 1440; ++m) {
+        const int hour = m / 60 % 24;
+        const float q = hour == 2 ? 4.0f : 12.0f;
+        volume += q;
+        zone.AddSample(m * 60.0f, q, hour < 6 ? 4.0f : 2.0f, volume);
+    }
+    return zone;
+}
+
+// The leakage options as fields: the nights' leakage columns and the changes
+// as stats gives them, which pressures were used, the fields kept for the run.
+TEST_F(StatisticsTest, LeakageFieldsGiveWhatStatsGives) {
+    OpenRecords({Zone()});
+    SelectOnly(0);
+    const mini_json::Value json = mini_json::Parse(
+        CommandOutput("'" PMX_CLI "' stats '" + (dir / "ws.vqd").string() +
+                      "' 1 --format json --connections 10 --mains-km 2 --n1 1.5 --azp-offset 5 "
+                      "--pressure-change 1.5 --within 120"));
+    Menu(ID_STATISTICS);
+    StatisticsDialog* const d = frame->OpenStatistics();
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->GetN1Field()->GetValue(), "1");
+    EXPECT_EQ(d->GetUsePerPropertyField()->GetValue(), "1.7");
+    EXPECT_EQ(d->GetWithinField()->GetValue(), "60");
+    EXPECT_NE(d->GetNoteText().Find(wxString(kStatsLeakageLogged) + ", N1 = 1" + kStatsN1IsDefault),
+              wxNOT_FOUND)
+        << d->GetNoteText();
+    d->GetConnectionsField()->SetValue("10");
+    d->GetMainsKmField()->SetValue("2");
+    d->GetN1Field()->SetValue("1,5");
+    d->GetAzpOffsetField()->SetValue("5");
+    d->GetChangeField()->SetValue("1.5");
+    d->GetWithinField()->SetValue("120");
+    ASSERT_TRUE(d->Recalculate()) << d->GetNoteText();
+    EXPECT_NE(d->GetNoteText().Find(wxString::Format(kStatsLeakageZone, "5") + ", N1 = 1.5."), wxNOT_FOUND)
+        << d->GetNoteText();
+
+    wxListCtrl* nights = d->GetTable(StatisticsDialog::kNightsPage);
+    ASSERT_EQ(static_cast<std::size_t>(nights->GetItemCount()), json["nights"].Size());
+    for (long row = 0; row < nights->GetItemCount(); ++row) {
+        const mini_json::Value& n = json["nights"][static_cast<std::size_t>(row)];
+        ExpectShown(n["ndf"].Number(), nights, row, 6, 0.005);
+        ExpectShown(n["daily_leakage"].Number(), nights, row, 7, 0.005);
+        ExpectShown(n["leakage_share"].Number() * 100, nights, row, 8, 0.05);
+        ExpectShown(n["leakage_per_connection"].Number(), nights, row, 9, 0.05);
+        ExpectShown(n["leakage_per_km"].Number(), nights, row, 10, 0.005);
+    }
+    wxListCtrl* changes = d->GetTable(StatisticsDialog::kChangesPage);
+    ASSERT_EQ(static_cast<std::size_t>(changes->GetItemCount()), json["pressure_changes"]["events"].Size());
+    EXPECT_EQ(changes->GetItemText(0, 0), kStatsFall);
+    EXPECT_EQ(changes->GetItemText(0, 1), "5.3.2026. 06:00:00");
+    ExpectShown(json["pressure_changes"]["events"][0]["largest"].Number(), changes, 0, 3, 0.005);
+
+    // Bad fields are said and change nothing.
+    for (const auto& [field, text, note] : {std::tuple{d->GetN1Field(), "3", kStatsBadN1},
+                                            std::tuple{d->GetConnectionsField(), "2.5", kStatsBadCount},
+                                            std::tuple{d->GetMainsKmField(), "0", kStatsBadMains},
+                                            std::tuple{d->GetWithinField(), "0", kStatsBadChange}}) {
+        const wxString before = field->GetValue();
+        field->SetValue(text);
+        EXPECT_FALSE(d->Recalculate()) << text;
+        EXPECT_EQ(d->GetNoteText(), note);
+        field->SetValue(before);
+    }
+    ASSERT_TRUE(d->Recalculate());
+    d->Close();
+    gui::PumpEvents();
+    // Kept for the run.
+    EXPECT_EQ(frame->statisticsOptions.connections, 10.0);
+    EXPECT_EQ(frame->statisticsOptions.n1, 1.5);
+    Menu(ID_STATISTICS);
+    StatisticsDialog* const again = frame->OpenStatistics();
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->GetAzpOffsetField()->GetValue(), "5");
+    EXPECT_EQ(again->GetChangeField()->GetValue(), "1.5");
+    EXPECT_EQ(again->GetWithinField()->GetValue(), "120");
+    EXPECT_EQ(again->GetPropertiesField()->GetValue(), "");
+}
+
 // The chart is in use while the dialog is open; the dialog shows the record
 // the chart shows, as it changes, and says so when that record is gone.
 TEST_F(StatisticsTest, TheOpenDialogFollowsTheShownRecord) {
@@ -253,6 +339,7 @@ TEST_F(StatisticsTest, NoValueIsCutInItsColumn) {
     AnalysisOptions options;
     options.lowPressure = 2;
     options.pressureStep = 1.5;
+    options.pressureChange = 1;
     const Storage night = Night();
     StatisticsDialog dialog(frame, night, options, false);
     for (int page = 0; page < StatisticsDialog::kPageCount; ++page) {
@@ -363,6 +450,9 @@ TEST_F(StatisticsTest, DISABLED_Screenshot) {
     options.lowPressure = 2.2;
     options.pressureStep = 0.8;
     options.nightUse = 2.5;
+    options.connections = 40;
+    options.mainsKm = 3.5;
+    options.pressureChange = 1;
     StatisticsDialog dialog(frame, frame->session.records[0], options, true);
     dialog.GetBook()->SetSelection(StatisticsDialog::kNightsPage);
     dialog.Show();

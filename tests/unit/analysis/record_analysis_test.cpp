@@ -502,11 +502,13 @@ TEST_F(RecordAnalysisTest, JsonAndCsvNameUnitsAndKeepTextsWhole) {
     EXPECT_EQ(j["units"]["pressure"].Text(), "Bar");
     EXPECT_EQ(j["low_pressure"].Size(), 0u);
 
-    // 4 L/min in m³/h; clock times and the pressure at the MNF come after the
-    // columns there were before them.
+    // 4 L/min in m³/h; clock times, the pressure at the MNF and the leakage
+    // come after the columns there were before them (four hours of a day: no
+    // Night-Day Factor).
     EXPECT_EQ(AnalysisCsv(a, AnalysisTable::Nights),
-              "date,coverage,mnf (M³/h),mnf_t,net (M³/h),mnf_at,p_mnf (Bar)\n"
-              "2026-03-07,1,0.24,3600,0.24,2026-03-07T02:00:00,3\n");
+              "date,coverage,mnf (M³/h),mnf_t,net (M³/h),mnf_at,p_mnf (Bar),ndf (h/day),daily_leakage "
+              "(M³/day),leakage_share,leakage_per_connection (L/conn/day),leakage_per_km (m³/km/day)\n"
+              "2026-03-07,1,0.24,3600,0.24,2026-03-07T02:00:00,3,,,,,\n");
     const std::string days = AnalysisCsv(a, AnalysisTable::Days);
     EXPECT_EQ(days.substr(0, days.find('\n')), "date,volume (M³),coverage");
     EXPECT_EQ(days.substr(days.rfind(',')), ",0.16666666666666666\n"); // four hours of 24
@@ -520,8 +522,9 @@ TEST_F(RecordAnalysisTest, JsonAndCsvNameUnitsAndKeepTextsWhole) {
     const Storage late = Crafted(
         "7/03/2026 3:00:00", 60000, 60, [](int) { return 4.0f; }, [](int) { return 3.0f; });
     EXPECT_EQ(AnalysisCsv(AnalyseRecord(late, AnalysisOptions{}), AnalysisTable::Nights),
-              "date,coverage,mnf (L/min),mnf_t,net (L/min),mnf_at,p_mnf "
-              "(PSI)\n2026-03-07,0.49166666666666664,,,,,\n");
+              "date,coverage,mnf (L/min),mnf_t,net (L/min),mnf_at,p_mnf (PSI),ndf (h/day),daily_leakage "
+              "(L/day),leakage_share,leakage_per_connection (L/conn/day),leakage_per_km (m³/km/day)\n"
+              "2026-03-07,0.49166666666666664,,,,,,,,,,\n");
 }
 
 // Date texts as the meter and the live recording write them, and ISO 8601;

@@ -56,6 +56,12 @@ TEST(FieldReport, HeadingTablesAndFooterOfARecord) {
         {"Zakonita noćna potrošnja", "0,5 L/min"},
         {"Razina niskog tlaka", "2 Bar"},
         {"Najmanji skok tlaka", "nije zadano"},
+        // The 6th's hours at 3 Bar but 12:00's at 2.75 (ten minutes at 1.5):
+        // 23 + 2.75 / 3 hours, times 1.5 L/min an hour. The 7th ends at 22:00.
+        {"Tlak za NDF", "tlak zabilježen na mjeraču"},
+        {"Eksponent N1", "1 (zadana vrijednost, nije izmjerena za ovu zonu)"},
+        {"Srednji NDF", "23,92 h/dan (noći s NDF-om: 1)"},
+        {"Srednje dnevno curenje", "2152,50 L/dan"},
         {"Izglađivanje krivulja", "nema"}};
     EXPECT_EQ(report.facts, facts);
     EXPECT_EQ(report.footer, "pmxflow " PMX_VERSION " · izvješće izrađeno 15.12.2026. 11:20");
@@ -91,6 +97,26 @@ TEST(FieldReport, HeadingTablesAndFooterOfARecord) {
     // No command line's words anywhere in the document.
     for (const ReportTable& table : report.tables)
         EXPECT_EQ((table.caption + table.note).find("--"), std::string::npos) << table.title;
+}
+
+// Zone pressures and N1 as given are named; without a defined NDF, why.
+TEST(FieldReport, NamesThePressureAndN1OfTheLeakage) {
+    AnalysisOptions options;
+    options.azpOffset = 2.5;
+    options.n1 = 1.5;
+    options.connections = 30; // 51 L/h of the night's flow
+    const FieldReport report = BuildFieldReport(TwoDays(), options, {"a.vqd", "x"});
+    const auto fact = [&report](const std::string& label) {
+        for (const auto& [l, value] : report.facts)
+            if (l == label) return value;
+        return std::string("(none)");
+    };
+    EXPECT_EQ(fact("Tlak za NDF"), "tlak zone: zabilježeni, umanjen za 2,5 m visine prosječne točke zone");
+    EXPECT_EQ(fact("Eksponent N1"), "1,5");
+    EXPECT_EQ(fact("Zakonita noćna potrošnja"), "0,850 L/min");
+    options.azpOffset = 40; // above the zone's every pressure
+    const FieldReport none = BuildFieldReport(TwoDays(), options, {"a.vqd", "x"});
+    EXPECT_EQ(none.facts[none.facts.size() - 2].second, "nije određen ni za jednu noć");
 }
 
 // The smoothed curves are named with the filter's width.
