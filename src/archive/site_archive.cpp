@@ -244,6 +244,8 @@ ArchiveAddResult AddToArchive(ArchiveStore& store, const Storage& record, const 
 
 StoreProblem SetSiteOptions(ArchiveStore& store, const std::string& site, const std::string& note,
                             const SiteOptions& options) {
+    // The analysis takes only options it can use: none reach the store otherwise.
+    if (std::string wrong = CheckAnalysisOptions(SiteAnalysisOptions(options)); !wrong.empty()) return wrong;
     std::optional<ArchiveSite> known;
     if (StoreProblem problem = store.FindSite(site, known); !problem.empty()) return problem;
     std::vector<ArchivedNight> nights;

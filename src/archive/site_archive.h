@@ -46,7 +46,8 @@ ArchiveAddResult AddToArchive(ArchiveStore& store, const Storage& record, const 
                               const std::string& source);
 
 // Sets a site's note and options (making the site when new) and recomputes
-// its nights, all in one transaction.
+// its nights, all in one transaction. Options the analysis refuses are
+// refused (the problem says why) and nothing is written.
 StoreProblem SetSiteOptions(ArchiveStore& store, const std::string& site, const std::string& note,
                             const SiteOptions& options);
 

@@ -100,8 +100,13 @@ CREATE TABLE nights (
 );
 )sql",
      false},
-    // The household use per property; the leakage figures filled.
-    {"ALTER TABLE sites ADD COLUMN use_per_property REAL NOT NULL DEFAULT 1.7", true},
+    // The household use per property; the leakage figures filled. The first
+    // version took any N1 and a length of 0 without using them: the analysis
+    // refuses those (a length of 0 would divide by zero), so they go.
+    {"ALTER TABLE sites ADD COLUMN use_per_property REAL NOT NULL DEFAULT 1.7;"
+     "UPDATE sites SET n1 = NULL WHERE n1 < 0.5 OR n1 > 2.5;"
+     "UPDATE sites SET main_km = NULL WHERE main_km <= 0;",
+     true},
 };
 constexpr int kSchemaVersion = static_cast<int>(sizeof kMigrations / sizeof kMigrations[0]);
 

@@ -207,6 +207,10 @@ TEST_F(Archive, TheTrendTakesEachNightOnceAndFollowsTheSiteOptions) {
         EXPECT_DOUBLE_EQ(t.mnf, 12);
         EXPECT_NEAR(t.net, 12 - 1 - 3.4, 1e-9);
     }
+    // Options the analysis cannot use never reach the store.
+    SiteOptions wrong = options;
+    wrong.mainKm = 0;
+    EXPECT_NE(SetSiteOptions(*store, "Zona", "pogrešno", wrong), "");
     std::optional<ArchiveSite> site;
     ASSERT_EQ(store->FindSite("Zona", site), "");
     ASSERT_TRUE(site);
@@ -299,10 +303,13 @@ TEST_F(Archive, AVersionOneArchiveIsUpgradedInPlaceAndItsNightsRecomputed) {
         ASSERT_EQ(AddToArchive(*store, record, "Zona", "a").status, ArchiveAddResult::Status::Added);
     }
     // What the first version held: no use per property, no leakage figures,
-    // the net without the properties' use.
+    // the net without the properties' use, and an N1 and a length of mains
+    // it took without a check.
     Sql(dir / "v1.sqlite", "ALTER TABLE sites DROP COLUMN use_per_property; UPDATE nights SET ndf = NULL, "
                            "daily_leakage = NULL, leakage_share = NULL, leakage_per_connection = NULL, "
-                           "leakage_per_km = NULL, net = mnf; PRAGMA user_version = 1");
+                           "leakage_per_km = NULL, net = mnf; UPDATE sites SET n1 = 3, main_km = 0; "
+                           "PRAGMA user_version = 1");
+    options.mainKm.reset();
     // An upgrade that fails half-way leaves the file as it was.
     fs::copy_file(dir / "v1.sqlite", dir / "failing.sqlite");
     Sql(dir / "failing.sqlite",
@@ -323,6 +330,8 @@ TEST_F(Archive, AVersionOneArchiveIsUpgradedInPlaceAndItsNightsRecomputed) {
     ASSERT_TRUE(site);
     EXPECT_EQ(site->options.usePerProperty, 1.7);
     EXPECT_EQ(site->options.connections, 30);
+    EXPECT_FALSE(site->options.n1);
+    EXPECT_FALSE(site->options.mainKm);
     std::vector<ArchivedNight> stored;
     ASSERT_EQ(store->SiteNights(site->id, stored), "");
     const std::vector<ArchivedNight> fresh = ArchiveNights(record, options);
@@ -332,7 +341,7 @@ TEST_F(Archive, AVersionOneArchiveIsUpgradedInPlaceAndItsNightsRecomputed) {
         EXPECT_EQ(stored[i].net, fresh[i].net);
         EXPECT_EQ(stored[i].dailyLeakage, fresh[i].dailyLeakage);
         EXPECT_EQ(stored[i].leakagePerConnection, fresh[i].leakagePerConnection);
-        EXPECT_EQ(stored[i].leakagePerKm, fresh[i].leakagePerKm);
+        EXPECT_FALSE(stored[i].leakagePerKm);
         leakages += stored[i].dailyLeakage ? 1 : 0;
     }
     EXPECT_EQ(leakages, 3);
