@@ -8,6 +8,8 @@
 namespace {
 
 const char* const kFlowUnits[] = {"L/min", "L/s", "m3/h", "GPM"};
+// The daily leakage per flow unit: its volume per day.
+const char* const kLeakageUnits[] = {"L/day", "L/day", "m3/day", "gal/day"};
 
 std::string JsonString(const std::string& text) {
     std::string out = "\"";
@@ -52,6 +54,12 @@ std::string Flow(double v) {
     return text;
 }
 std::string Flow(const std::optional<double>& v) { return v ? Flow(*v) : "-"; }
+// A daily leakage in the text form: two decimals, as the statistics text.
+std::string Leakage(double v) {
+    char text[48];
+    std::snprintf(text, sizeof text, "%.2f", v);
+    return text;
+}
 std::string JsonNumber(double v) {
     const std::string t = AnalysisNumber(v);
     return t.empty() ? "null" : t;
@@ -81,7 +89,8 @@ bool ParseArchiveFormat(const std::string& name, ArchiveFormat& format) {
 
 std::string TrendOutput(const std::string& site, const std::vector<TrendNight>& trend, int flowUnit,
                         ArchiveFormat format) {
-    const std::string unit = kFlowUnits[flowUnit >= 0 && flowUnit <= 3 ? flowUnit : 0];
+    const int u = flowUnit >= 0 && flowUnit <= 3 ? flowUnit : 0;
+    const std::string unit = kFlowUnits[u], leakage = kLeakageUnits[u];
     std::string out;
     if (format == ArchiveFormat::Json) {
         out = "{\"site\": " + JsonString(site) + ", \"nights\": [";
@@ -98,8 +107,8 @@ std::string TrendOutput(const std::string& site, const std::vector<TrendNight>& 
         return out + (trend.empty() ? "]}\n" : "\n]}\n");
     }
     if (format == ArchiveFormat::Csv) {
-        out =
-            "date,mnf (" + unit + "),net (" + unit + "),daily_leakage,median (" + unit + "),flagged,record\n";
+        out = "date,mnf (" + unit + "),net (" + unit + "),daily_leakage (" + leakage + "),median (" + unit +
+              "),flagged,record\n";
         for (const TrendNight& t : trend)
             out += IsoDate(t.day) + "," + (t.defined ? Number(t.mnf) : "") + "," +
                    (t.defined ? Number(t.net) : "") + "," + Optional(t.dailyLeakage, "") + "," +
@@ -109,8 +118,9 @@ std::string TrendOutput(const std::string& site, const std::vector<TrendNight>& 
     }
     for (const TrendNight& t : trend)
         out += IsoDate(t.day) + "\tMNF " + (t.defined ? Flow(t.mnf) + " " + unit : "-") + "\tnet " +
-               (t.defined ? Flow(t.net) : "-") + "\tmedian " + Flow(t.median) +
-               (t.flagged ? "\tflagged" : "") + "\n";
+               (t.defined ? Flow(t.net) : "-") + "\tleakage " +
+               (t.dailyLeakage ? Leakage(*t.dailyLeakage) + " " + leakage : "-") + "\tmedian " +
+               Flow(t.median) + (t.flagged ? "\tflagged" : "") + "\n";
     return out;
 }
 
@@ -184,8 +194,9 @@ std::string SiteOptionsText(const ArchiveSite& site) {
     out += "coverage " + Number(o.coveragePercent) + "\n";
     out += "night-use " + Number(o.nightUse) + " L/min\n";
     out += "properties " + Optional(o.properties, "-") + "\n";
+    out += "use-per-property " + Number(o.usePerProperty) + " L/h\n";
     out += "connections " + Optional(o.connections, "-") + "\n";
-    out += "km " + Optional(o.mainKm, "-") + "\n";
+    out += "mains-km " + Optional(o.mainKm, "-") + "\n";
     out += "n1 " + Optional(o.n1, "-") + "\n";
     out += "azp-offset " + Optional(o.azpOffset, "-") + "\n";
     return out;

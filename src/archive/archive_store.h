@@ -18,6 +18,7 @@ struct SiteOptions {
     double coveragePercent = 90;
     double nightUse = 0; // L/min
     std::optional<double> properties;
+    double usePerProperty = 1.7; // litres per property per hour at night
     std::optional<double> connections;
     std::optional<double> mainKm;
     std::optional<double> n1;
@@ -55,8 +56,9 @@ struct ArchivedRecord {
     std::string source;  // the file or download it came from
 };
 
-// One night of one record, as the analysis gave it (L/min). The leakage
-// figures stay empty until the analysis computes them.
+// One night of one record, as the analysis gave it: flows in L/min, the
+// daily leakage in litres, the pressure in the record's own unit. The
+// leakage figures are empty where the analysis leaves them undefined.
 struct ArchivedNight {
     std::int64_t recordId = 0;
     std::int64_t day = 0; // days since 1970-01-01 of the evening the night starts on

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <map>
 
+#include "analysis/leakage.h"
 #include "analysis/record_clock.h"
 #include "archive/archive_texts.h"
 #include "archive/sha256.h"
@@ -143,15 +144,25 @@ AnalysisOptions SiteAnalysisOptions(const SiteOptions& o) {
     a.averageMinutes = o.averageMinutes;
     a.coveragePercent = o.coveragePercent;
     a.nightUse = o.nightUse;
+    a.properties = o.properties;
+    a.usePerProperty = o.usePerProperty;
+    a.connections = o.connections;
+    a.mainsKm = o.mainKm;
+    if (o.n1) a.n1 = *o.n1;
+    a.azpOffset = o.azpOffset;
     return a;
 }
 
 std::vector<ArchivedNight> ArchiveNights(const Storage& record, const SiteOptions& options) {
     AnalysisOptions a = SiteAnalysisOptions(options);
-    a.nightUse = 0; // subtracted below, in L/min whatever the record's unit
-    const RecordAnalysis analysis = AnalyseRecord(record, a);
+    // A US meter's record is analysed in its own unit: the night use goes in
+    // converted and the figures come back in L/min and litres.
     const bool own = FlowsStayInOwnUnit(record);
     const int unit = record.GetFlowUnit();
+    if (own) a.nightUse = FlowInUnit(options.nightUse, 0, unit);
+    const RecordAnalysis analysis = AnalyseRecord(record, a);
+    const double litresPerVolume = LeakageUnitsOf(analysis.units).litresPerVolume;
+    auto flow = [own, unit](double v) { return own ? FlowInUnit(v, unit, 0) : v; };
     std::vector<ArchivedNight> nights;
     nights.reserve(analysis.nights.size());
     for (const NightFlow& n : analysis.nights) {
@@ -160,14 +171,33 @@ std::vector<ArchivedNight> ArchiveNights(const Storage& record, const SiteOption
         night.coverage = n.coverage;
         night.defined = n.defined;
         if (n.defined) {
-            night.mnf = own ? FlowInUnit(n.mnf, unit, 0) : n.mnf;
-            night.net = night.mnf - options.nightUse;
+            night.mnf = flow(n.mnf);
+            night.net = flow(n.net);
             night.pressureAtMnf = n.pressureAtMnf;
             if (analysis.start) night.mnfAt = ClockTimeOf(*analysis.start, n.mnfT);
+            night.ndf = n.ndf;
+            if (n.dailyLeakage) night.dailyLeakage = *n.dailyLeakage * litresPerVolume;
+            night.leakageShare = n.leakageShare;
+            night.leakagePerConnection = n.leakagePerConnection;
+            night.leakagePerKm = n.leakagePerKm;
         }
         nights.push_back(night);
     }
     return nights;
+}
+
+std::vector<ArchivedNight> NightsOfArchived(const ArchivedRecord& record, const SiteOptions& options) {
+    std::vector<ArchivedNight> nights = ArchiveNights(StorageFromArchived(record), options);
+    for (ArchivedNight& n : nights) n.recordId = record.id;
+    return nights;
+}
+
+double VolumeFromLitres(double litres, int flowUnit) {
+    // Each flow unit's volume as the statistics give it: m³ for m³/h,
+    // US gallons for GPM, litres otherwise.
+    if (flowUnit == 2) return litres / 1000;
+    if (flowUnit == 3) return litres / kLitresPerUsGallon;
+    return litres;
 }
 
 ArchiveAddResult AddToArchive(ArchiveStore& store, const Storage& record, const std::string& site,
@@ -214,6 +244,8 @@ ArchiveAddResult AddToArchive(ArchiveStore& store, const Storage& record, const 
 
 StoreProblem SetSiteOptions(ArchiveStore& store, const std::string& site, const std::string& note,
                             const SiteOptions& options) {
+    // The analysis takes only options it can use: none reach the store otherwise.
+    if (std::string wrong = CheckAnalysisOptions(SiteAnalysisOptions(options)); !wrong.empty()) return wrong;
     std::optional<ArchiveSite> known;
     if (StoreProblem problem = store.FindSite(site, known); !problem.empty()) return problem;
     std::vector<ArchivedNight> nights;
@@ -225,10 +257,7 @@ StoreProblem SetSiteOptions(ArchiveStore& store, const std::string& site, const 
             recomputed.push_back(listed.id);
             ArchivedRecord full;
             if (StoreProblem problem = store.LoadRecord(listed.id, full); !problem.empty()) return problem;
-            for (ArchivedNight n : ArchiveNights(StorageFromArchived(full), options)) {
-                n.recordId = listed.id;
-                nights.push_back(n);
-            }
+            for (const ArchivedNight& n : NightsOfArchived(full, options)) nights.push_back(n);
         }
     }
     return store.ReplaceSiteOptions(site, note, options, recomputed, nights);
@@ -291,6 +320,7 @@ StoreProblem SiteTrend(ArchiveStore& store, const std::string& site, int flowUni
             if (t.median) t.median = FlowInUnit(*t.median, 0, flowUnit);
             t.mad = FlowInUnit(t.mad, 0, flowUnit);
         }
+        if (t.dailyLeakage) t.dailyLeakage = VolumeFromLitres(*t.dailyLeakage, flowUnit);
         trend.push_back(t);
     }
     return {};

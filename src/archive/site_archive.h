@@ -24,8 +24,13 @@ Storage StorageFromArchived(const ArchivedRecord& record);
 
 // The analysis options a site's options stand for (flow in L/min).
 AnalysisOptions SiteAnalysisOptions(const SiteOptions& options);
-// The record's nights under the site's options, in L/min.
+// The record's nights under the site's options: flows in L/min, the daily
+// leakage in litres.
 std::vector<ArchivedNight> ArchiveNights(const Storage& record, const SiteOptions& options);
+// The same for a record as kept (with its samples), its id in each night.
+std::vector<ArchivedNight> NightsOfArchived(const ArchivedRecord& record, const SiteOptions& options);
+// Litres in the volume unit that goes with flowUnit (0..3): L, L, m³, US gallons.
+double VolumeFromLitres(double litres, int flowUnit);
 
 struct ArchiveAddResult {
     enum class Status { Added, AlreadyThere, NoSamples, Failed } status = Status::Failed;
@@ -41,11 +46,13 @@ ArchiveAddResult AddToArchive(ArchiveStore& store, const Storage& record, const 
                               const std::string& source);
 
 // Sets a site's note and options (making the site when new) and recomputes
-// its nights, all in one transaction.
+// its nights, all in one transaction. Options the analysis refuses are
+// refused (the problem says why) and nothing is written.
 StoreProblem SetSiteOptions(ArchiveStore& store, const std::string& site, const std::string& note,
                             const SiteOptions& options);
 
-// One night of a site's trend. Values in the trend's flow unit.
+// One night of a site's trend. Flows in the trend's flow unit, the daily
+// leakage in that unit's volume per day.
 struct TrendNight {
     std::int64_t day = 0;
     std::int64_t recordId = 0; // the record the night is taken from

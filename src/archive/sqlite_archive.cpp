@@ -10,10 +10,11 @@
 
 #include "archive/archive_store.h"
 #include "archive/archive_texts.h"
+#include "archive/site_archive.h"
 
 #define PMX_SITE_COLUMNS                                                                                     \
     "s.id, s.name, s.note, s.night_from_minute, s.night_to_minute, s.average_minutes, s.coverage_percent, "  \
-    "s.night_use, s.properties, s.connections, s.main_km, s.n1, s.azp_offset"
+    "s.night_use, s.properties, s.connections, s.main_km, s.n1, s.azp_offset, s.use_per_property"
 #define PMX_RECORD_COLUMNS                                                                                   \
     "id, site_id, serial, title, date_text, start_time, interval_ms, flow_unit, metric_units, spare_flag, "  \
     "pressure_unit, pressure_offset, gain_whole, gain_hundredths, flow_description, pressure_description, "  \
@@ -28,9 +29,14 @@ constexpr int kApplicationId = 0x504D5841;
 // Another program waiting for the file waits this long before giving up.
 constexpr int kBusyTimeoutMs = 60000;
 
-// Schema migrations: kMigrations[v] takes version v to v + 1.
-const char* const kMigrations[] = {
-    R"sql(
+// Schema migrations: kMigrations[v] takes version v to v + 1. One that brings
+// new figures has every night recomputed in the same transaction.
+struct Migration {
+    const char* sql;
+    bool recomputeNights;
+};
+const Migration kMigrations[] = {
+    {R"sql(
 CREATE TABLE sites (
     id INTEGER PRIMARY KEY,
     name TEXT NOT NULL UNIQUE,
@@ -93,6 +99,14 @@ CREATE TABLE nights (
     PRIMARY KEY (record_id, night_day)
 );
 )sql",
+     false},
+    // The household use per property; the leakage figures filled. The first
+    // version took any N1 and a length of 0 without using them: the analysis
+    // refuses those (a length of 0 would divide by zero), so they go.
+    {"ALTER TABLE sites ADD COLUMN use_per_property REAL NOT NULL DEFAULT 1.7;"
+     "UPDATE sites SET n1 = NULL WHERE n1 < 0.5 OR n1 > 2.5;"
+     "UPDATE sites SET main_km = NULL WHERE main_km <= 0;",
+     true},
 };
 constexpr int kSchemaVersion = static_cast<int>(sizeof kMigrations / sizeof kMigrations[0]);
 
@@ -159,6 +173,32 @@ public:
     SqliteArchive(sqlite3* db, std::string path) : db(db), path(std::move(path)) {}
     ~SqliteArchive() override { sqlite3_close_v2(db); }
 
+    // Leaves the connection open for its owner.
+    void Release() { db = nullptr; }
+
+    // Every record's nights anew under its site's options, within the
+    // caller's transaction. A record whose samples cannot be read keeps the
+    // nights it had: the check reports it.
+    bool RecomputeNights() {
+        std::vector<ArchiveSite> sites;
+        if (!Sites(sites).empty()) return false;
+        Statement del(db, "DELETE FROM nights WHERE record_id = ?");
+        if (!del.ok()) return false;
+        for (const ArchiveSite& site : sites) {
+            std::vector<ArchivedRecord> records;
+            if (!SiteRecords(site.id, records).empty()) return false;
+            for (const ArchivedRecord& listed : records) {
+                ArchivedRecord full;
+                if (!LoadRecord(listed.id, full).empty()) continue;
+                sqlite3_reset(del.get());
+                del.Bind(1, listed.id);
+                if (del.Step() != SQLITE_DONE || !InsertNights(NightsOfArchived(full, site.options)))
+                    return false;
+            }
+        }
+        return true;
+    }
+
     StoreProblem Sites(std::vector<ArchiveSite>& sites) override {
         sites.clear();
         Statement s(db,
@@ -168,7 +208,7 @@ public:
         int rc;
         while ((rc = s.Step()) == SQLITE_ROW) {
             sites.push_back(SiteFrom(s));
-            sites.back().records = s.Int(13);
+            sites.back().records = s.Int(14);
         }
         return rc == SQLITE_DONE ? StoreProblem() : Error();
     }
@@ -183,7 +223,7 @@ public:
         const int rc = s.Step();
         if (rc == SQLITE_ROW) {
             site = SiteFrom(s);
-            site->records = s.Int(13);
+            site->records = s.Int(14);
         }
         return rc == SQLITE_ROW || rc == SQLITE_DONE ? StoreProblem() : Error();
     }
@@ -323,9 +363,10 @@ public:
         if (!Begin()) return Error();
         std::int64_t siteId = 0;
         if (!EnsureSite(site, siteId)) return Rollback();
-        Statement s(db, "UPDATE sites SET note = ?, night_from_minute = ?, night_to_minute = ?, "
-                        "average_minutes = ?, coverage_percent = ?, night_use = ?, properties = ?, "
-                        "connections = ?, main_km = ?, n1 = ?, azp_offset = ? WHERE id = ?");
+        Statement s(
+            db, "UPDATE sites SET note = ?, night_from_minute = ?, night_to_minute = ?, "
+                "average_minutes = ?, coverage_percent = ?, night_use = ?, properties = ?, "
+                "connections = ?, main_km = ?, n1 = ?, azp_offset = ?, use_per_property = ? WHERE id = ?");
         if (!s.ok()) return Rollback();
         s.Bind(1, note);
         s.Bind(2, std::int64_t{o.nightFromMinute});
@@ -338,7 +379,8 @@ public:
         s.Bind(9, o.mainKm);
         s.Bind(10, o.n1);
         s.Bind(11, o.azpOffset);
-        s.Bind(12, siteId);
+        s.Bind(12, o.usePerProperty);
+        s.Bind(13, siteId);
         if (s.Step() != SQLITE_DONE) return Rollback();
         // Only the records recomputed: one that another program added
         // meanwhile keeps its nights.
@@ -402,6 +444,7 @@ private:
         site.options.mainKm = s.OptReal(10);
         site.options.n1 = s.OptReal(11);
         site.options.azpOffset = s.OptReal(12);
+        site.options.usePerProperty = s.Real(13);
         return site;
     }
 
@@ -537,8 +580,16 @@ bool Migrate(sqlite3* db, int from, std::string& why) {
     bool ok = false;
     const int now = PragmaInt(db, "PRAGMA user_version", ok);
     if (ok && now > from) from = now;
-    for (int v = from; ok && v < kSchemaVersion; ++v)
-        ok = sqlite3_exec(db, kMigrations[v], nullptr, nullptr, nullptr) == SQLITE_OK;
+    bool recompute = false;
+    for (int v = from; ok && v < kSchemaVersion; ++v) {
+        ok = sqlite3_exec(db, kMigrations[v].sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+        recompute = recompute || kMigrations[v].recomputeNights;
+    }
+    if (ok && recompute && from > 0) {
+        SqliteArchive archive(db, {});
+        ok = archive.RecomputeNights();
+        archive.Release();
+    }
     const std::string set = "PRAGMA user_version = " + std::to_string(kSchemaVersion);
     if (ok) ok = sqlite3_exec(db, set.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
     if (ok) ok = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;

@@ -1,7 +1,9 @@
 // pmxflow-cli archive: the site archive (add, sites, records, trend, site, check).
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <set>
 
 #include "analysis/record_clock.h"
 #include "archive/archive_format.h"
@@ -22,11 +24,14 @@ const CliCommand kArchive{
     "add WS.vqd [ROW...] --site NAME | sites | records SITE | trend SITE [--from YYYY-MM-DD] [--to "
     "YYYY-MM-DD] "
     "[--flow-unit 0|1|2|3] | site SITE [--note TEXT] [--night HH:MM-HH:MM] [--average MINUTES] "
-    "[--coverage PERCENT] [--night-use L/MIN] [--properties N] [--connections N] [--km KM] [--n1 N1] "
-    "[--azp-offset M] | check; [--format text|json|csv] [--archive FILE]",
+    "[--coverage PERCENT] [--night-use L/MIN] [--properties N] [--use-per-property LITRES_PER_HOUR] "
+    "[--connections N] "
+    "[--mains-km KM] [--n1 0.5..2.5] [--azp-offset METRES] | check; [--format text|json|csv] [--archive "
+    "FILE]",
     "the site archive: add records of a workspace under a site, list the sites and a site's records, the "
-    "trend of a site's minimum night flow (rolling median of 14 nights, flagged nights), a site's options "
-    "(a change recomputes its nights), the archive's integrity check",
+    "trend of a site's minimum night flow and daily leakage (rolling median of 14 nights, flagged nights), "
+    "a site's analysis options, named as for stats (a change recomputes its nights), the archive's "
+    "integrity check",
     RunArchive};
 
 int BadUsage(const std::string& message) {
@@ -48,12 +53,17 @@ struct Arguments {
     bool formatGiven = false;
     std::optional<std::int64_t> from, to;
     std::optional<int> flowUnit;
-    // archive site: what was given
+    // archive site: the options given, parsed as stats parses them
     AnalysisOptions analysis;
-    bool analysisGiven[4] = {}; // night, average, coverage, night-use
+    std::set<std::string> given;
     std::optional<std::string> note;
-    std::optional<double> properties, connections, km, n1, azpOffset;
 };
+
+// The stats options that are facts of a site; the others (pressure events)
+// belong to one look at a record.
+const char* const kSiteOptions[] = {"--night",      "--average",          "--coverage",    "--night-use",
+                                    "--properties", "--use-per-property", "--connections", "--mains-km",
+                                    "--n1",         "--azp-offset"};
 
 bool Day(const std::string& text, std::optional<std::int64_t>& day) {
     const std::optional<std::int64_t> clock = ParseRecordClock(wxString::FromUTF8(text));
@@ -84,25 +94,13 @@ bool Parse(const std::vector<std::string>& args, Arguments& a, std::string& prob
         const OptionMatch match = ParseAnalysisOption(name, value, a.analysis, problem);
         if (match == OptionMatch::Bad) return false;
         if (match == OptionMatch::Taken) {
-            const char* const names[] = {"--night", "--average", "--coverage", "--night-use"};
-            bool mine = false;
-            for (int k = 0; k < 4; ++k)
-                if (name == names[k]) a.analysisGiven[k] = mine = true;
-            if (!mine) {
-                problem = "unknown option " + name;
+            if (std::find(std::begin(kSiteOptions), std::end(kSiteOptions), name) == std::end(kSiteOptions)) {
+                problem = name + " goes with stats, not with a site";
                 return false;
             }
+            a.given.insert(name);
             continue;
         }
-        double number = 0;
-        auto positive = [&](std::optional<double>& field) {
-            if (!ParseNumber(wxString::FromUTF8(value), number) || number < 0) {
-                problem = name + " must be a number of at least 0";
-                return false;
-            }
-            field = number;
-            return true;
-        };
         if (name == "--archive") {
             a.archive = value;
         } else if (name == "--site") {
@@ -120,20 +118,6 @@ bool Parse(const std::vector<std::string>& args, Arguments& a, std::string& prob
             }
         } else if (name == "--note") {
             a.note = value;
-        } else if (name == "--properties") {
-            if (!positive(a.properties)) return false;
-        } else if (name == "--connections") {
-            if (!positive(a.connections)) return false;
-        } else if (name == "--km") {
-            if (!positive(a.km)) return false;
-        } else if (name == "--n1") {
-            if (!positive(a.n1)) return false;
-        } else if (name == "--azp-offset") {
-            if (!ParseNumber(wxString::FromUTF8(value), number)) {
-                problem = "--azp-offset must be a number";
-                return false;
-            }
-            a.azpOffset = number;
         } else {
             problem = "unknown option " + name;
             return false;
@@ -201,9 +185,7 @@ int Add(const Arguments& a) {
 int Site(const Arguments& a) {
     if (a.positional.size() != 1 || a.positional[0].empty()) return CliUsage(kArchive);
     const std::string& name = a.positional[0];
-    const bool change = a.analysisGiven[0] || a.analysisGiven[1] || a.analysisGiven[2] ||
-                        a.analysisGiven[3] || a.note || a.properties || a.connections || a.km || a.n1 ||
-                        a.azpOffset;
+    const bool change = !a.given.empty() || a.note;
     std::string problem;
     const std::unique_ptr<ArchiveStore> store = Open(a, change, problem);
     if (!store) return CliFail(problem);
@@ -216,19 +198,22 @@ int Site(const Arguments& a) {
     ArchiveSite next = site.value_or(ArchiveSite{});
     next.name = name;
     SiteOptions& o = next.options;
-    if (a.analysisGiven[0]) {
-        o.nightFromMinute = a.analysis.nightFromMinute;
-        o.nightToMinute = a.analysis.nightToMinute;
+    auto given = [&a](const char* name) { return a.given.count(name) > 0; };
+    const AnalysisOptions& g = a.analysis;
+    if (given("--night")) {
+        o.nightFromMinute = g.nightFromMinute;
+        o.nightToMinute = g.nightToMinute;
     }
-    if (a.analysisGiven[1]) o.averageMinutes = a.analysis.averageMinutes;
-    if (a.analysisGiven[2]) o.coveragePercent = a.analysis.coveragePercent;
-    if (a.analysisGiven[3]) o.nightUse = a.analysis.nightUse;
+    if (given("--average")) o.averageMinutes = g.averageMinutes;
+    if (given("--coverage")) o.coveragePercent = g.coveragePercent;
+    if (given("--night-use")) o.nightUse = g.nightUse;
+    if (given("--properties")) o.properties = g.properties;
+    if (given("--use-per-property")) o.usePerProperty = g.usePerProperty;
+    if (given("--connections")) o.connections = g.connections;
+    if (given("--mains-km")) o.mainKm = g.mainsKm;
+    if (given("--n1")) o.n1 = g.n1;
+    if (given("--azp-offset")) o.azpOffset = g.azpOffset;
     if (a.note) next.note = *a.note;
-    if (a.properties) o.properties = a.properties;
-    if (a.connections) o.connections = a.connections;
-    if (a.km) o.mainKm = a.km;
-    if (a.n1) o.n1 = a.n1;
-    if (a.azpOffset) o.azpOffset = a.azpOffset;
     if (const std::string wrong = CheckAnalysisOptions(SiteAnalysisOptions(o)); !wrong.empty())
         return BadUsage(wrong);
     if (!(problem = SetSiteOptions(*store, name, next.note, o)).empty()) return CliFail(problem);
@@ -247,6 +232,9 @@ int RunArchive(const std::vector<std::string>& args) {
     if ((a.from || a.to || a.flowUnit) && sub != "trend")
         return BadUsage("--from, --to and --flow-unit go with trend");
     if (a.site && sub != "add") return BadUsage("--site goes with add");
+    // Elsewhere a site's option would be ignored without a word.
+    if ((!a.given.empty() || a.note) && sub != "site")
+        return BadUsage((a.note ? std::string("--note") : *a.given.begin()) + " goes with site");
     if (sub == "add") return Add(a);
     if (sub == "site") return Site(a);
     const std::unique_ptr<ArchiveStore> store = Open(a, false, problem);

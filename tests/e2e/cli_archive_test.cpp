@@ -7,6 +7,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <set>
 #include <sstream>
@@ -23,9 +24,11 @@ namespace fs = std::filesystem;
 namespace {
 
 // days of samples every intervalS from dateText (startHour:00) on: 12 L/min,
-// mnf(day) from 02:30 to 03:30, day 0 the first date.
+// mnf(day) from 02:30 to 03:30, day 0 the first date; pressure(hour of the
+// day) plus a ripple, when given.
 template <class Mnf>
-Storage Nights(const char* dateText, int days, int intervalS, Mnf mnf, int serial = 4321, int startHour = 0) {
+Storage Nights(const char* dateText, int days, int intervalS, Mnf mnf, int serial = 4321, int startHour = 0,
+               const std::function<double(int)>& pressure = {}) {
     Storage r(dateText, intervalS * 1000, 1, 0, 0, 1);
     r.SetTitle(wxString::FromUTF8("Zona čvor"));
     r.SetSerialNumber(serial);
@@ -38,7 +41,8 @@ Storage Nights(const char* dateText, int days, int intervalS, Mnf mnf, int seria
         const int second = clock % 86400;
         const float q = second >= 9000 && second < 12600 ? static_cast<float>(mnf(clock / 86400)) : 12.0f;
         volume += q * intervalS / 60.0f;
-        r.AddSample(static_cast<float>(i * intervalS), q, 3.0f + (i % 5) * 0.1f, volume);
+        const double base = pressure ? pressure(second / 3600) : 3.0;
+        r.AddSample(static_cast<float>(i * intervalS), q, static_cast<float>(base + (i % 5) * 0.1), volume);
     }
     return r;
 }
@@ -113,7 +117,8 @@ TEST_F(CliArchive, CommandsGiveTheDocumentedForms) {
               (std::set<std::string>{"date", "mnf", "net", "daily_leakage", "median", "flagged", "record"}));
     EXPECT_EQ(n["date"].Text(), "2026-03-18");
     EXPECT_EQ(n["mnf"].Number(), 9);
-    EXPECT_TRUE(n["daily_leakage"].IsNull());
+    // An even pressure all day: 24 hours of the night's leak.
+    EXPECT_NEAR(n["daily_leakage"].Number(), 9 * 60 * 24, 0.01);
     EXPECT_NEAR(n["median"].Number(), 4.1, 1e-6);
     EXPECT_TRUE(n["flagged"].boolean);
     EXPECT_EQ(n["record"].Number(), 1);
@@ -125,8 +130,8 @@ TEST_F(CliArchive, CommandsGiveTheDocumentedForms) {
             "a.sqlite");
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out.substr(0, r.out.find('\n')),
-              "date,mnf (m3/h),net (m3/h),daily_leakage,median (m3/h),flagged,record");
-    EXPECT_NE(r.out.find("\n2026-03-18,0.54,0.54,,"), std::string::npos) << r.out;
+              "date,mnf (m3/h),net (m3/h),daily_leakage (m3/day),median (m3/h),flagged,record");
+    EXPECT_NE(r.out.find("\n2026-03-18,0.54,0.54,12.96"), std::string::npos) << r.out;
     EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 3);
     r = Cli("archive check --archive a.sqlite");
     EXPECT_EQ(r.status, 0) << r.err;
@@ -145,6 +150,13 @@ TEST_F(CliArchive, CommandsGiveTheDocumentedForms) {
     EXPECT_EQ(Cli("archive add ws.vqd --archive a.sqlite").status, 1); // no site
     EXPECT_EQ(Cli("archive add ws.vqd 2 --site Z --archive a.sqlite").status, 1);
     EXPECT_EQ(Cli("archive trend 'Zona A' --from 18.3. --archive a.sqlite").status, 1);
+    // A site's options are named as for stats; pressure events are no site's.
+    EXPECT_EQ(Cli("archive site 'Zona A' --km 3 --archive a.sqlite").status, 1);
+    EXPECT_EQ(Cli("archive site 'Zona A' --pressure-change 0.5 --archive a.sqlite").status, 1);
+    EXPECT_EQ(Cli("archive site 'Zona A' --n1 3 --archive a.sqlite").status, 1);
+    r = Cli("archive trend 'Zona A' --n1 1.2 --archive a.sqlite");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("--n1 goes with site"), std::string::npos) << r.err;
     std::ofstream(dir / "tudje.sqlite") << "name;value\n";
     r = Cli("archive sites --archive tudje.sqlite");
     EXPECT_EQ(r.status, 2);
@@ -156,23 +168,22 @@ TEST_F(CliArchive, TheTrendIsStatsNightByNightUnderTheSiteOptions) {
     std::uniform_real_distribution<double> mnf(2, 8);
     std::vector<double> values(10);
     for (double& v : values) v = mnf(random);
+    // Pressure highest at night, as in most zones: the NDF is below 24.
     Write("ws.vqd", {Nights(
-                        "1/03/2026 12:00:00", 9, 60, [&](int d) { return values[d]; }, 9, 12)});
-    ASSERT_EQ(
-        Cli("archive site Z --night 01:30-04:00 --average 45 --night-use 0.5 --connections 240 --archive "
-            "a.sqlite")
-            .status,
-        0);
+                        "1/03/2026 12:00:00", 9, 60, [&](int d) { return values[d]; }, 9, 12,
+                        [](int hour) { return hour < 6 ? 4.5 : 3.0 + (hour % 4) * 0.2; })});
+    const std::string options = "--night 01:30-04:00 --average 45 --night-use 0.5 --connections 60 "
+                                "--properties 90 --use-per-property 1 --mains-km 2.5 --n1 1.5 --azp-offset 5";
+    ASSERT_EQ(Cli("archive site Z " + options + " --archive a.sqlite").status, 0);
     ShellOutcome r = Cli("archive add ws.vqd --site Z --archive a.sqlite");
     ASSERT_EQ(r.status, 0) << r.err;
     const ShellOutcome trend = Cli("archive trend Z --format json --archive a.sqlite");
-    const ShellOutcome stats =
-        Cli("stats ws.vqd 1 --format json --night 01:30-04:00 --average 45 --night-use 0.5");
+    const ShellOutcome stats = Cli("stats ws.vqd 1 --format json " + options);
     ASSERT_EQ(trend.status, 0) << trend.err;
     ASSERT_EQ(stats.status, 0) << stats.err;
     const mini_json::Value t = mini_json::Parse(trend.out)["nights"],
                            s = mini_json::Parse(stats.out)["nights"];
-    std::size_t compared = 0;
+    std::size_t compared = 0, leakages = 0;
     for (std::size_t i = 0, k = 0; i < s.Size(); ++i) {
         if (s[i]["coverage"].Number() == 0) continue;
         ASSERT_LT(k, t.Size());
@@ -183,21 +194,43 @@ TEST_F(CliArchive, TheTrendIsStatsNightByNightUnderTheSiteOptions) {
             EXPECT_EQ(t[k]["net"].Number(), s[i]["net"].Number());
             ++compared;
         }
+        EXPECT_EQ(t[k]["daily_leakage"].IsNull(), s[i]["daily_leakage"].IsNull()) << s[i]["date"].Text();
+        if (!s[i]["daily_leakage"].IsNull()) {
+            EXPECT_DOUBLE_EQ(t[k]["daily_leakage"].Number(), s[i]["daily_leakage"].Number());
+            EXPECT_LT(s[i]["ndf"].Number(), 20);
+            ++leakages;
+        }
         ++k;
     }
     EXPECT_GE(compared, 8u);
+    // The last night's day is not whole: no NDF.
+    EXPECT_GE(leakages, 7u);
     // The first night (1 March) is not covered: the trend starts on 2 March.
     EXPECT_NEAR(t[0]["mnf"].Number(), values[1], 1e-5);
+    // 90 properties at 1 L/h and 0.5 L/min are no leak.
+    EXPECT_NEAR(t[0]["net"].Number(), values[1] - 2, 1e-5);
 
-    // A new night window recomputes the stored nights.
+    // A new night window recomputes the stored nights; the rest stays.
     r = Cli("archive site Z --night 02:45-03:15 --average 30 --archive a.sqlite");
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.out.find("night 02:45-03:15\n"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("connections 240\n"), std::string::npos) << r.out;
+    for (const char* line : {"connections 60\n", "properties 90\n", "use-per-property 1 L/h\n",
+                             "mains-km 2.5\n", "n1 1.5\n", "azp-offset 5\n"})
+        EXPECT_NE(r.out.find(line), std::string::npos) << line << r.out;
     const mini_json::Value after =
         mini_json::Parse(Cli("archive trend Z --format json --archive a.sqlite").out);
     EXPECT_NEAR(after["nights"][1]["mnf"].Number(), values[2], 1e-5);
-    EXPECT_NEAR(after["nights"][1]["net"].Number(), values[2] - 0.5, 1e-5);
+    EXPECT_NEAR(after["nights"][1]["net"].Number(), values[2] - 2, 1e-5);
+    const mini_json::Value again = mini_json::Parse(
+        Cli("stats ws.vqd 1 --format json " + options + " --night 02:45-03:15 --average 30").out)["nights"];
+    bool found = false;
+    for (std::size_t i = 0; i < again.Size(); ++i)
+        if (again[i]["date"].Text() == after["nights"][1]["date"].Text()) {
+            EXPECT_DOUBLE_EQ(after["nights"][1]["daily_leakage"].Number(),
+                             again[i]["daily_leakage"].Number());
+            found = true;
+        }
+    EXPECT_TRUE(found);
 }
 
 // Starts pmxflow-cli with args, stdout and stderr to /dev/null.

@@ -33,6 +33,35 @@ Storage NightRecord(const char* dateText, int days, double mnf, int serial = 432
     return r;
 }
 
+// One-minute samples of a zone: 12 L/min, mnf from 02:30 to 03:30, the
+// pressure nightP from 00:00 to 06:00 and dayP otherwise. A US meter's
+// record (metric 0) is in GPM.
+Storage ZoneRecord(const char* dateText, int days, double mnf, double nightP, double dayP, int metric = 1) {
+    Storage r(dateText, 60000, metric, 0, metric ? 0 : 3, 1);
+    r.SetPressureUnit(metric ? 'b' : 'p');
+    float volume = 0;
+    for (int m = 1; m <= days * 1440; ++m) {
+        const int minuteOfDay = m % 1440;
+        const float q = minuteOfDay >= 150 && minuteOfDay < 210 ? static_cast<float>(mnf) : 12.0f;
+        volume += q;
+        r.AddSample(m * 60.0f, q, static_cast<float>(minuteOfDay < 360 ? nightP : dayP), volume);
+    }
+    return r;
+}
+
+std::int64_t SqlInt(const fs::path& file, const char* sql) {
+    sqlite3* db = nullptr;
+    std::int64_t value = -1;
+    if (sqlite3_open(file.c_str(), &db) == SQLITE_OK) {
+        sqlite3_stmt* s = nullptr;
+        if (sqlite3_prepare_v2(db, sql, -1, &s, nullptr) == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW)
+            value = sqlite3_column_int64(s, 0);
+        sqlite3_finalize(s);
+    }
+    sqlite3_close(db);
+    return value;
+}
+
 std::string Bytes(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
     std::stringstream ss;
@@ -155,6 +184,14 @@ TEST_F(Archive, TheTrendTakesEachNightOnceAndFollowsTheSiteOptions) {
     ASSERT_EQ(SiteTrend(*store, "Zona", 2, from, std::nullopt, trend), "");
     ASSERT_EQ(trend.size(), 3u);
     EXPECT_NEAR(trend[0].mnf, 4 * 0.06, 1e-9);
+    // The daily leakage in the unit's volume: m³ for m³/h, US gallons for GPM.
+    std::vector<TrendNight> inLitres, inGallons;
+    ASSERT_EQ(SiteTrend(*store, "Zona", 0, from, std::nullopt, inLitres), "");
+    ASSERT_EQ(SiteTrend(*store, "Zona", 3, from, std::nullopt, inGallons), "");
+    ASSERT_TRUE(inLitres[0].dailyLeakage && trend[0].dailyLeakage && inGallons[0].dailyLeakage);
+    EXPECT_GT(*inLitres[0].dailyLeakage, 4 * 60 * 20);
+    EXPECT_NEAR(*trend[0].dailyLeakage, *inLitres[0].dailyLeakage / 1000, 1e-9);
+    EXPECT_NEAR(*inGallons[0].dailyLeakage, *inLitres[0].dailyLeakage / kLitresPerUsGallon, 1e-9);
 
     // A night window that misses the low hour: every night recomputed.
     SiteOptions options;
@@ -165,10 +202,15 @@ TEST_F(Archive, TheTrendTakesEachNightOnceAndFollowsTheSiteOptions) {
     ASSERT_EQ(SetSiteOptions(*store, "Zona", "ulaz", options), "");
     ASSERT_EQ(SiteTrend(*store, "Zona", 0, std::nullopt, std::nullopt, trend), "");
     ASSERT_EQ(trend.size(), 4u);
+    // 120 connections stand for 120 properties at 1.7 L/h: 3.4 L/min more.
     for (const TrendNight& t : trend) {
         EXPECT_DOUBLE_EQ(t.mnf, 12);
-        EXPECT_DOUBLE_EQ(t.net, 11);
+        EXPECT_NEAR(t.net, 12 - 1 - 3.4, 1e-9);
     }
+    // Options the analysis cannot use never reach the store.
+    SiteOptions wrong = options;
+    wrong.mainKm = 0;
+    EXPECT_NE(SetSiteOptions(*store, "Zona", "pogrešno", wrong), "");
     std::optional<ArchiveSite> site;
     ASSERT_EQ(store->FindSite("Zona", site), "");
     ASSERT_TRUE(site);
@@ -189,6 +231,121 @@ TEST_F(Archive, TheTrendTakesEachNightOnceAndFollowsTheSiteOptions) {
     EXPECT_EQ(sites[0].lastNight, trend.back().day);
     EXPECT_EQ(sites[0].lastMnf, 12);
     EXPECT_NE(SiteTrend(*store, "Nema", 0, std::nullopt, std::nullopt, trend), "");
+}
+
+TEST(ArchiveNights, CarryTheLeakageFiguresUnderEverySiteOption) {
+    // An even pressure: NDF 24. 60 properties at 1 L/h take 1 L/min of the 4.
+    SiteOptions even;
+    even.properties = 60;
+    even.usePerProperty = 1;
+    even.connections = 30;
+    even.mainKm = 2;
+    const std::vector<ArchivedNight> flat = ArchiveNights(ZoneRecord("6/03/2026 0:00:00", 3, 4, 3, 3), even);
+    ASSERT_GE(flat.size(), 2u);
+    const ArchivedNight& n = flat[1];
+    ASSERT_TRUE(n.defined && n.ndf && n.dailyLeakage && n.leakagePerConnection && n.leakagePerKm);
+    EXPECT_NEAR(n.net, 3, 1e-6);
+    EXPECT_NEAR(*n.ndf, 24, 1e-9);
+    EXPECT_NEAR(*n.dailyLeakage, 3 * 60 * 24, 1e-3);
+    EXPECT_NEAR(*n.leakagePerConnection, 3 * 60 * 24 / 30.0, 1e-3);
+    EXPECT_NEAR(*n.leakagePerKm, 3 * 60 * 24 / 1000.0 / 2, 1e-6);
+    ASSERT_TRUE(n.leakageShare);
+    EXPECT_NEAR(*n.leakageShare, 3 * 60 * 24 / (12.0 * 1380 + 4 * 60), 1e-6);
+
+    // Higher pressure at night: N1 and the zone point's height reach the
+    // analysis as given, in L/min and litres whatever unit the record is in.
+    SiteOptions zone;
+    zone.nightUse = 0.5;
+    zone.connections = 40;
+    zone.n1 = 1.5;
+    zone.azpOffset = 8;
+    zone.coveragePercent = 80;
+    for (const int metric : {1, 0}) {
+        SCOPED_TRACE(metric);
+        const Storage record =
+            ZoneRecord("6/03/2026 0:00:00", 3, 4, metric ? 4.5 : 65, metric ? 3 : 43, metric);
+        AnalysisOptions expected;
+        expected.nightUse = metric ? 0.5 : 0.5 / (60 * kLitresPerUsGallon) * 60;
+        expected.connections = 40;
+        expected.n1 = 1.5;
+        expected.azpOffset = 8;
+        expected.coveragePercent = 80;
+        const RecordAnalysis analysis = AnalyseRecord(record, expected);
+        const std::vector<ArchivedNight> nights = ArchiveNights(record, zone);
+        ASSERT_EQ(nights.size(), analysis.nights.size());
+        const double litresPerFlow = metric ? 1 : kLitresPerUsGallon;
+        int defined = 0;
+        for (std::size_t i = 0; i < nights.size(); ++i) {
+            const NightFlow& a = analysis.nights[i];
+            EXPECT_EQ(nights[i].ndf, a.ndf);
+            if (!a.dailyLeakage) continue;
+            ++defined;
+            EXPECT_LT(*a.ndf, 20);
+            // The meter's GPM factor and the US gallon differ in the seventh digit.
+            EXPECT_NEAR(nights[i].mnf, a.mnf * litresPerFlow, 1e-5);
+            EXPECT_NEAR(nights[i].net, a.net * litresPerFlow, 1e-5);
+            EXPECT_NEAR(*nights[i].dailyLeakage, nights[i].net * 60 * *a.ndf, 1e-6 * *nights[i].dailyLeakage);
+            EXPECT_NEAR(*nights[i].leakagePerConnection, *nights[i].dailyLeakage / 40, 1e-6);
+        }
+        EXPECT_EQ(defined, 3);
+    }
+}
+
+TEST_F(Archive, AVersionOneArchiveIsUpgradedInPlaceAndItsNightsRecomputed) {
+    SiteOptions options;
+    options.connections = 30;
+    options.mainKm = 2;
+    const Storage record = NightRecord("6/03/2026 0:00:00", 3, 4);
+    {
+        auto store = Open("v1.sqlite");
+        ASSERT_TRUE(store) << problem;
+        ASSERT_EQ(SetSiteOptions(*store, "Zona", "", options), "");
+        ASSERT_EQ(AddToArchive(*store, record, "Zona", "a").status, ArchiveAddResult::Status::Added);
+    }
+    // What the first version held: no use per property, no leakage figures,
+    // the net without the properties' use, and an N1 and a length of mains
+    // it took without a check.
+    Sql(dir / "v1.sqlite", "ALTER TABLE sites DROP COLUMN use_per_property; UPDATE nights SET ndf = NULL, "
+                           "daily_leakage = NULL, leakage_share = NULL, leakage_per_connection = NULL, "
+                           "leakage_per_km = NULL, net = mnf; UPDATE sites SET n1 = 3, main_km = 0; "
+                           "PRAGMA user_version = 1");
+    options.mainKm.reset();
+    // An upgrade that fails half-way leaves the file as it was.
+    fs::copy_file(dir / "v1.sqlite", dir / "failing.sqlite");
+    Sql(dir / "failing.sqlite",
+        "CREATE TRIGGER no_nights BEFORE INSERT ON nights BEGIN SELECT RAISE(ABORT, 'no'); END");
+    EXPECT_FALSE(Open("failing.sqlite", false));
+    EXPECT_NE(problem.find("failing.sqlite"), std::string::npos) << problem;
+    EXPECT_EQ(SqlInt(dir / "failing.sqlite", "PRAGMA user_version"), 1);
+    EXPECT_EQ(SqlInt(dir / "failing.sqlite", "SELECT COUNT(*) FROM nights WHERE ndf IS NOT NULL"), 0);
+    EXPECT_EQ(SqlInt(dir / "failing.sqlite", "SELECT COUNT(*) FROM pragma_table_info('sites') WHERE name = "
+                                             "'use_per_property'"),
+              0);
+
+    auto store = Open("v1.sqlite", false);
+    ASSERT_TRUE(store) << problem;
+    EXPECT_EQ(SqlInt(dir / "v1.sqlite", "PRAGMA user_version"), 2);
+    std::optional<ArchiveSite> site;
+    ASSERT_EQ(store->FindSite("Zona", site), "");
+    ASSERT_TRUE(site);
+    EXPECT_EQ(site->options.usePerProperty, 1.7);
+    EXPECT_EQ(site->options.connections, 30);
+    EXPECT_FALSE(site->options.n1);
+    EXPECT_FALSE(site->options.mainKm);
+    std::vector<ArchivedNight> stored;
+    ASSERT_EQ(store->SiteNights(site->id, stored), "");
+    const std::vector<ArchivedNight> fresh = ArchiveNights(record, options);
+    ASSERT_EQ(stored.size(), fresh.size());
+    int leakages = 0;
+    for (std::size_t i = 0; i < stored.size(); ++i) {
+        EXPECT_EQ(stored[i].net, fresh[i].net);
+        EXPECT_EQ(stored[i].dailyLeakage, fresh[i].dailyLeakage);
+        EXPECT_EQ(stored[i].leakagePerConnection, fresh[i].leakagePerConnection);
+        EXPECT_FALSE(stored[i].leakagePerKm);
+        leakages += stored[i].dailyLeakage ? 1 : 0;
+    }
+    EXPECT_EQ(leakages, 3);
+    EXPECT_NEAR(stored[1].net, 4 - 30 * 1.7 / 60, 1e-6);
 }
 
 TEST_F(Archive, TheSiteOfASerialIsTheLastOneUsedAndSerialZeroHasNone) {
