@@ -64,7 +64,8 @@ class CliEpanet : public ::testing::Test {
 protected:
     void SetUp() override {
         dir = fs::temp_directory_path() /
-              ("pmx_cli_epanet_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+              ("pmx_cli_epanet_" +
+               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(dir);
         fs::create_directories(dir);
         ASSERT_TRUE(WriteWorkspace(wxString((dir / "zone.vqd").string()), {Daily(), Weekly(), Undated()}).ok);
@@ -112,13 +113,14 @@ TEST_F(CliEpanet, DailyPatternAndCalibrationDataAsEpanetReadsThem) {
         pat += value;
     }
     EXPECT_EQ(Get("out.pat"), pat);
-    EXPECT_EQ(Get("out-patterns.inp"), "[PATTERNS]\n;" + description +
-                                           "\n;Korak obrasca 1:00 (Pattern Timestep u [TIMES]).\n"
-                                           ";ID\tMnožitelji\n"
-                                           "Zona_Sjever__ulaz\t0.3429\t0.4000\t0.4571\t0.5143\t0.5714\t0.6286\n"
-                                           "Zona_Sjever__ulaz\t0.6857\t0.7429\t0.8000\t0.8571\t0.9143\t0.9714\n"
-                                           "Zona_Sjever__ulaz\t1.0286\t1.0857\t1.1429\t1.2000\t1.2571\t1.3143\n"
-                                           "Zona_Sjever__ulaz\t1.3714\t1.4286\t1.4857\t1.5429\t1.6000\t1.6571\n");
+    EXPECT_EQ(Get("out-patterns.inp"),
+              "[PATTERNS]\n;" + description +
+                  "\n;Korak obrasca 1:00 (Pattern Timestep u [TIMES]).\n"
+                  ";ID\tMnožitelji\n"
+                  "Zona_Sjever__ulaz\t0.3429\t0.4000\t0.4571\t0.5143\t0.5714\t0.6286\n"
+                  "Zona_Sjever__ulaz\t0.6857\t0.7429\t0.8000\t0.8571\t0.9143\t0.9714\n"
+                  "Zona_Sjever__ulaz\t1.0286\t1.0857\t1.1429\t1.2000\t1.2571\t1.3143\n"
+                  "Zona_Sjever__ulaz\t1.3714\t1.4286\t1.4857\t1.5429\t1.6000\t1.6571\n");
 
     // Quarter-hour means from 22:00: the first quarters flowed 28 L/min, at 3 bar.
     const std::vector<std::string> flow = Lines(Get("out-flow.dat"));
@@ -142,8 +144,8 @@ TEST_F(CliEpanet, DailyPatternAndCalibrationDataAsEpanetReadsThem) {
 }
 
 TEST_F(CliEpanet, WeeklyPatternInUsUnitsUnderItsOwnId) {
-    const ShellOutcome r =
-        Cli("export-epanet zone.vqd 2 week --pattern-days 7 --id W-1 --epanet-flow gpm --calibration-interval 60");
+    const ShellOutcome r = Cli("export-epanet zone.vqd 2 week --pattern-days 7 --id W-1 --epanet-flow gpm "
+                               "--calibration-interval 60");
     ASSERT_EQ(r.status, 0) << r.err;
     const std::vector<std::string> pat = Lines(Get("week.pat"));
     ASSERT_EQ(pat.size(), 2u + 168);
@@ -209,8 +211,9 @@ TEST_F(CliEpanet, WithoutLeakageTakesTheNetNightFlowOff) {
     ASSERT_EQ(r.status, 0) << r.err;
     const std::vector<std::string> pat = Lines(Get("net.pat"));
     ASSERT_EQ(pat.size(), 26u);
-    EXPECT_EQ(pat[1], "Satni obrazac potrošnje, Zona Sjever; ulaz; cijelih dana: 2, od 2026-03-02 do 2026-03-03, "
-                      "bez gubitaka 7.500 L/min");
+    EXPECT_EQ(pat[1],
+              "Satni obrazac potrošnje, Zona Sjever; ulaz; cijelih dana: 2, od 2026-03-02 do 2026-03-03, "
+              "bez gubitaka 7.500 L/min");
     // Hours 0 and 1 (6 and 7) demand nothing; hour h >= 2 demands h - 1.5.
     double mean = 0;
     for (int h = 2; h < 24; ++h) mean += (h - 1.5) / 24;

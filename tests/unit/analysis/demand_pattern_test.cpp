@@ -16,8 +16,9 @@ namespace {
 
 // Samples every intervalMs from the first at one interval, flows in L/min;
 // samples for which skip is true are left out (the meter logged nothing).
-Storage Crafted(const std::string& dateText, int intervalMs, int count, const std::function<float(int)>& flow,
-                const std::function<bool(int)>& skip = [](int) { return false; }) {
+Storage Crafted(
+    const std::string& dateText, int intervalMs, int count, const std::function<float(int)>& flow,
+    const std::function<bool(int)>& skip = [](int) { return false; }) {
     Storage record(wxString::FromUTF8(dateText), intervalMs, 1, 0, 0, 1);
     record.SetPressureUnit(kPressureBar);
     float volume = 0;
@@ -103,8 +104,9 @@ TEST(DemandPattern, IntervalThatDoesNotDivideADay) {
     ExpectPattern(both, LongWayDaily(r, start));
     EXPECT_EQ(both.pattern.wholeDays, 2);
 
-    const Storage gap = Crafted("2/03/2026 00:00:00", 7000, count, [](int i) { return Uneven(i, 12343); },
-                                [](int i) { return i == 5000; });
+    const Storage gap = Crafted(
+        "2/03/2026 00:00:00", 7000, count, [](int i) { return Uneven(i, 12343); },
+        [](int i) { return i == 5000; });
     const DemandPatternResult one = RecordDemandPattern(gap, AnalysisOptions{}, 1, false);
     ExpectPattern(one, LongWayDaily(gap, start));
     EXPECT_EQ(IsoDate(one.pattern.firstDay), "2026-03-03");
