@@ -50,9 +50,37 @@ std::map<std::int64_t, DayHours> HoursByDay(const std::vector<float>& times, con
     return days;
 }
 
-std::string PatternProblem(int patternDays) {
-    return patternDays == 7 ? "the record holds no whole week (Monday 00:00 to Sunday 24:00)"
-                            : "the record holds no whole day (00:00 to 24:00)";
+const char* ProblemText(PatternProblem why) {
+    switch (why) {
+    case PatternProblem::PatternDays:
+        return "the pattern covers 1 or 7 days";
+    case PatternProblem::NoClock:
+        return "the record has no date and time, so it has no clock hours";
+    case PatternProblem::NoWholeDay:
+        return "the record holds no whole day (00:00 to 24:00)";
+    case PatternProblem::NoWholeWeek:
+        return "the record holds no whole week (Monday 00:00 to Sunday 24:00)";
+    case PatternProblem::HourWithoutSample:
+        return "a clock hour of the whole days has no sample (the interval is longer than an hour)";
+    case PatternProblem::NoFlow:
+        return "the whole days have no flow to make a pattern from";
+    case PatternProblem::NoNight:
+        return "the record has no night with a minimum night flow, so no leakage to take off";
+    case PatternProblem::None:
+        break;
+    }
+    return "";
+}
+
+DemandPatternResult Refused(PatternProblem why) {
+    DemandPatternResult result;
+    result.why = why;
+    result.problem = ProblemText(why);
+    return result;
+}
+
+PatternProblem NoWhole(int patternDays) {
+    return patternDays == 7 ? PatternProblem::NoWholeWeek : PatternProblem::NoWholeDay;
 }
 
 } // namespace
@@ -60,19 +88,10 @@ std::string PatternProblem(int patternDays) {
 DemandPatternResult HourlyDemandPattern(const std::vector<float>& times, const std::vector<float>& flows,
                                         double intervalS, std::optional<std::int64_t> start, int patternDays,
                                         double leakage) {
+    if (patternDays != 1 && patternDays != 7) return Refused(PatternProblem::PatternDays);
+    if (!start) return Refused(PatternProblem::NoClock);
+    if (times.size() != flows.size() || !(intervalS > 0)) return Refused(NoWhole(patternDays));
     DemandPatternResult result;
-    if (patternDays != 1 && patternDays != 7) {
-        result.problem = "the pattern covers 1 or 7 days";
-        return result;
-    }
-    if (!start) {
-        result.problem = "the record has no date and time, so it has no clock hours";
-        return result;
-    }
-    if (times.size() != flows.size() || !(intervalS > 0)) {
-        result.problem = PatternProblem(patternDays);
-        return result;
-    }
     const std::map<std::int64_t, DayHours> days = HoursByDay(times, flows, static_cast<double>(*start));
     // Compared as products: a day at one-minute samples that starts with the
     // 00:01 sample is whole.
@@ -106,10 +125,7 @@ DemandPatternResult HourlyDemandPattern(const std::vector<float>& times, const s
         result.pattern.wholeDays += 1;
         any = true;
     }
-    if (!any) {
-        result.problem = PatternProblem(patternDays);
-        return result;
-    }
+    if (!any) return Refused(NoWhole(patternDays));
 
     std::vector<double> means(slots);
     long double total = 0;
@@ -125,10 +141,7 @@ DemandPatternResult HourlyDemandPattern(const std::vector<float>& times, const s
         total += means[s];
     }
     const double mean = static_cast<double>(total / static_cast<long double>(slots));
-    if (!(mean > 0) || !std::isfinite(mean)) {
-        result.problem = "the whole days have no flow to make a pattern from";
-        return result;
-    }
+    if (!(mean > 0) || !std::isfinite(mean)) return Refused(PatternProblem::NoFlow);
     result.pattern.multipliers.resize(slots);
     for (std::size_t s = 0; s < slots; ++s) result.pattern.multipliers[s] = means[s] / mean;
     result.pattern.meanFlow = mean;
@@ -157,11 +170,7 @@ DemandPatternResult RecordDemandPattern(const Storage& record, const AnalysisOpt
     double leakage = 0;
     if (withoutLeakage) {
         const std::optional<double> net = MeanNetNightFlow(AnalyseRecord(record, options));
-        if (!net) {
-            DemandPatternResult none;
-            none.problem = "the record has no night with a minimum night flow, so no leakage to take off";
-            return none;
-        }
+        if (!net) return Refused(PatternProblem::NoNight);
         // A night use above the night's flow leaves no leakage, not a negative one.
         leakage = std::fmax(0.0, *net);
     }

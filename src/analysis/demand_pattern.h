@@ -22,9 +22,22 @@ struct DemandPattern {
     double leakage = 0;              // taken off every hourly mean (0 when not asked)
 };
 
+// Why a record gives no pattern.
+enum class PatternProblem {
+    None,
+    PatternDays,
+    NoClock,
+    NoWholeDay,
+    NoWholeWeek,
+    HourWithoutSample,
+    NoFlow,
+    NoNight
+};
+
 struct DemandPatternResult {
     bool ok = false;
-    std::string problem; // when not ok: why there is no pattern
+    PatternProblem why = PatternProblem::None;
+    std::string problem; // when not ok: why, in the command line's words
     DemandPattern pattern;
 };
 

@@ -204,6 +204,7 @@ EpanetFilesResult MakeEpanetFiles(const Storage& record, const EpanetExportOptio
         RecordDemandPattern(record, options.analysis, options.patternDays, options.withoutLeakage);
     if (!made.ok) {
         result.problem = made.problem;
+        result.pattern = made.why;
         return result;
     }
     const DemandPattern& pattern = made.pattern;

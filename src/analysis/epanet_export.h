@@ -5,6 +5,7 @@
 
 #include <wx/string.h>
 
+#include "analysis/demand_pattern.h"
 #include "analysis/record_analysis.h"
 #include "records/storage.h"
 #include "settings/outcome.h"
@@ -61,7 +62,8 @@ struct EpanetFiles {
 
 struct EpanetFilesResult {
     bool ok = false;
-    std::string problem; // when not ok
+    std::string problem;                           // when not ok
+    PatternProblem pattern = PatternProblem::None; // when the pattern was the problem
     EpanetFiles files;
 };
 

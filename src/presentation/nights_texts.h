@@ -17,3 +17,19 @@ inline constexpr const char* kMore = "i još %d";
 inline constexpr const char* kNoNights = "Nema noći s uzorcima u noćnom prozoru.";
 
 } // namespace nights_texts
+
+// The window's view.
+namespace nights_texts {
+
+inline constexpr const char* kMenuItem = "Noći usporedo…";
+inline constexpr const char* kMenuHelp = "Noći prikazanog zapisa jedna uz drugu, na satu noćnog prozora";
+inline constexpr const char* kViewTitle = "Noći usporedo";
+inline constexpr const char* kOtherRecords = "Dodajte noći drugih zapisa:";
+inline constexpr const char* kSavePicture = "Spremi sliku…";
+inline constexpr const char* kSaveTitle = "Spremi sliku noći";
+inline constexpr const char* kSaveWildcard =
+    "Slika PNG (*.png)|*.png|Crtež SVG (*.svg)|*.svg|PDF (*.pdf)|*.pdf";
+// The save failed: the file and the reason.
+inline constexpr const char* kCannotSave = "Nije moguće spremiti sliku %s: %s";
+
+} // namespace nights_texts
