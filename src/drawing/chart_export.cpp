@@ -49,12 +49,12 @@ private:
 };
 
 #ifdef PMX_NO_PDF
-wxImage DrawImage(mpWindow& chart, const wxSize& size) {
+wxImage DrawImage(const DrawingFunction& draw, const wxSize& size) {
     wxBitmap bitmap(size, 24);
     if (!bitmap.IsOk()) return wxImage();
     {
         wxMemoryDC dc(bitmap);
-        chart.RenderTo(dc, size);
+        draw(dc);
     }
     return bitmap.ConvertToImage();
 }
@@ -68,7 +68,7 @@ using Surface = std::unique_ptr<cairo_surface_t, SurfaceRelease>;
 // context; drawing on one directly gives the same pixels and needs no
 // display, so pictures can be made where there is none. Null when the image
 // cannot be made.
-Surface DrawSurface(mpWindow& chart, const wxSize& size) {
+Surface DrawSurface(const DrawingFunction& draw, const wxSize& size) {
     wxGraphicsRenderer* renderer = wxGraphicsRenderer::GetCairoRenderer();
     Surface surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, size.x, size.y));
     if (!renderer || cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
@@ -79,7 +79,7 @@ Surface DrawSurface(mpWindow& chart, const wxSize& size) {
         // sit on whole pixels.
         gc->SetContentScaleFactor(1.0);
         wxGCDC dc(gc); // owns gc
-        chart.RenderTo(dc, size);
+        draw(dc);
     } else {
         surface.reset();
     }
@@ -226,7 +226,10 @@ void PlaceSvgClipRects(std::string& svg, int originX, int originY) {
 
 namespace {
 
-bool RenderSvg(mpWindow& chart, const wxSize& size, std::string& bytes, wxString& reason) {
+// clipsAtCentre: the drawing's origin is the centre (a chart's layers), and
+// its clip rectangles are moved to where it is.
+bool RenderSvg(const DrawingFunction& draw, const wxSize& size, bool clipsAtCentre, std::string& bytes,
+               wxString& reason) {
     TemporaryFile file;
     if (!file.IsOk()) {
         reason = "cannot create a temporary file: " + ErrnoText(file.Error());
@@ -239,14 +242,14 @@ bool RenderSvg(mpWindow& chart, const wxSize& size, std::string& bytes, wxString
             reason = "cannot start the SVG drawing";
             return false;
         }
-        chart.RenderTo(dc, size);
+        draw(dc);
     } // the closing tags are written here
     // A full temporary folder would leave the drawing cut short.
     if (!file.Read(bytes) || bytes.find("</svg>") == std::string::npos) {
         reason = "cannot write the SVG drawing to the temporary folder";
         return false;
     }
-    PlaceSvgClipRects(bytes, size.x / 2, size.y / 2);
+    if (clipsAtCentre) PlaceSvgClipRects(bytes, size.x / 2, size.y / 2);
     return true;
 }
 
@@ -324,18 +327,18 @@ bool DrawPdfPages(double pageWidthPt, double pageHeightPt, const wxSize& pagePix
 namespace {
 
 #ifdef PMX_NO_PDF
-bool RenderPdf(mpWindow&, const wxSize&, std::string&, wxString& reason) {
+bool RenderPdf(const DrawingFunction&, const wxSize&, std::string&, wxString& reason) {
     reason = wxString::FromUTF8(report_texts::kNoPdfHere);
     return false;
 }
 #else
-bool RenderPdf(mpWindow& chart, const wxSize& size, std::string& bytes, wxString& reason) {
+bool RenderPdf(const DrawingFunction& draw, const wxSize& size, std::string& bytes, wxString& reason) {
     // One page the size of the chart at 96 pixels per inch (a PDF point is 1/72 inch).
     constexpr double kPointsPerPixel = 72.0 / 96.0;
     return DrawPdfPages(
         size.x * kPointsPerPixel, size.y * kPointsPerPixel, size, "",
-        [&chart, &size](wxDC& dc, int) {
-            chart.RenderTo(dc, size);
+        [&draw](wxDC& dc, int) {
+            draw(dc);
             return false;
         },
         bytes, reason);
@@ -421,15 +424,17 @@ ChartExportResult WriteBitmapFile(const wxBitmap& bitmap, ChartFormat format, co
     return WriteBytesAtomically(bytes, path);
 }
 
-bool RenderChart(mpWindow& chart, const wxSize& size, ChartFormat format, std::string& bytes,
-                 wxString& reason) {
+namespace {
+
+bool Render(const DrawingFunction& draw, bool clipsAtCentre, const wxSize& size, ChartFormat format,
+            std::string& bytes, wxString& reason) {
     switch (format) {
     case ChartFormat::Bmp:
     case ChartFormat::Png:
 #ifdef PMX_NO_PDF
-        if (EncodeImage(DrawImage(chart, size), format, bytes)) return true;
+        if (EncodeImage(DrawImage(draw, size), format, bytes)) return true;
 #else
-        if (const Surface surface = DrawSurface(chart, size)) {
+        if (const Surface surface = DrawSurface(draw, size)) {
             if (format == ChartFormat::Png ? EncodeSurfacePng(surface.get(), bytes)
                                            : EncodeImage(SurfaceImage(surface.get()), format, bytes))
                 return true;
@@ -438,11 +443,23 @@ bool RenderChart(mpWindow& chart, const wxSize& size, ChartFormat format, std::s
         reason = wxString("cannot encode the picture as ") + ChartFormatName(format);
         return false;
     case ChartFormat::Svg:
-        return RenderSvg(chart, size, bytes, reason);
+        return RenderSvg(draw, size, clipsAtCentre, bytes, reason);
     case ChartFormat::Pdf:
-        return RenderPdf(chart, size, bytes, reason);
+        return RenderPdf(draw, size, bytes, reason);
     }
     return false;
+}
+
+} // namespace
+
+bool RenderChart(mpWindow& chart, const wxSize& size, ChartFormat format, std::string& bytes,
+                 wxString& reason) {
+    return Render([&chart, &size](wxDC& dc) { chart.RenderTo(dc, size); }, true, size, format, bytes, reason);
+}
+
+bool RenderDrawing(const DrawingFunction& draw, const wxSize& size, ChartFormat format, std::string& bytes,
+                   wxString& reason) {
+    return Render(draw, false, size, format, bytes, reason);
 }
 
 ChartExportResult WriteChartFile(mpWindow& chart, const wxSize& size, ChartFormat format,

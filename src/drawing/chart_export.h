@@ -40,6 +40,12 @@ bool RenderChart(mpWindow& chart, const wxSize& size, ChartFormat format, std::s
 ChartExportResult WriteChartFile(mpWindow& chart, const wxSize& size, ChartFormat format,
                                  const wxString& path);
 
+// Another drawing in the same formats: draw paints the whole picture of size
+// with its top left at (0, 0).
+using DrawingFunction = std::function<void(wxDC&)>;
+bool RenderDrawing(const DrawingFunction& draw, const wxSize& size, ChartFormat format, std::string& bytes,
+                   wxString& reason);
+
 // Moves the clip rectangles of an SVG written by the toolkit's SVG context,
 // which drew with its device origin at (originX, originY), to where the
 // drawing is.

@@ -61,4 +61,6 @@ enum CommandId : int {
     ID_HELP_TEXT = 125,
     ID_ABOUT = 126,
     ID_FIT_CHART = 127,
+    ID_NIGHTS_SIDE_BY_SIDE = 128,
+    ID_EXPORT_EPANET = 129,
 };

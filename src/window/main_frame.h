@@ -212,6 +212,10 @@ public:
     // The options of the statistics dialog, kept for the session.
     AnalysisOptions statisticsOptions;
     wxMenuItem* nightShadingItem = nullptr;
+    // The nights side by side, and the files for a hydraulic model.
+    void OnNightsSideBySide(wxCommandEvent& event);
+    void OnExportEpanet(wxCommandEvent& event);
+    wxWeakRef<wxFrame> nightsView; // a NightsView while one is open
     // The same read-out again after the view, the mode or the time axis changed.
     void OnChartViewChanged(wxCommandEvent& event);
     void RefreshPointerReadout();

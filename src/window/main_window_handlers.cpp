@@ -33,4 +33,5 @@ void MainFrame::SetListButtonsEnabled(bool enabled) {
     notesButton->Enable(enabled);
     flowTargetButton->Enable(enabled);
     dataMenu->Enable(ID_EXPORT_CSV, enabled);
+    dataMenu->Enable(ID_EXPORT_EPANET, enabled);
 }

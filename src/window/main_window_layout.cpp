@@ -24,6 +24,8 @@
 #include "window/widgets/pelk_button.h"
 #include "report/report_texts.h"
 #include "presentation/desktop_texts.h"
+#include "presentation/epanet_window_texts.h"
+#include "presentation/nights_texts.h"
 #include "presentation/unit_label_texts.h"
 #include "window/window_colours.h"
 #include "resources/pictures.h"
@@ -122,6 +124,8 @@ void MainFrame::BuildMenuBar() {
     // Home fits the chart only while the chart has the keyboard: the
     // record list keeps its own Home.
     chartMenu->Append(ID_FIT_CHART, kFitChartItem, kFitChartHelp);
+    chartMenu->Append(ID_NIGHTS_SIDE_BY_SIDE, wxString::FromUTF8(nights_texts::kMenuItem),
+                      wxString::FromUTF8(nights_texts::kMenuHelp));
 
     dataMenu = new wxMenu;
     flowUnitItems[0] = dataMenu->AppendCheckItem(ID_FLOW_UNITS_LPM, "Flow Units L/M", "Flow Units L/M");
@@ -133,6 +137,9 @@ void MainFrame::BuildMenuBar() {
     RefreshFlowUnitChecks();
     dataMenu->Append(ID_EXPORT_CSV, "Izvoz u Excel", "Izvozi trenutno odabrane podatke u Microsoft Excel");
     dataMenu->Enable(ID_EXPORT_CSV, false);
+    dataMenu->Append(ID_EXPORT_EPANET, wxString::FromUTF8(epanet_window_texts::kMenuItem),
+                     wxString::FromUTF8(epanet_window_texts::kMenuHelp));
+    dataMenu->Enable(ID_EXPORT_EPANET, false);
     dataMenu->Append(ID_FILTER_SETTINGS, "Postavke filtera", "Promjena postavki za filtriranje podataka");
     dataMenu->AppendSeparator();
     dataMenu->Append(ID_STATISTICS, kStatsMenuItem, kStatsMenuHelp);
