@@ -16,7 +16,7 @@ namespace {
 wxString Utf8(const std::string& text) { return wxString::FromUTF8(text); }
 
 wxListCtrl* MakeList(wxWindow* parent, const wxString* titles, int count, long style) {
-    auto* list = new wxListCtrl(parent, wxID_ANY, wxDefaultPosition, parent->FromDIP(wxSize(380, 160)),
+    auto* list = new wxListCtrl(parent, wxID_ANY, wxDefaultPosition, parent->FromDIP(wxSize(480, 160)),
                                 wxLC_REPORT | style);
     for (int col = 0; col < count; ++col) list->InsertColumn(col, titles[col], wxLIST_FORMAT_LEFT, -2);
     return list;
@@ -44,7 +44,7 @@ ArchiveDialog::ArchiveDialog(wxWindow* parent, std::string archivePath, int flow
     recordList = MakeList(this, recordTitles.data(), static_cast<int>(recordTitles.size()), 0);
     openButton = new wxButton(this, wxID_ANY, kOpenRecordsButton);
     pictureButton = new wxButton(this, wxID_ANY, kSaveTrendPictureButton);
-    trendChart = new mpWindow(this, wxID_ANY, wxDefaultPosition, FromDIP(wxSize(780, 320)));
+    trendChart = new mpWindow(this, wxID_ANY, wxDefaultPosition, FromDIP(wxSize(960, 360)));
     m_layers = std::make_unique<TrendChartLayers>(*trendChart);
 
     auto* lists = new wxBoxSizer(wxHORIZONTAL);
