@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include <wx/dc.h>
+#include <wx/font.h>
 
 #include "chartkit/mp_layer.h"
 #include "chartkit/mp_scale_y.h"
@@ -194,7 +195,11 @@ void TrendChartLayers::Show(const std::vector<TrendNight>& trend, int flowUnit) 
     m_layers.push_back(std::make_unique<mpTrendCurves>(trend));
     m_layers.push_back(std::make_unique<mpTrendDateAxis>());
     m_layers.push_back(std::make_unique<mpScaleY>(TrendAxisTitle(flowUnit)));
-    for (const auto& layer : m_layers) m_chart.AddLayer(layer.get());
+    // A font of their own: the toolkit's default one needs a display.
+    for (const auto& layer : m_layers) {
+        layer->SetFont(wxFont(9, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL));
+        m_chart.AddLayer(layer.get());
+    }
     m_chart.SetMarginBottom(kMarginBottom);
     m_chart.Fit();
 }
