@@ -42,6 +42,8 @@ std::string NoSiteForDownload() {
     return "Preuzimanje nije dodano u arhivu: mjesto nije zadano, a brojilo još nije vezano uz mjesto.";
 }
 
+std::string DownloadNotArchived() { return "Preuzimanje nije dodano u arhivu: mjesto nije odabrano."; }
+
 std::string DownloadArchived(const std::string& site, int added, int alreadyThere) {
     std::string text =
         "Preuzimanje je u arhivi, mjesto \"" + site + "\": novih zapisa " + std::to_string(added);

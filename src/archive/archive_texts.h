@@ -14,5 +14,6 @@ std::string Failed(const std::string& what);
 std::string NoSite(const std::string& site);
 std::string NoSamples(const std::string& title);
 std::string NoSiteForDownload();
+std::string DownloadNotArchived();
 std::string DownloadArchived(const std::string& site, int added, int alreadyThere);
 } // namespace archive_texts

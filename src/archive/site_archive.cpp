@@ -424,3 +424,34 @@ DownloadArchiving ArchiveSavedDownload(const std::string& archivePath, const std
     result.archived = result.added + result.alreadyThere > 0;
     return result;
 }
+
+DownloadArchiving ArchiveDownloadAsking(const std::string& archivePath, const std::vector<Storage>& records,
+                                        const std::string& source,
+                                        const std::function<std::string(const std::string&)>& askSite) {
+    DownloadArchiving result;
+    if (records.empty()) return result;
+    std::string site;
+    if (std::filesystem::exists(
+            std::filesystem::path(std::u8string(archivePath.begin(), archivePath.end())))) {
+        std::string problem;
+        const std::unique_ptr<ArchiveStore> store = OpenSqliteArchive(archivePath, false, problem);
+        if (!store) {
+            result.message = problem;
+            return result;
+        }
+        for (std::size_t i = 0; site.empty() && i < records.size(); ++i) {
+            std::optional<std::string> known;
+            if (!(problem = store->SiteOfSerial(records[i].GetSerialNumber(), known)).empty()) {
+                result.message = problem;
+                return result;
+            }
+            if (known) site = *known;
+        }
+    }
+    if (site.empty()) site = askSite(records.front().GetTitle().utf8_string());
+    if (site.empty()) {
+        result.message = archive_texts::DownloadNotArchived();
+        return result;
+    }
+    return ArchiveSavedDownload(archivePath, records, site, source);
+}

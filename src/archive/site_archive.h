@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -115,3 +116,11 @@ struct DownloadArchiving {
 };
 DownloadArchiving ArchiveSavedDownload(const std::string& archivePath, const std::vector<Storage>& records,
                                        const std::string& site, const std::string& source);
+
+// A saved download into the archive as the window does it: under the site
+// last used with one of the records' serials, otherwise under the site
+// askSite answers (given the proposal: the first record's title); an empty
+// answer archives nothing. A damaged archive is not asked about.
+DownloadArchiving ArchiveDownloadAsking(const std::string& archivePath, const std::vector<Storage>& records,
+                                        const std::string& source,
+                                        const std::function<std::string(const std::string&)>& askSite);

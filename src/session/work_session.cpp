@@ -97,6 +97,12 @@ void WorkSession::InsertAtTop(Storage record) {
     history.RowInsertedAtTop();
 }
 
+void WorkSession::AddRecords(std::vector<Storage> added) {
+    if (added.empty()) return;
+    for (Storage& record : added) records.push_back(std::move(record));
+    workSaved = false;
+}
+
 int WorkSession::RestoreJournals(SessionQuestions& ask) {
     if (journalDirectory.empty()) return 0;
     int restored = 0;

@@ -204,6 +204,9 @@ public:
     bool CanRedo() const { return history.CanRedo(); }
     // An empty, unnamed workspace (refused while a recording runs).
     bool NewWorkspace();
+    // Records from elsewhere (the archive) below the list's rows, unsaved;
+    // nothing already in the list moves.
+    void AddRecords(std::vector<Storage> added);
 
 private:
     // The meter's lock, held through one workflow, or from a live start to

@@ -63,4 +63,6 @@ enum CommandId : int {
     ID_FIT_CHART = 127,
     ID_NIGHTS_SIDE_BY_SIDE = 128,
     ID_EXPORT_EPANET = 129,
+    ID_ARCHIVE_VIEW = 140,
+    ID_ADD_TO_ARCHIVE = 141,
 };

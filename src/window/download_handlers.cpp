@@ -39,6 +39,8 @@ void MainFrame::DownloadEvents() {
     }
     RefreshRecordList();
     if (download.readBackFailed) wxLogError("%s", ReadBackFailedText(download.path));
+    // After the erase: an archive that fails must not hold the meter back.
+    if (download.save.ok()) ArchiveDownloaded(session.records, session.workspacePath);
     switch (download.erase) {
     case WorkSession::EraseStep::NotOffered:
     case WorkSession::EraseStep::Declined:

@@ -51,6 +51,7 @@ MainFrame::MainFrame(const wxString& title, const wxPoint& pos, const wxSize& si
         });
     }
     BindDesktopCommands();
+    BindArchiveCommands();
     // Whatever changed the records or their file, the title bar and the
     // recent files follow.
     Bind(wxEVT_IDLE, [this](wxIdleEvent& event) {

@@ -278,6 +278,22 @@ private:
     void RememberWindowPlace();
     wxString rememberedPath;
 
+    // ---- The site archive (archive_handlers.cpp): a saved download and
+    // chosen records into it, and its view.
+public:
+    std::string ArchivePath() const;
+    // The records a download just saved, into the archive (unless the
+    // preferences turned that off); asks the site when the meter has none.
+    void ArchiveDownloaded(const std::vector<Storage>& downloaded, const wxString& path);
+    void OnAddToArchive(wxCommandEvent& event);
+    void OnArchiveView(wxCommandEvent& event);
+    wxWeakRef<wxDialog> archiveDialog; // an ArchiveDialog while one is open
+
+private:
+    void BindArchiveCommands();
+    // The site typed by the user, proposed first; false when cancelled.
+    bool AskArchiveSite(const wxString& prompt, const wxString& proposed, wxString& site);
+
     // The tips dialog, shown again rather than made anew.
     wxWeakRef<wxDialog> tipsDialog;
 

@@ -70,6 +70,35 @@ protected:
     fs::path dir;
 };
 
+// Big-endian four bytes at offset of a file's bytes.
+std::uint32_t BigEndianAt(const std::string& bytes, std::size_t offset) {
+    std::uint32_t v = 0;
+    for (std::size_t i = 0; i < 4; ++i) v = (v << 8) | static_cast<unsigned char>(bytes[offset + i]);
+    return v;
+}
+
+TEST_F(CliArchive, TrendPictureDrawsASiteOrNothing) {
+    Write("ws.vqd", {Nights("1/03/2026 0:00:00", 20, 60, [](int d) { return d == 17 ? 9.0 : 4.0; })});
+    ASSERT_EQ(Cli("archive add ws.vqd --site Z --archive a.sqlite").status, 0);
+    ShellOutcome r = Cli("trend-picture Z t.png --size 640x320 --archive a.sqlite");
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::ifstream in(dir / "t.png", std::ios::binary);
+    const std::string png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(png.size(), 24u);
+    EXPECT_EQ(png.substr(1, 3), "PNG");
+    EXPECT_EQ(BigEndianAt(png, 16), 640u);
+    EXPECT_EQ(BigEndianAt(png, 20), 320u);
+
+    // No such site, no archive, no known format: no file.
+    r = Cli("trend-picture Y y.png --archive a.sqlite");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_FALSE(r.err.empty());
+    EXPECT_EQ(Cli("trend-picture Z n.png --archive nema.sqlite").status, 2);
+    EXPECT_EQ(Cli("trend-picture Z t.gif --archive a.sqlite").status, 1);
+    for (const char* name : {"y.png", "n.png", "nema.sqlite", "t.gif"})
+        EXPECT_FALSE(fs::exists(dir / name)) << name;
+}
+
 TEST_F(CliArchive, CommandsGiveTheDocumentedForms) {
     // Twenty nights at 4 L/min, the 18th at 9: flagged against its 14 before.
     Write("ws.vqd",

@@ -14,6 +14,8 @@ class DownloadUnderSim : public MainWindowTest {
 protected:
     void SetUp() override {
         Start();
+        // The archive of a download is tested in gui_download.
+        frame->desktop.archiveDownloads = false;
         // Status ticks would add transfers and move the scripted fault.
         frame->statusTimer.Stop();
     }

@@ -1,9 +1,13 @@
 // The download button, the erase button and the question before replacing
 // unsaved records, in the real main window against the simulated meter.
+#include <filesystem>
+#include <fstream>
 #include <memory>
 
 #include <wx/listctrl.h>
 
+#include "archive/archive_texts.h"
+#include "archive/site_archive.h"
 #include "settings/app_settings.h"
 #include "crafted_image.h"
 #include "main_window_fixture.h"
@@ -29,6 +33,8 @@ protected:
     void SetUp() override {
         standin::Bus::Get().Reset();
         Start();
+        // The archive has tests of its own below.
+        frame->desktop.archiveDownloads = false;
     }
     void TearDown() override {
         MainWindowTest::TearDown();
@@ -246,6 +252,67 @@ TEST_F(DownloadWindowTest, EraseButtonAsksFirst) {
     wxTEST_DIALOG(PressAndPump(ID_ERASE_MEMORY), ExpectMessage(wxID_OK, question));
     EXPECT_EQ(MeterEvents(), 0);
     EXPECT_NE(standin::Bus::Get().Trace().find("ctrl 40 13 0000 0000 1 500 -> 1\n"), std::string::npos);
+}
+
+// The records archived under site, without samples; fails the test on a store problem.
+std::vector<ArchivedRecord> ArchivedUnder(const std::string& path, const std::string& site) {
+    std::string problem;
+    const auto store = OpenSqliteArchive(path, false, problem);
+    EXPECT_TRUE(store) << problem;
+    std::vector<ArchivedRecord> records;
+    if (store) {
+        EXPECT_EQ(SiteRecordList(*store, site, records), "");
+    }
+    return records;
+}
+
+TEST_F(DownloadWindowTest, SavedDownloadIsArchivedOnceUnderTheMetersSite) {
+    frame->desktop.archiveDownloads = true;
+    frame->desktop.archiveFile = Path("arhiva.sqlite").utf8_string();
+    const std::string archive = frame->desktop.archiveFile;
+    // No site knows this meter yet: asked, the newest record's title proposed.
+    Attach(*BuildImage(DemoImagePlan(), nullptr));
+    wxTEST_DIALOG(PressAndPump(ID_DOWNLOAD), ExpectMessage(wxID_YES, kSaveText), ExpectFile(Path("prvo")),
+                  ExpectMessage(wxID_CANCEL, kEraseText),
+                  ExpectTextEntry(L"Zona Šijana", wxID_OK, "Arhiva", wxString("Memorija 3")));
+    EXPECT_TRUE(gui::LoggedErrors().empty());
+    EXPECT_EQ(ArchivedUnder(archive, "Zona Šijana").size(), 3u);
+
+    // The same events again: the meter's site is taken without a question,
+    // and samples already archived do not go in twice.
+    wxTEST_DIALOG(PressAndPump(ID_DOWNLOAD), ExpectMessage(wxID_YES, kSaveText), ExpectFile(Path("drugo")),
+                  ExpectMessage(wxID_OK, kEraseText));
+    EXPECT_TRUE(gui::LoggedErrors().empty());
+    EXPECT_EQ(MeterEvents(), 0);
+    EXPECT_EQ(ArchivedUnder(archive, "Zona Šijana").size(), 3u);
+    EXPECT_NE(frame->GetStatusBar()->GetStatusText(0).Find(L"Zona Šijana"), wxNOT_FOUND);
+}
+
+TEST_F(DownloadWindowTest, ArchiveThatFailsNeitherStopsTheDownloadNorTheErase) {
+    frame->desktop.archiveDownloads = true;
+    Attach(*BuildImage(DemoImagePlan(), nullptr));
+    // Declining the site question archives nothing and says so.
+    frame->desktop.archiveFile = Path("nova.sqlite").utf8_string();
+    wxTEST_DIALOG(PressAndPump(ID_DOWNLOAD), ExpectMessage(wxID_YES, kSaveText), ExpectFile(Path("a")),
+                  ExpectMessage(wxID_CANCEL, kEraseText), ExpectTextEntry("", wxID_CANCEL));
+    EXPECT_EQ(gui::LoggedTexts(), std::vector<std::string>{archive_texts::DownloadNotArchived()});
+    EXPECT_FALSE(std::filesystem::exists(Path("nova.sqlite").utf8_string()));
+
+    // Not an archive: refused and left as it was; the download is saved and
+    // the meter erased all the same.
+    const std::string notAnArchive = "ovo nije arhiva\n";
+    {
+        std::ofstream out(Path("arhiva.sqlite").utf8_string(), std::ios::binary);
+        out << notAnArchive;
+    }
+    frame->desktop.archiveFile = Path("arhiva.sqlite").utf8_string();
+    gui::ClearLoggedErrors();
+    wxTEST_DIALOG(PressAndPump(ID_DOWNLOAD), ExpectMessage(wxID_YES, kSaveText), ExpectFile(Path("b")),
+                  ExpectMessage(wxID_OK, kEraseText));
+    EXPECT_EQ(gui::LoggedErrors().size(), 1u);
+    EXPECT_TRUE(frame->session.workSaved);
+    EXPECT_EQ(MeterEvents(), 0);
+    EXPECT_EQ(gui::FileText(Path("arhiva.sqlite").utf8_string()), notAnArchive);
 }
 
 } // namespace

@@ -374,6 +374,47 @@ TEST_F(Archive, TheSiteOfASerialIsTheLastOneUsedAndSerialZeroHasNone) {
     EXPECT_FALSE(zero.message.empty());
 }
 
+TEST_F(Archive, TheWindowsDownloadAsksOnlyWhenTheMeterHasNoSite) {
+    const std::string path = (dir / "a.sqlite").string();
+    std::vector<std::string> asked;
+    const auto answer = [&](std::string site) {
+        return [&asked, site](const std::string& proposed) {
+            asked.push_back(proposed);
+            return site;
+        };
+    };
+    Storage titled = NightRecord("6/03/2026 0:00:00", 1, 4);
+    titled.SetTitle("Crpka 2");
+    // No archive yet: asked, the title proposed; the answer makes the archive.
+    DownloadArchiving first = ArchiveDownloadAsking(path, {titled}, "d", answer("Zona"));
+    EXPECT_EQ(asked, std::vector<std::string>{"Crpka 2"});
+    ASSERT_TRUE(first.archived) << first.message;
+    EXPECT_EQ(first.site, "Zona");
+    // The same serial again: not asked.
+    asked.clear();
+    DownloadArchiving again =
+        ArchiveDownloadAsking(path, {NightRecord("9/03/2026 0:00:00", 1, 4)}, "d", answer("Drugo"));
+    EXPECT_TRUE(asked.empty());
+    EXPECT_EQ(again.site, "Zona");
+    EXPECT_EQ(again.added, 1);
+    // Serial 0 is asked every time; no answer archives nothing.
+    ArchiveDownloadAsking(path, {NightRecord("1/04/2026 0:00:00", 1, 4, 0)}, "d", answer("Nula"));
+    DownloadArchiving declined =
+        ArchiveDownloadAsking(path, {NightRecord("2/04/2026 0:00:00", 1, 4, 0)}, "d", answer(""));
+    EXPECT_EQ(asked.size(), 2u);
+    EXPECT_FALSE(declined.archived);
+    EXPECT_FALSE(declined.message.empty());
+    // A file that is not an archive: not asked, refused, left alone.
+    const std::string other = (dir / "other.sqlite").string();
+    std::ofstream(other) << "tekst";
+    asked.clear();
+    DownloadArchiving refused = ArchiveDownloadAsking(other, {titled}, "d", answer("Zona"));
+    EXPECT_TRUE(asked.empty());
+    EXPECT_FALSE(refused.archived);
+    EXPECT_FALSE(refused.message.empty());
+    EXPECT_EQ(fs::file_size(other), 5u);
+}
+
 TEST_F(Archive, RefusesWhatIsNotOursAndNeverWritesIt) {
     // Our archive with a newer schema than this program knows.
     ASSERT_TRUE(Open("newer.sqlite"));
