@@ -44,12 +44,13 @@ ArchiveDialog::ArchiveDialog(wxWindow* parent, std::string archivePath, int flow
     recordList = MakeList(this, recordTitles.data(), static_cast<int>(recordTitles.size()), 0);
     openButton = new wxButton(this, wxID_ANY, kOpenRecordsButton);
     pictureButton = new wxButton(this, wxID_ANY, kSaveTrendPictureButton);
-    trendChart = new mpWindow(this, wxID_ANY, wxDefaultPosition, FromDIP(wxSize(960, 360)));
+    trendChart = new mpWindow(this, wxID_ANY, wxDefaultPosition, FromDIP(wxSize(1120, 360)));
     m_layers = std::make_unique<TrendChartLayers>(*trendChart);
 
     auto* lists = new wxBoxSizer(wxHORIZONTAL);
-    lists->Add(siteList, 1, wxEXPAND | wxRIGHT, FromDIP(6));
-    lists->Add(recordList, 1, wxEXPAND);
+    // The sites' six columns are the wider share.
+    lists->Add(siteList, 6, wxEXPAND | wxRIGHT, FromDIP(6));
+    lists->Add(recordList, 5, wxEXPAND);
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     buttons->Add(openButton, 0, wxRIGHT, FromDIP(6));
     buttons->Add(pictureButton);
