@@ -104,6 +104,11 @@ public:
                                             const std::vector<std::int64_t>& recomputed,
                                             const std::vector<ArchivedNight>& nights) = 0;
 
+    // One transaction: the record put under site (made when missing) and
+    // its nights replaced by nights.
+    virtual StoreProblem MoveRecord(std::int64_t recordId, const std::string& site,
+                                    const std::vector<ArchivedNight>& nights) = 0;
+
     // The database's own integrity check and ours; problems, one per line.
     virtual StoreProblem Check(std::vector<std::string>& problems) = 0;
 };

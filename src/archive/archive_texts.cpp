@@ -34,6 +34,10 @@ std::string Failed(const std::string& what) { return "Arhiva nije uspjela: " + w
 
 std::string NoSite(const std::string& site) { return "Mjesta \"" + site + "\" nema u arhivi."; }
 
+std::string RecordNotInArchive() { return "Zapisa više nema u arhivi."; }
+
+std::string EmptySiteName() { return "Upišite naziv mjesta."; }
+
 std::string NoSamples(const std::string& title) {
     return "Zapis \"" + title + "\" nema uzoraka pa nije dodan u arhivu.";
 }

@@ -13,6 +13,8 @@ std::string CannotOpen(const std::string& path, const std::string& why);
 std::string Failed(const std::string& what);
 std::string NoSite(const std::string& site);
 std::string NoSamples(const std::string& title);
+std::string RecordNotInArchive();
+std::string EmptySiteName();
 std::string NoSiteForDownload();
 std::string DownloadNotArchived();
 std::string DownloadArchived(const std::string& site, int added, int alreadyThere);

@@ -263,6 +263,15 @@ StoreProblem SetSiteOptions(ArchiveStore& store, const std::string& site, const 
     return store.ReplaceSiteOptions(site, note, options, recomputed, nights);
 }
 
+StoreProblem MoveRecordToSite(ArchiveStore& store, std::int64_t recordId, const std::string& site) {
+    if (site.empty()) return archive_texts::EmptySiteName();
+    std::optional<ArchiveSite> known;
+    if (StoreProblem problem = store.FindSite(site, known); !problem.empty()) return problem;
+    ArchivedRecord full;
+    if (StoreProblem problem = store.LoadRecord(recordId, full); !problem.empty()) return problem;
+    return store.MoveRecord(recordId, site, NightsOfArchived(full, known ? known->options : SiteOptions{}));
+}
+
 std::vector<TrendNight> ComputeTrend(const std::vector<ArchivedNight>& nights) {
     // Each day once: the record that covers it best (then a defined night,
     // then the older record).

@@ -52,6 +52,10 @@ ArchiveAddResult AddToArchive(ArchiveStore& store, const Storage& record, const 
 StoreProblem SetSiteOptions(ArchiveStore& store, const std::string& site, const std::string& note,
                             const SiteOptions& options);
 
+// Puts an archived record under site (made with default options when new),
+// its nights recomputed under that site's options, in one transaction.
+StoreProblem MoveRecordToSite(ArchiveStore& store, std::int64_t recordId, const std::string& site);
+
 // One night of a site's trend. Flows in the trend's flow unit, the daily
 // leakage in that unit's volume per day.
 struct TrendNight {

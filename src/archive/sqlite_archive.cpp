@@ -395,6 +395,28 @@ public:
         return Commit();
     }
 
+    StoreProblem MoveRecord(std::int64_t recordId, const std::string& site,
+                            const std::vector<ArchivedNight>& nights) override {
+        if (!Begin()) return Error();
+        std::int64_t siteId = 0;
+        if (!EnsureSite(site, siteId)) return Rollback();
+        Statement move(db, "UPDATE records SET site_id = ? WHERE id = ?");
+        if (!move.ok()) return Rollback();
+        move.Bind(1, siteId);
+        move.Bind(2, recordId);
+        if (move.Step() != SQLITE_DONE) return Rollback();
+        if (sqlite3_changes(db) != 1) {
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+            return archive_texts::RecordNotInArchive();
+        }
+        Statement del(db, "DELETE FROM nights WHERE record_id = ?");
+        if (!del.ok()) return Rollback();
+        del.Bind(1, recordId);
+        if (del.Step() != SQLITE_DONE) return Rollback();
+        if (!InsertNights(nights)) return Rollback();
+        return Commit();
+    }
+
     StoreProblem Check(std::vector<std::string>& problems) override {
         problems.clear();
         {

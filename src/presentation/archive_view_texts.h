@@ -21,6 +21,8 @@ inline const wchar_t* const kSelectRecordsFirst = L"Molimo najprije odaberite za
 inline const wchar_t* const kArchiveViewTitle = L"Arhiva mjesta";
 inline const wchar_t* const kOpenRecordsButton = L"Otvori u radni prostor";
 inline const wchar_t* const kSaveTrendPictureButton = L"Spremi sliku trenda…";
+inline const wchar_t* const kMoveRecordsButton = L"Premjesti u drugo mjesto…";
+inline const wchar_t* const kMoveSitePrompt = L"U koje mjesto premjestiti odabrane zapise?";
 inline const wchar_t* const kSaveTrendPictureCaption = L"Spremi sliku trenda";
 inline const wchar_t* const kTrendPictureWildcard =
     L"PNG slika (*.png)|*.png|SVG slika (*.svg)|*.svg|PDF dokument (*.pdf)|*.pdf";

@@ -3,6 +3,7 @@
 #include <wx/button.h>
 #include <wx/filedlg.h>
 #include <wx/listctrl.h>
+#include <wx/textdlg.h>
 #include <wx/log.h>
 #include <wx/sizer.h>
 
@@ -44,6 +45,7 @@ ArchiveDialog::ArchiveDialog(wxWindow* parent, std::string archivePath, int flow
     recordList = MakeList(this, recordTitles.data(), static_cast<int>(recordTitles.size()), 0);
     openButton = new wxButton(this, wxID_ANY, kOpenRecordsButton);
     pictureButton = new wxButton(this, wxID_ANY, kSaveTrendPictureButton);
+    moveButton = new wxButton(this, wxID_ANY, kMoveRecordsButton);
     trendChart = new mpWindow(this, wxID_ANY, wxDefaultPosition, FromDIP(wxSize(1120, 360)));
     m_layers = std::make_unique<TrendChartLayers>(*trendChart);
 
@@ -53,7 +55,8 @@ ArchiveDialog::ArchiveDialog(wxWindow* parent, std::string archivePath, int flow
     lists->Add(recordList, 5, wxEXPAND);
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     buttons->Add(openButton, 0, wxRIGHT, FromDIP(6));
-    buttons->Add(pictureButton);
+    buttons->Add(pictureButton, 0, wxRIGHT, FromDIP(6));
+    buttons->Add(moveButton);
     buttons->AddStretchSpacer();
     buttons->Add(new wxButton(this, wxID_CLOSE));
     auto* top = new wxBoxSizer(wxVERTICAL);
@@ -66,6 +69,7 @@ ArchiveDialog::ArchiveDialog(wxWindow* parent, std::string archivePath, int flow
     recordList->Bind(wxEVT_LIST_ITEM_ACTIVATED, [this](wxListEvent&) { OpenSelectedRecords(); });
     openButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OpenSelectedRecords(); });
     pictureButton->Bind(wxEVT_BUTTON, &ArchiveDialog::OnSavePicture, this);
+    moveButton->Bind(wxEVT_BUTTON, &ArchiveDialog::OnMoveRecords, this);
     Bind(
         wxEVT_BUTTON, [this](wxCommandEvent&) { Close(); }, wxID_CLOSE);
     Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { Destroy(); });
@@ -133,6 +137,7 @@ void ArchiveDialog::ChooseSite(int row) {
     }
     FitColumns(recordList);
     openButton->Enable(!m_records.empty());
+    moveButton->Enable(!m_records.empty());
     pictureButton->Enable(m_site >= 0);
     m_layers->Show(m_trend, m_flowUnit);
 }
@@ -141,13 +146,45 @@ void ArchiveDialog::OnSiteSelected(wxListEvent& event) {
     if (event.GetIndex() != m_site) ChooseSite(static_cast<int>(event.GetIndex()));
 }
 
-void ArchiveDialog::OpenSelectedRecords() {
+std::vector<std::int64_t> ArchiveDialog::SelectedRecordIds() const {
     std::vector<std::int64_t> ids;
     for (long row = recordList->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED); row >= 0;
          row = recordList->GetNextItem(row, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED))
         if (row < static_cast<long>(m_records.size())) ids.push_back(m_records[row].id);
     if (ids.empty())
         for (const ArchivedRecord& r : m_records) ids.push_back(r.id);
+    return ids;
+}
+
+bool ArchiveDialog::MoveSelectedRecords(const std::string& site) {
+    const std::vector<std::int64_t> ids = SelectedRecordIds();
+    if (ids.empty()) return false;
+    const auto store = OpenStore();
+    if (!store) return false;
+    bool moved = false;
+    for (const std::int64_t id : ids) {
+        const StoreProblem problem = MoveRecordToSite(*store, id, site);
+        if (!problem.empty()) {
+            wxLogError("%s", Utf8(problem));
+            break;
+        }
+        moved = true;
+    }
+    Reload();
+    return moved;
+}
+
+void ArchiveDialog::OnMoveRecords(wxCommandEvent&) {
+    const wxString current = m_site >= 0 ? Utf8(m_sites[m_site].site) : wxString();
+    wxTextEntryDialog ask(this, kMoveSitePrompt, kSiteQuestionCaption, current);
+    if (ask.ShowModal() != wxID_OK) return;
+    const wxString site = ask.GetValue().Trim().Trim(false);
+    if (site.empty() || site == current) return;
+    MoveSelectedRecords(site.utf8_string());
+}
+
+void ArchiveDialog::OpenSelectedRecords() {
+    const std::vector<std::int64_t> ids = SelectedRecordIds();
     if (ids.empty()) return;
     const auto store = OpenStore();
     if (!store) return;

@@ -32,6 +32,10 @@ public:
     void ChooseSite(int row);
     // Opens the selected records (every one of the site when none is selected).
     void OpenSelectedRecords();
+    // Puts the selected records (every one of the site when none is
+    // selected) under site, their nights recomputed; false when nothing
+    // moved (already said to the user).
+    bool MoveSelectedRecords(const std::string& site);
     // The trend chart as a picture file; false when it could not be written
     // (already said to the user).
     bool SaveTrendPicture(const wxString& path);
@@ -41,6 +45,7 @@ public:
     mpWindow* trendChart = nullptr;
     wxButton* openButton = nullptr;
     wxButton* pictureButton = nullptr;
+    wxButton* moveButton = nullptr;
     const std::vector<SiteSummary>& Sites() const { return m_sites; }
     const std::vector<ArchivedRecord>& Records() const { return m_records; }
     const std::vector<TrendNight>& Trend() const { return m_trend; }
@@ -50,6 +55,8 @@ private:
     std::unique_ptr<ArchiveStore> OpenStore();
     void OnSiteSelected(wxListEvent& event);
     void OnSavePicture(wxCommandEvent& event);
+    void OnMoveRecords(wxCommandEvent& event);
+    std::vector<std::int64_t> SelectedRecordIds() const;
 
     std::string m_path;
     int m_flowUnit;

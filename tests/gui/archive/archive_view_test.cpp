@@ -210,6 +210,37 @@ TEST_F(ArchiveViewTest, AddToArchiveAsksTheSiteAndAddsTheSelectedRecordsOnce) {
 
 // Run by hand to look at the view: PMX_SCREENSHOT=file.png with
 // --gtest_also_run_disabled_tests.
+// A record archived under the wrong site is moved from the view: the lists
+// and the trend follow at once.
+TEST_F(ArchiveViewTest, ARecordMovesToAnotherSite) {
+    CraftArchive();
+    ArchiveDialog* view = OpenView();
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(view->recordList->GetItemCount(), 2);
+    EXPECT_TRUE(view->moveButton->IsEnabled());
+    const std::size_t nightsBefore = view->Trend().size();
+    view->recordList->SetItemState(1, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    // The button asks, proposing the site the record is under now.
+    wxCommandEvent click(wxEVT_BUTTON, view->moveButton->GetId());
+    click.SetEventObject(view->moveButton);
+    wxTEST_DIALOG(view->moveButton->GetEventHandler()->ProcessEvent(click),
+                  ExpectTextEntry("Zona Zapad", wxID_OK, "Arhiva", wxString("Zona Jug")));
+    EXPECT_TRUE(gui::LoggedErrors().empty());
+    const auto records = [&](const std::string& site) {
+        for (const SiteSummary& s : view->Sites())
+            if (s.site == site) return s.records;
+        return std::int64_t{-1};
+    };
+    EXPECT_EQ(records("Zona Jug"), 1);
+    EXPECT_EQ(records("Zona Zapad"), 1);
+    EXPECT_EQ(records("Zona Sjever"), 1);
+    // Still on the site it was looking at, with what is left of it.
+    ASSERT_EQ(view->recordList->GetItemCount(), 1);
+    EXPECT_EQ(view->recordList->GetItemText(0).utf8_string(), "Jug ožujak");
+    EXPECT_LT(view->Trend().size(), nightsBefore);
+    EXPECT_TRUE(gui::UnexpectedDialogs().empty());
+}
+
 TEST_F(ArchiveViewTest, DISABLED_Screenshot) {
     const char* out = std::getenv("PMX_SCREENSHOT");
     ASSERT_NE(out, nullptr) << "PMX_SCREENSHOT not set";

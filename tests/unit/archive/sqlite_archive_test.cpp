@@ -233,6 +233,44 @@ TEST_F(Archive, TheTrendTakesEachNightOnceAndFollowsTheSiteOptions) {
     EXPECT_NE(SiteTrend(*store, "Nema", 0, std::nullopt, std::nullopt, trend), "");
 }
 
+// A record archived under the wrong site moves whole: it leaves the old
+// site's trend and joins the new one's, its nights under the new options.
+TEST_F(Archive, ARecordMovesToAnotherSiteWithItsNightsRecomputed) {
+    auto store = Open();
+    ASSERT_TRUE(store) << problem;
+    const ArchiveAddResult a = AddToArchive(*store, NightRecord("6/03/2026 0:00:00", 2, 4), "Zona", "a");
+    ASSERT_EQ(a.status, ArchiveAddResult::Status::Added);
+    ASSERT_EQ(AddToArchive(*store, NightRecord("6/04/2026 0:00:00", 1, 5), "Zona", "b").status,
+              ArchiveAddResult::Status::Added);
+    SiteOptions north;
+    north.nightUse = 1;
+    ASSERT_EQ(SetSiteOptions(*store, "Sjever", "", north), "");
+
+    ASSERT_EQ(MoveRecordToSite(*store, a.recordId, "Sjever"), "");
+    std::vector<TrendNight> trend;
+    ASSERT_EQ(SiteTrend(*store, "Sjever", 0, std::nullopt, std::nullopt, trend), "");
+    ASSERT_EQ(trend.size(), 2u);
+    for (const TrendNight& t : trend) {
+        EXPECT_EQ(t.recordId, a.recordId);
+        EXPECT_DOUBLE_EQ(t.mnf, 4);
+        EXPECT_NEAR(t.net, 3, 1e-9) << "the new site's night use";
+    }
+    ASSERT_EQ(SiteTrend(*store, "Zona", 0, std::nullopt, std::nullopt, trend), "");
+    ASSERT_EQ(trend.size(), 1u);
+    EXPECT_DOUBLE_EQ(trend[0].mnf, 5);
+    EXPECT_EQ(SqlInt(dir / "a.sqlite", "SELECT COUNT(*) FROM nights"), 3);
+
+    // A new site is made with default options; a gone record or no name changes nothing.
+    ASSERT_EQ(MoveRecordToSite(*store, a.recordId, "Jug"), "");
+    ASSERT_EQ(SiteTrend(*store, "Jug", 0, std::nullopt, std::nullopt, trend), "");
+    ASSERT_EQ(trend.size(), 2u);
+    EXPECT_NEAR(trend[0].net, 4, 1e-9);
+    EXPECT_NE(MoveRecordToSite(*store, a.recordId + 100, "Zona"), "");
+    EXPECT_NE(MoveRecordToSite(*store, a.recordId, ""), "");
+    ASSERT_EQ(SiteTrend(*store, "Jug", 0, std::nullopt, std::nullopt, trend), "");
+    EXPECT_EQ(trend.size(), 2u);
+}
+
 TEST(ArchiveNights, CarryTheLeakageFiguresUnderEverySiteOption) {
     // An even pressure: NDF 24. 60 properties at 1 L/h take 1 L/min of the 4.
     SiteOptions even;
