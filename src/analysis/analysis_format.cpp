@@ -7,8 +7,6 @@
 #include "analysis/record_clock.h"
 #include "analysis/statistics_tables.h"
 
-namespace {
-
 std::string JsonString(const std::string& text) {
     std::string out = "\"";
     for (const char c : text) {
@@ -46,6 +44,8 @@ std::string CsvText(const std::string& text) {
     }
     return out + "\"";
 }
+
+namespace {
 
 // The clock time (ISO 8601) of an elapsed time; empty without a clock.
 std::string ClockAt(const std::optional<std::int64_t>& start, double elapsed) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 
 #include "analysis/record_analysis.h"
@@ -23,3 +24,14 @@ std::string AnalysisCsv(const RecordAnalysis& analysis, AnalysisTable table);
 std::string AnalysisNumber(double value);
 // Seconds as h:mm:ss (hours not wrapped).
 std::string ElapsedText(double seconds);
+
+// The pieces of those forms, for other lists written the same way: a text
+// as a JSON string; a number as JSON (null when not finite) and an optional
+// one (null when none); an optional number as a CSV cell (empty when none);
+// a text as one CSV field (quoted when it holds a comma, a quote or a line
+// break).
+std::string JsonString(const std::string& text);
+std::string JsonNumber(double value);
+std::string JsonOptional(const std::optional<double>& value);
+std::string CsvOptional(const std::optional<double>& value);
+std::string CsvText(const std::string& text);

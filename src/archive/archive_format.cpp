@@ -11,34 +11,6 @@ const char* const kFlowUnits[] = {"L/min", "L/s", "m3/h", "GPM"};
 // The daily leakage per flow unit: its volume per day.
 const char* const kLeakageUnits[] = {"L/day", "L/day", "m3/day", "gal/day"};
 
-std::string JsonString(const std::string& text) {
-    std::string out = "\"";
-    for (const char c : text) {
-        const unsigned char u = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (u < 0x20) {
-            char escape[8];
-            std::snprintf(escape, sizeof escape, "\\u%04x", u);
-            out += escape;
-        } else {
-            out += c;
-        }
-    }
-    return out + "\"";
-}
-
-std::string CsvText(const std::string& text) {
-    if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
-    std::string out = "\"";
-    for (const char c : text) {
-        if (c == '"') out += '"';
-        out += c;
-    }
-    return out + "\"";
-}
-
 // A tab-separated text field: tabs and line breaks in a title would split it.
 std::string TextField(std::string text) {
     for (char& c : text)
@@ -60,12 +32,7 @@ std::string Leakage(double v) {
     std::snprintf(text, sizeof text, "%.2f", v);
     return text;
 }
-std::string JsonNumber(double v) {
-    const std::string t = AnalysisNumber(v);
-    return t.empty() ? "null" : t;
-}
 std::string Optional(const std::optional<double>& v, const char* none) { return v ? Number(*v) : none; }
-std::string JsonOptional(const std::optional<double>& v) { return v ? JsonNumber(*v) : "null"; }
 std::string Day(const std::optional<std::int64_t>& day, const char* none) {
     return day ? IsoDate(*day) : none;
 }
