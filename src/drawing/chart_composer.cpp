@@ -1,5 +1,7 @@
 #include "drawing/chart_composer.h"
 
+#include "drawing/drawing_font.h"
+
 #include "chartkit/chart_texts.h"
 #include "chartkit/mp_window.h"
 #include "presentation/display_units.h"
@@ -9,7 +11,7 @@
 
 namespace {
 
-wxFont LayerFont() { return wxFont(9, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_BOLD); }
+wxFont LayerFont() { return DrawingFont(9, true); }
 
 template <class Series> void SetUpSeries(Series& series, const wxColour& colour) {
     series.SetFont(LayerFont());
@@ -49,7 +51,7 @@ ChartComposer::ChartComposer(mpWindow& chart, ChartLayers& layers, ChartState& s
     SetUpSeries(*layers.pressureSeries2, wxColour(255, 0, 0));
 
     const wxRect box(200, 20, 40, 40);
-    const wxFont boxFont(12, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_BOLD);
+    const wxFont boxFont = DrawingFont(12, true);
     layers.legend = std::make_unique<mpInfoLegend>(box, wxTRANSPARENT_BRUSH);
     layers.legend->SetFont(boxFont);
     layers.noteBox = std::make_unique<mpInfoTextBox>(box, wxTRANSPARENT_BRUSH);

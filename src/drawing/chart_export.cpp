@@ -1,10 +1,8 @@
 #include "drawing/chart_export.h"
 
-#ifndef PMX_NO_PDF
 #include <cairo-pdf.h>
 #include <cairo.h>
 #include <png.h>
-#endif
 #include <stdlib.h>
 #ifdef _WIN32
 #include <io.h>
@@ -31,7 +29,6 @@
 
 #include "chartkit/mp_window.h"
 #include "records/atomic_file_writer.h"
-#include "report/report_texts.h"
 
 namespace {
 
@@ -48,17 +45,6 @@ private:
     bool m_previous;
 };
 
-#ifdef PMX_NO_PDF
-wxImage DrawImage(const DrawingFunction& draw, const wxSize& size) {
-    wxBitmap bitmap(size, 24);
-    if (!bitmap.IsOk()) return wxImage();
-    {
-        wxMemoryDC dc(bitmap);
-        draw(dc);
-    }
-    return bitmap.ConvertToImage();
-}
-#else
 struct SurfaceRelease {
     void operator()(cairo_surface_t* surface) const { cairo_surface_destroy(surface); }
 };
@@ -152,7 +138,6 @@ bool EncodeSurfacePng(cairo_surface_t* surface, std::string& bytes) {
     if (!ok) bytes.clear();
     return ok;
 }
-#endif
 
 // A file in the temporary folder that lives as long as this object: the SVG
 // device context writes to a named file only.
@@ -269,7 +254,6 @@ void GiveContextSize(wxGraphicsContext& gc, const wxSize& size) {
     gc.*ContextSize::kHeight = size.y;
 }
 
-#ifndef PMX_NO_PDF
 namespace {
 
 cairo_status_t AppendToString(void* closure, const unsigned char* data, unsigned int length) {
@@ -322,16 +306,9 @@ bool DrawPdfPages(double pageWidthPt, double pageHeightPt, const wxSize& pagePix
     }
     return true;
 }
-#endif
 
 namespace {
 
-#ifdef PMX_NO_PDF
-bool RenderPdf(const DrawingFunction&, const wxSize&, std::string&, wxString& reason) {
-    reason = wxString::FromUTF8(report_texts::kNoPdfHere);
-    return false;
-}
-#else
 bool RenderPdf(const DrawingFunction& draw, const wxSize& size, std::string& bytes, wxString& reason) {
     // One page the size of the chart at 96 pixels per inch (a PDF point is 1/72 inch).
     constexpr double kPointsPerPixel = 72.0 / 96.0;
@@ -343,7 +320,6 @@ bool RenderPdf(const DrawingFunction& draw, const wxSize& size, std::string& byt
         },
         bytes, reason);
 }
-#endif
 
 } // namespace
 
@@ -431,15 +407,11 @@ bool Render(const DrawingFunction& draw, bool clipsAtCentre, const wxSize& size,
     switch (format) {
     case ChartFormat::Bmp:
     case ChartFormat::Png:
-#ifdef PMX_NO_PDF
-        if (EncodeImage(DrawImage(draw, size), format, bytes)) return true;
-#else
         if (const Surface surface = DrawSurface(draw, size)) {
             if (format == ChartFormat::Png ? EncodeSurfacePng(surface.get(), bytes)
                                            : EncodeImage(SurfaceImage(surface.get()), format, bytes))
                 return true;
         }
-#endif
         reason = wxString("cannot encode the picture as ") + ChartFormatName(format);
         return false;
     case ChartFormat::Svg:

@@ -55,14 +55,12 @@ void PlaceSvgClipRects(std::string& svg, int originX, int originY);
 // the units it draws in. Without one, removing a clip clips to nothing.
 void GiveContextSize(wxGraphicsContext& gc, const wxSize& size);
 
-#ifndef PMX_NO_PDF
 // A PDF of pages of pageWidthPt x pageHeightPt points, each drawn on a device
 // context of pagePixels at 96 pixels per inch: drawPage draws page `page`
 // (from 1) and says whether another follows. False with the reason when
 // nothing could be drawn.
 bool DrawPdfPages(double pageWidthPt, double pageHeightPt, const wxSize& pagePixels, const char* title,
                   const std::function<bool(wxDC&, int)>& drawPage, std::string& bytes, wxString& reason);
-#endif
 
 // Writes bytes to path atomically.
 ChartExportResult WriteBytesAtomically(const std::string& bytes, const wxString& path);

@@ -1,5 +1,7 @@
 #include "drawing/nights_picture.h"
 
+#include "drawing/drawing_font.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -33,9 +35,7 @@ wxString ClockText(int fromMinute, double seconds) {
     return wxString::Format("%02ld:%02ld", minute / 60, minute % 60);
 }
 
-wxFont PictureFont(int points, bool bold = false) {
-    return wxFont(wxFontInfo(points).Family(wxFONTFAMILY_SWISS).Bold(bold));
-}
+wxFont PictureFont(int points, bool bold = false) { return DrawingFont(points, bold); }
 
 } // namespace
 

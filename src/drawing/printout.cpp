@@ -1,6 +1,7 @@
 #include "drawing/printout.h"
 
 #include "chartkit/mp_window.h"
+#include "drawing/drawing_font.h"
 #include "presentation/print_layout.h"
 
 const wxString MyPrintout::kHeading = "Quorvex Flow Monitoring Software, PMX2";
@@ -46,7 +47,7 @@ bool PrintoutKnowsThePaper(const wxPrintout& printout) {
 }
 
 int DrawPageHeading(wxDC& dc, const wxString& heading, const wxRect& area) {
-    dc.SetFont(wxFontInfo(12).Family(wxFONTFAMILY_SWISS).Bold());
+    dc.SetFont(DrawingFont(12, true));
     dc.SetTextForeground(*wxBLACK);
     wxCoord width = 0, height = 0;
     dc.GetTextExtent(heading, &width, &height);

@@ -6,6 +6,7 @@
 #include "presentation/print_layout.h"
 #include "report/report_texts.h"
 #include "drawing/chart_export.h"
+#include "drawing/drawing_font.h"
 #include "drawing/printout.h"
 #include "drawing/record_chart.h"
 
@@ -19,12 +20,7 @@ constexpr double kChartShare = 0.45;
 
 wxString Text(const std::string& utf8) { return wxString::FromUTF8(utf8.c_str()); }
 
-wxFont ReportFont(int points, bool bold = false) {
-    wxFontInfo info(points);
-    info.Family(wxFONTFAMILY_SWISS);
-    if (bold) info.Bold();
-    return wxFont(info);
-}
+wxFont ReportFont(int points, bool bold = false) { return DrawingFont(points, bold); }
 
 // Room between the columns of an event list that runs side by side.
 constexpr int kAcrossGap = 28;
@@ -182,12 +178,6 @@ void ReportPages::DrawPage(wxDC& dc, int page, const wxRect& area) {
     DrawFooter(dc, page, area);
 }
 
-#ifdef PMX_NO_PDF
-bool RenderReportPdf(ReportPages&, std::string&, wxString& reason) {
-    reason = wxString::FromUTF8(report_texts::kNoPdfHere);
-    return false;
-}
-#else
 bool RenderReportPdf(ReportPages& pages, std::string& bytes, wxString& reason) {
     // A4 in points; drawn in screen pixels at 96 an inch, as on a printer.
     constexpr double kWidthPt = 210 / 25.4 * 72, kHeightPt = 297 / 25.4 * 72;
@@ -204,7 +194,6 @@ bool RenderReportPdf(ReportPages& pages, std::string& bytes, wxString& reason) {
         },
         bytes, reason);
 }
-#endif
 
 bool RenderFieldReport(const Storage& record, mpWindow& chart, const AnalysisOptions& options,
                        const ReportSource& source, std::string& bytes, wxString& reason) {

@@ -10,6 +10,7 @@
 #include "chartkit/mp_scale_y.h"
 #include "chartkit/mp_window.h"
 #include "chartkit/view_mapping.h"
+#include "drawing/drawing_font.h"
 #include "presentation/archive_view_texts.h"
 
 double TrendFlagLevel(const TrendNight& night) {
@@ -197,7 +198,7 @@ void TrendChartLayers::Show(const std::vector<TrendNight>& trend, int flowUnit) 
     m_layers.push_back(std::make_unique<mpScaleY>(TrendAxisTitle(flowUnit)));
     // A font of their own: the toolkit's default one needs a display.
     for (const auto& layer : m_layers) {
-        layer->SetFont(wxFont(9, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL));
+        layer->SetFont(DrawingFont(9));
         m_chart.AddLayer(layer.get());
     }
     m_chart.SetMarginBottom(kMarginBottom);

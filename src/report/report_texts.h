@@ -4,10 +4,6 @@
 namespace report_texts {
 
 inline constexpr const char* kTitle = "Izvješće s terena";
-// The Windows build has no PDF writer of its own (see the README).
-inline constexpr const char* kNoPdfHere =
-    "Inačica za Windows ne sprema PDF. Izvješće ispišite na pisač \"Microsoft Print to PDF\", "
-    "a graf spremite kao PNG, BMP ili SVG.";
 inline constexpr const char* kSite = "Mjesto (naziv zapisa)";
 inline constexpr const char* kDateTime = "Datum i vrijeme";
 inline constexpr const char* kSerial = "Serijski broj mjerača";

@@ -95,6 +95,8 @@ TEST_F(ReportTest, AnA4PdfWithTheHeadingTheWindowsChartTheStatisticsAndAFooter) 
     const std::string fonts = CommandOutput("pdffonts " + Quoted("r.pdf"));
     EXPECT_GT(picture::Occurrences(fonts, "TrueType"), 0u) << fonts;
     EXPECT_EQ(picture::Occurrences(fonts, " no "), 0u) << "every font embedded:\n" << fonts;
+    // DejaVu Sans only, the font the Windows build ships, so that both systems' reports match.
+    EXPECT_EQ(picture::Occurrences(fonts, "+DejaVuSans"), picture::Occurrences(fonts, "TrueType")) << fonts;
 
     // The chart as the window draws it, scaled to the width within the
     // 15 mm margins; nothing in the margins.
