@@ -365,6 +365,23 @@ StoreProblem SiteRecordList(ArchiveStore& store, const std::string& site,
     return store.SiteRecords(known->id, records);
 }
 
+StoreProblem SiteOfRecord(ArchiveStore& store, const Storage& record, std::optional<std::string>& site) {
+    site.reset();
+    if (record.SampleCount() > 0) {
+        std::optional<ArchivedRecord> archived;
+        if (StoreProblem problem = store.FindHash(RecordContentHash(record), archived); !problem.empty())
+            return problem;
+        if (archived) {
+            std::vector<ArchiveSite> sites;
+            if (StoreProblem problem = store.Sites(sites); !problem.empty()) return problem;
+            for (const ArchiveSite& s : sites)
+                if (s.id == archived->siteId) site = s.name;
+            if (site) return {};
+        }
+    }
+    return store.SiteOfSerial(record.GetSerialNumber(), site);
+}
+
 std::string ArchivePathFor(const std::string& given, const DesktopPreferences& preferences) {
     if (!given.empty()) return given;
     return preferences.archiveFile.empty() ? DefaultArchivePath() : preferences.archiveFile;
