@@ -99,6 +99,33 @@ TEST_F(CliArchive, TrendPictureDrawsASiteOrNothing) {
         EXPECT_FALSE(fs::exists(dir / name)) << name;
 }
 
+TEST_F(CliArchive, TrendPictureTakesTheNightsOfADateRange) {
+    Write("ws.vqd", {Nights("1/03/2026 0:00:00", 20, 60, [](int d) { return d == 17 ? 9.0 : 4.0; })});
+    ASSERT_EQ(Cli("archive add ws.vqd --site Z --archive a.sqlite").status, 0);
+    // The date axis of a PDF picture is text: the range's days and no others.
+    ShellOutcome r = Cli("trend-picture Z all.pdf --archive a.sqlite");
+    ASSERT_EQ(r.status, 0) << r.err;
+    r = Cli("trend-picture Z part.pdf --from 2026-03-18 --to 2026-03-19 --archive a.sqlite");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string all = RunShellIn(dir, "pdftotext -enc UTF-8 all.pdf -").out;
+    const std::string part = RunShellIn(dir, "pdftotext -enc UTF-8 part.pdf -").out;
+    EXPECT_NE(all.find("12.3.2026."), std::string::npos) << all;
+    EXPECT_NE(part.find("18.3.2026."), std::string::npos) << part;
+    EXPECT_NE(part.find("19.3.2026."), std::string::npos) << part;
+    EXPECT_EQ(part.find("12.3.2026."), std::string::npos) << part;
+    // A range without nights draws the empty chart's words.
+    r = Cli("trend-picture Z none.pdf --from 2027-01-01 --archive a.sqlite");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(RunShellIn(dir, "pdftotext -enc UTF-8 none.pdf -").out.find(std::string("noći")),
+              std::string::npos);
+
+    r = Cli("trend-picture Z bad.png --from 18.3. --archive a.sqlite");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "pmxflow-cli: trend-picture: --from must be a date, YYYY-MM-DD\n");
+    EXPECT_EQ(Cli("trend-picture Z bad.png --to --archive a.sqlite").status, 1);
+    EXPECT_FALSE(fs::exists(dir / "bad.png"));
+}
+
 // pdfinfo's page count of a file in the test's folder.
 int PdfPages(const fs::path& dir, const std::string& name) {
     const std::string info = RunShellIn(dir, "pdfinfo '" + name + "'").out;
