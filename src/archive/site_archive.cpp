@@ -1,10 +1,10 @@
 #include "archive/site_archive.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <ctime>
 #include <filesystem>
-#include <map>
 
 #include "analysis/leakage.h"
 #include "analysis/record_clock.h"
@@ -31,10 +31,11 @@ const std::vector<float>& Unfiltered(const Storage& r, const std::vector<float>&
 
 std::string NowUtc() { return IsoDateTime(static_cast<std::int64_t>(std::time(nullptr))) + "Z"; }
 
-double Median(std::vector<double> v) {
+// The median of a few values, sorted in place: no allocation, as it runs for
+// every night of every site when the archive view opens.
+template <std::size_t N> double Median(std::array<double, N>& v) {
     std::sort(v.begin(), v.end());
-    const std::size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+    return N % 2 ? v[N / 2] : (v[N / 2 - 1] + v[N / 2]) / 2;
 }
 
 } // namespace
@@ -275,22 +276,31 @@ StoreProblem MoveRecordToSite(ArchiveStore& store, std::int64_t recordId, const 
 std::vector<TrendNight> ComputeTrend(const std::vector<ArchivedNight>& nights) {
     // Each day once: the record that covers it best (then a defined night,
     // then the older record).
-    std::map<std::int64_t, const ArchivedNight*> best;
-    for (const ArchivedNight& n : nights) {
-        if (n.coverage <= 0) continue;
-        const ArchivedNight*& b = best[n.day];
-        if (!b || n.coverage > b->coverage ||
-            (n.coverage == b->coverage &&
-             (n.defined > b->defined || (n.defined == b->defined && n.recordId < b->recordId))))
-            b = &n;
-    }
+    const auto better = [](const ArchivedNight& n, const ArchivedNight& b) {
+        return n.coverage > b.coverage ||
+               (n.coverage == b.coverage &&
+                (n.defined > b.defined || (n.defined == b.defined && n.recordId < b.recordId)));
+    };
+    std::vector<const ArchivedNight*> covered;
+    covered.reserve(nights.size());
+    for (const ArchivedNight& n : nights)
+        if (n.coverage > 0) covered.push_back(&n);
+    const auto byDay = [](const ArchivedNight* a, const ArchivedNight* b) { return a->day < b->day; };
+    // The store gives them by day already.
+    if (!std::is_sorted(covered.begin(), covered.end(), byDay))
+        std::stable_sort(covered.begin(), covered.end(), byDay);
     constexpr std::size_t kWindow = 14;
     std::vector<TrendNight> trend;
-    trend.reserve(best.size());
+    trend.reserve(covered.size());
     std::vector<double> defined; // MNF of the defined nights so far
-    for (const auto& [day, n] : best) {
+    defined.reserve(covered.size());
+    std::array<double, kWindow> window, deviations;
+    for (std::size_t i = 0; i < covered.size();) {
+        const ArchivedNight* n = covered[i];
+        for (++i; i < covered.size() && covered[i]->day == n->day; ++i)
+            if (better(*covered[i], *n)) n = covered[i];
         TrendNight t;
-        t.day = day;
+        t.day = n->day;
         t.recordId = n->recordId;
         t.coverage = n->coverage;
         t.defined = n->defined;
@@ -298,10 +308,9 @@ std::vector<TrendNight> ComputeTrend(const std::vector<ArchivedNight>& nights) {
         t.net = n->net;
         t.dailyLeakage = n->dailyLeakage;
         if (defined.size() >= kWindow) {
-            const std::vector<double> window(defined.end() - kWindow, defined.end());
+            std::copy(defined.end() - kWindow, defined.end(), window.begin());
             const double median = Median(window);
-            std::vector<double> deviations;
-            for (const double v : window) deviations.push_back(std::fabs(v - median));
+            for (std::size_t k = 0; k < kWindow; ++k) deviations[k] = std::fabs(window[k] - median);
             t.median = median;
             t.mad = Median(deviations);
             t.flagged = t.defined && t.mnf - median > std::max(0.10 * median, 3 * t.mad);

@@ -580,7 +580,9 @@ int PragmaInt(sqlite3* db, const char* sql, bool& ok) {
 
 sqlite3* OpenFile(const std::string& path, int flags, std::string& why) {
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(path.c_str(), &db, flags, nullptr) != SQLITE_OK) {
+    // One thread uses a connection: SQLite need not lock it at every call
+    // (a column read took a mutex each).
+    if (sqlite3_open_v2(path.c_str(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
         why = db ? sqlite3_errmsg(db) : "out of memory";
         sqlite3_close_v2(db);
         return nullptr;
