@@ -31,6 +31,11 @@ const std::vector<float>& Unfiltered(const Storage& r, const std::vector<float>&
 
 std::string NowUtc() { return IsoDateTime(static_cast<std::int64_t>(std::time(nullptr))) + "Z"; }
 
+// A figure converted into another unit, at the precision of the floats the
+// meter's samples are kept in (as a record converted for output holds its
+// flows): the conversion's last digits of a double are no measurement.
+double Measured(double value) { return static_cast<double>(static_cast<float>(value)); }
+
 // The median of a few values, sorted in place: no allocation, as it runs for
 // every night of every site when the archive view opens.
 template <std::size_t N> double Median(std::array<double, N>& v) {
@@ -333,12 +338,14 @@ StoreProblem SiteTrend(ArchiveStore& store, const std::string& site, int flowUni
     for (TrendNight& t : ComputeTrend(nights)) {
         if ((from && t.day < *from) || (to && t.day > *to)) continue;
         if (flowUnit != 0) {
-            t.mnf = FlowInUnit(t.mnf, 0, flowUnit);
-            t.net = FlowInUnit(t.net, 0, flowUnit);
-            if (t.median) t.median = FlowInUnit(*t.median, 0, flowUnit);
-            t.mad = FlowInUnit(t.mad, 0, flowUnit);
+            t.mnf = Measured(FlowInUnit(t.mnf, 0, flowUnit));
+            t.net = Measured(FlowInUnit(t.net, 0, flowUnit));
+            if (t.median) t.median = Measured(FlowInUnit(*t.median, 0, flowUnit));
+            t.mad = Measured(FlowInUnit(t.mad, 0, flowUnit));
         }
-        if (t.dailyLeakage) t.dailyLeakage = VolumeFromLitres(*t.dailyLeakage, flowUnit);
+        // Litres stay litres (L/min, L/s); m³ and gallons are converted.
+        if (t.dailyLeakage && (flowUnit == 2 || flowUnit == 3))
+            t.dailyLeakage = Measured(VolumeFromLitres(*t.dailyLeakage, flowUnit));
         trend.push_back(t);
     }
     return {};

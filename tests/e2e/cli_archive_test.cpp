@@ -258,7 +258,9 @@ TEST_F(CliArchive, CommandsGiveTheDocumentedForms) {
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out.substr(0, r.out.find('\n')),
               "date,mnf (m3/h),net (m3/h),daily_leakage (m3/day),median (m3/h),flagged,record");
-    EXPECT_NE(r.out.find("\n2026-03-18,0.54,0.54,12.96"), std::string::npos) << r.out;
+    // Converted figures at the samples' precision, as stats converts them:
+    // 4.1 L/min is 0.24599999 m³/h, not a double's 0.24599999427795412.
+    EXPECT_NE(r.out.find("\n2026-03-18,0.54,0.54,12.96,0.24599999,1,1\n"), std::string::npos) << r.out;
     EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 3);
     r = Cli("archive check --archive a.sqlite");
     EXPECT_EQ(r.status, 0) << r.err;
