@@ -90,7 +90,9 @@ public:
     virtual StoreProblem SiteRecords(std::int64_t siteId, std::vector<ArchivedRecord>& records) = 0;
     // One record with its samples.
     virtual StoreProblem LoadRecord(std::int64_t recordId, ArchivedRecord& record) = 0;
-    // Every night of every record of the site, by day then record.
+    // Every night of every record of the site, in no set order: the trend
+    // orders them (a sort in the database for each site was a good part of
+    // the archive view's opening).
     virtual StoreProblem SiteNights(std::int64_t siteId, std::vector<ArchivedNight>& nights) = 0;
 
     // One transaction: the site made when missing (default options), the

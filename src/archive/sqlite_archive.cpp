@@ -282,8 +282,8 @@ public:
         nights.clear();
         Statement s(db, "SELECT n.record_id, n.night_day, n.coverage, n.defined, n.mnf, n.mnf_at, "
                         "n.pressure_at_mnf, n.net, n.ndf, n.daily_leakage, n.leakage_share, "
-                        "n.leakage_per_connection, n.leakage_per_km FROM nights n JOIN records r "
-                        "ON r.id = n.record_id WHERE r.site_id = ? ORDER BY n.night_day, n.record_id");
+                        "n.leakage_per_connection, n.leakage_per_km FROM records r JOIN nights n "
+                        "ON n.record_id = r.id WHERE r.site_id = ?");
         if (!s.ok()) return Error();
         s.Bind(1, siteId);
         int rc;
