@@ -141,6 +141,12 @@ const std::string& Archive() {
     static const std::string path = [] {
         const std::string p = ArchivePath();
         if (!Complete(p) && !Build(p)) return std::string();
+        // An archive of an older schema is brought up to date here, not in a timed run.
+        std::string problem;
+        if (!OpenSqliteArchive(p, false, problem)) {
+            std::fprintf(stderr, "%s\n", problem.c_str());
+            return std::string();
+        }
         return p;
     }();
     return path;

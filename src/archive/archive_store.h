@@ -95,6 +95,11 @@ public:
     // the archive view's opening).
     virtual StoreProblem SiteNights(std::int64_t siteId, std::vector<ArchivedNight>& nights) = 0;
 
+    // The same with only what the trend takes of each night (record, day,
+    // coverage, whether defined, MNF, net, daily leakage; the rest left
+    // empty): the archive view reads it for every site when it opens.
+    virtual StoreProblem SiteTrendNights(std::int64_t siteId, std::vector<ArchivedNight>& nights) = 0;
+
     // One transaction: the site made when missing (default options), the
     // record and its nights added. Sets record.id and record.siteId.
     virtual StoreProblem AddRecord(const std::string& site, ArchivedRecord& record,

@@ -334,7 +334,7 @@ StoreProblem SiteTrend(ArchiveStore& store, const std::string& site, int flowUni
     if (StoreProblem problem = store.FindSite(site, known); !problem.empty()) return problem;
     if (!known) return archive_texts::NoSite(site);
     std::vector<ArchivedNight> nights;
-    if (StoreProblem problem = store.SiteNights(known->id, nights); !problem.empty()) return problem;
+    if (StoreProblem problem = store.SiteTrendNights(known->id, nights); !problem.empty()) return problem;
     for (TrendNight& t : ComputeTrend(nights)) {
         if ((from && t.day < *from) || (to && t.day > *to)) continue;
         if (flowUnit != 0) {
@@ -360,7 +360,7 @@ StoreProblem SiteSummaries(ArchiveStore& store, std::vector<SiteSummary>& summar
         s.site = site.name;
         s.records = site.records;
         std::vector<ArchivedNight> nights;
-        if (StoreProblem problem = store.SiteNights(site.id, nights); !problem.empty()) return problem;
+        if (StoreProblem problem = store.SiteTrendNights(site.id, nights); !problem.empty()) return problem;
         for (const TrendNight& t : ComputeTrend(nights)) {
             if (!s.firstNight) s.firstNight = t.day;
             s.lastNight = t.day;

@@ -347,7 +347,7 @@ TEST_F(Archive, AVersionOneArchiveIsUpgradedInPlaceAndItsNightsRecomputed) {
     Sql(dir / "v1.sqlite", "ALTER TABLE sites DROP COLUMN use_per_property; UPDATE nights SET ndf = NULL, "
                            "daily_leakage = NULL, leakage_share = NULL, leakage_per_connection = NULL, "
                            "leakage_per_km = NULL, net = mnf; UPDATE sites SET n1 = 3, main_km = 0; "
-                           "PRAGMA user_version = 1");
+                           "DROP INDEX nights_trend; PRAGMA user_version = 1");
     options.mainKm.reset();
     // An upgrade that fails half-way leaves the file as it was.
     fs::copy_file(dir / "v1.sqlite", dir / "failing.sqlite");
@@ -363,7 +363,8 @@ TEST_F(Archive, AVersionOneArchiveIsUpgradedInPlaceAndItsNightsRecomputed) {
 
     auto store = Open("v1.sqlite", false);
     ASSERT_TRUE(store) << problem;
-    EXPECT_EQ(SqlInt(dir / "v1.sqlite", "PRAGMA user_version"), 2);
+    EXPECT_EQ(SqlInt(dir / "v1.sqlite", "PRAGMA user_version"), 3);
+    EXPECT_EQ(SqlInt(dir / "v1.sqlite", "SELECT COUNT(*) FROM sqlite_master WHERE name = 'nights_trend'"), 1);
     std::optional<ArchiveSite> site;
     ASSERT_EQ(store->FindSite("Zona", site), "");
     ASSERT_TRUE(site);
