@@ -54,6 +54,13 @@ bool ParseArchiveFormat(const std::string& name, ArchiveFormat& format) {
     return true;
 }
 
+bool ParseArchiveDay(const std::string& text, std::optional<std::int64_t>& day) {
+    const std::optional<std::int64_t> clock = ParseRecordClock(wxString::FromUTF8(text));
+    if (!clock) return false;
+    day = ClockDay(*clock);
+    return true;
+}
+
 std::string TrendOutput(const std::string& site, const std::vector<TrendNight>& trend, int flowUnit,
                         ArchiveFormat format) {
     const int u = flowUnit >= 0 && flowUnit <= 3 ? flowUnit : 0;

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,6 +12,8 @@ enum class ArchiveFormat { Text, Json, Csv };
 
 // "text", "json", "csv".
 bool ParseArchiveFormat(const std::string& name, ArchiveFormat& format);
+// A night's date as --from and --to take it (YYYY-MM-DD), in days since 1970-01-01.
+bool ParseArchiveDay(const std::string& text, std::optional<std::int64_t>& day);
 
 // {"site", "nights": [{"date", "mnf", "net", "daily_leakage", "median", "flagged", "record"}]}
 std::string TrendOutput(const std::string& site, const std::vector<TrendNight>& trend, int flowUnit,

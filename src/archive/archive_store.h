@@ -90,8 +90,15 @@ public:
     virtual StoreProblem SiteRecords(std::int64_t siteId, std::vector<ArchivedRecord>& records) = 0;
     // One record with its samples.
     virtual StoreProblem LoadRecord(std::int64_t recordId, ArchivedRecord& record) = 0;
-    // Every night of every record of the site, by day then record.
+    // Every night of every record of the site, in no set order: the trend
+    // orders them (a sort in the database for each site was a good part of
+    // the archive view's opening).
     virtual StoreProblem SiteNights(std::int64_t siteId, std::vector<ArchivedNight>& nights) = 0;
+
+    // The same with only what the trend takes of each night (record, day,
+    // coverage, whether defined, MNF, net, daily leakage; the rest left
+    // empty): the archive view reads it for every site when it opens.
+    virtual StoreProblem SiteTrendNights(std::int64_t siteId, std::vector<ArchivedNight>& nights) = 0;
 
     // One transaction: the site made when missing (default options), the
     // record and its nights added. Sets record.id and record.siteId.

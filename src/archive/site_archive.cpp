@@ -1,10 +1,10 @@
 #include "archive/site_archive.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <ctime>
 #include <filesystem>
-#include <map>
 
 #include "analysis/leakage.h"
 #include "analysis/record_clock.h"
@@ -31,10 +31,16 @@ const std::vector<float>& Unfiltered(const Storage& r, const std::vector<float>&
 
 std::string NowUtc() { return IsoDateTime(static_cast<std::int64_t>(std::time(nullptr))) + "Z"; }
 
-double Median(std::vector<double> v) {
+// A figure converted into another unit, at the precision of the floats the
+// meter's samples are kept in (as a record converted for output holds its
+// flows): the conversion's last digits of a double are no measurement.
+double Measured(double value) { return static_cast<double>(static_cast<float>(value)); }
+
+// The median of a few values, sorted in place: no allocation, as it runs for
+// every night of every site when the archive view opens.
+template <std::size_t N> double Median(std::array<double, N>& v) {
     std::sort(v.begin(), v.end());
-    const std::size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+    return N % 2 ? v[N / 2] : (v[N / 2 - 1] + v[N / 2]) / 2;
 }
 
 } // namespace
@@ -275,22 +281,31 @@ StoreProblem MoveRecordToSite(ArchiveStore& store, std::int64_t recordId, const 
 std::vector<TrendNight> ComputeTrend(const std::vector<ArchivedNight>& nights) {
     // Each day once: the record that covers it best (then a defined night,
     // then the older record).
-    std::map<std::int64_t, const ArchivedNight*> best;
-    for (const ArchivedNight& n : nights) {
-        if (n.coverage <= 0) continue;
-        const ArchivedNight*& b = best[n.day];
-        if (!b || n.coverage > b->coverage ||
-            (n.coverage == b->coverage &&
-             (n.defined > b->defined || (n.defined == b->defined && n.recordId < b->recordId))))
-            b = &n;
-    }
+    const auto better = [](const ArchivedNight& n, const ArchivedNight& b) {
+        return n.coverage > b.coverage ||
+               (n.coverage == b.coverage &&
+                (n.defined > b.defined || (n.defined == b.defined && n.recordId < b.recordId)));
+    };
+    std::vector<const ArchivedNight*> covered;
+    covered.reserve(nights.size());
+    for (const ArchivedNight& n : nights)
+        if (n.coverage > 0) covered.push_back(&n);
+    const auto byDay = [](const ArchivedNight* a, const ArchivedNight* b) { return a->day < b->day; };
+    // The store gives them by day already.
+    if (!std::is_sorted(covered.begin(), covered.end(), byDay))
+        std::stable_sort(covered.begin(), covered.end(), byDay);
     constexpr std::size_t kWindow = 14;
     std::vector<TrendNight> trend;
-    trend.reserve(best.size());
+    trend.reserve(covered.size());
     std::vector<double> defined; // MNF of the defined nights so far
-    for (const auto& [day, n] : best) {
+    defined.reserve(covered.size());
+    std::array<double, kWindow> window, deviations;
+    for (std::size_t i = 0; i < covered.size();) {
+        const ArchivedNight* n = covered[i];
+        for (++i; i < covered.size() && covered[i]->day == n->day; ++i)
+            if (better(*covered[i], *n)) n = covered[i];
         TrendNight t;
-        t.day = day;
+        t.day = n->day;
         t.recordId = n->recordId;
         t.coverage = n->coverage;
         t.defined = n->defined;
@@ -298,10 +313,9 @@ std::vector<TrendNight> ComputeTrend(const std::vector<ArchivedNight>& nights) {
         t.net = n->net;
         t.dailyLeakage = n->dailyLeakage;
         if (defined.size() >= kWindow) {
-            const std::vector<double> window(defined.end() - kWindow, defined.end());
+            std::copy(defined.end() - kWindow, defined.end(), window.begin());
             const double median = Median(window);
-            std::vector<double> deviations;
-            for (const double v : window) deviations.push_back(std::fabs(v - median));
+            for (std::size_t k = 0; k < kWindow; ++k) deviations[k] = std::fabs(window[k] - median);
             t.median = median;
             t.mad = Median(deviations);
             t.flagged = t.defined && t.mnf - median > std::max(0.10 * median, 3 * t.mad);
@@ -320,16 +334,18 @@ StoreProblem SiteTrend(ArchiveStore& store, const std::string& site, int flowUni
     if (StoreProblem problem = store.FindSite(site, known); !problem.empty()) return problem;
     if (!known) return archive_texts::NoSite(site);
     std::vector<ArchivedNight> nights;
-    if (StoreProblem problem = store.SiteNights(known->id, nights); !problem.empty()) return problem;
+    if (StoreProblem problem = store.SiteTrendNights(known->id, nights); !problem.empty()) return problem;
     for (TrendNight& t : ComputeTrend(nights)) {
         if ((from && t.day < *from) || (to && t.day > *to)) continue;
         if (flowUnit != 0) {
-            t.mnf = FlowInUnit(t.mnf, 0, flowUnit);
-            t.net = FlowInUnit(t.net, 0, flowUnit);
-            if (t.median) t.median = FlowInUnit(*t.median, 0, flowUnit);
-            t.mad = FlowInUnit(t.mad, 0, flowUnit);
+            t.mnf = Measured(FlowInUnit(t.mnf, 0, flowUnit));
+            t.net = Measured(FlowInUnit(t.net, 0, flowUnit));
+            if (t.median) t.median = Measured(FlowInUnit(*t.median, 0, flowUnit));
+            t.mad = Measured(FlowInUnit(t.mad, 0, flowUnit));
         }
-        if (t.dailyLeakage) t.dailyLeakage = VolumeFromLitres(*t.dailyLeakage, flowUnit);
+        // Litres stay litres (L/min, L/s); m³ and gallons are converted.
+        if (t.dailyLeakage && (flowUnit == 2 || flowUnit == 3))
+            t.dailyLeakage = Measured(VolumeFromLitres(*t.dailyLeakage, flowUnit));
         trend.push_back(t);
     }
     return {};
@@ -344,7 +360,7 @@ StoreProblem SiteSummaries(ArchiveStore& store, std::vector<SiteSummary>& summar
         s.site = site.name;
         s.records = site.records;
         std::vector<ArchivedNight> nights;
-        if (StoreProblem problem = store.SiteNights(site.id, nights); !problem.empty()) return problem;
+        if (StoreProblem problem = store.SiteTrendNights(site.id, nights); !problem.empty()) return problem;
         for (const TrendNight& t : ComputeTrend(nights)) {
             if (!s.firstNight) s.firstNight = t.day;
             s.lastNight = t.day;
@@ -363,6 +379,23 @@ StoreProblem SiteRecordList(ArchiveStore& store, const std::string& site,
     if (StoreProblem problem = store.FindSite(site, known); !problem.empty()) return problem;
     if (!known) return archive_texts::NoSite(site);
     return store.SiteRecords(known->id, records);
+}
+
+StoreProblem SiteOfRecord(ArchiveStore& store, const Storage& record, std::optional<std::string>& site) {
+    site.reset();
+    if (record.SampleCount() > 0) {
+        std::optional<ArchivedRecord> archived;
+        if (StoreProblem problem = store.FindHash(RecordContentHash(record), archived); !problem.empty())
+            return problem;
+        if (archived) {
+            std::vector<ArchiveSite> sites;
+            if (StoreProblem problem = store.Sites(sites); !problem.empty()) return problem;
+            for (const ArchiveSite& s : sites)
+                if (s.id == archived->siteId) site = s.name;
+            if (site) return {};
+        }
+    }
+    return store.SiteOfSerial(record.GetSerialNumber(), site);
 }
 
 std::string ArchivePathFor(const std::string& given, const DesktopPreferences& preferences) {

@@ -97,6 +97,10 @@ StoreProblem SiteSummaries(ArchiveStore& store, std::vector<SiteSummary>& sites)
 StoreProblem SiteRecordList(ArchiveStore& store, const std::string& site,
                             std::vector<ArchivedRecord>& records);
 
+// The site a record belongs to: the one its samples are archived under,
+// otherwise the one last used with its meter's serial; none when neither.
+StoreProblem SiteOfRecord(ArchiveStore& store, const Storage& record, std::optional<std::string>& site);
+
 // The records of those ids with their samples, in that order, as records
 // for the record list (the window's "open into the workspace").
 StoreProblem LoadArchivedRecords(ArchiveStore& store, const std::vector<std::int64_t>& ids,

@@ -107,6 +107,11 @@ CREATE TABLE nights (
      "UPDATE sites SET n1 = NULL WHERE n1 < 0.5 OR n1 > 2.5;"
      "UPDATE sites SET main_km = NULL WHERE main_km <= 0;",
      true},
+    // What the trend takes of each night in one index: the archive view
+    // reads it for every site without a night's row, half the pages.
+    {"CREATE INDEX nights_trend ON nights (record_id, night_day, coverage, defined, mnf, net, "
+     "daily_leakage);",
+     false},
 };
 constexpr int kSchemaVersion = static_cast<int>(sizeof kMigrations / sizeof kMigrations[0]);
 
@@ -282,8 +287,8 @@ public:
         nights.clear();
         Statement s(db, "SELECT n.record_id, n.night_day, n.coverage, n.defined, n.mnf, n.mnf_at, "
                         "n.pressure_at_mnf, n.net, n.ndf, n.daily_leakage, n.leakage_share, "
-                        "n.leakage_per_connection, n.leakage_per_km FROM nights n JOIN records r "
-                        "ON r.id = n.record_id WHERE r.site_id = ? ORDER BY n.night_day, n.record_id");
+                        "n.leakage_per_connection, n.leakage_per_km FROM records r JOIN nights n "
+                        "ON n.record_id = r.id WHERE r.site_id = ?");
         if (!s.ok()) return Error();
         s.Bind(1, siteId);
         int rc;
@@ -302,6 +307,28 @@ public:
             n.leakageShare = s.OptReal(10);
             n.leakagePerConnection = s.OptReal(11);
             n.leakagePerKm = s.OptReal(12);
+            nights.push_back(n);
+        }
+        return rc == SQLITE_DONE ? StoreProblem() : Error();
+    }
+
+    StoreProblem SiteTrendNights(std::int64_t siteId, std::vector<ArchivedNight>& nights) override {
+        nights.clear();
+        Statement s(db,
+                    "SELECT n.record_id, n.night_day, n.coverage, n.defined, n.mnf, n.net, n.daily_leakage "
+                    "FROM records r JOIN nights n ON n.record_id = r.id WHERE r.site_id = ?");
+        if (!s.ok()) return Error();
+        s.Bind(1, siteId);
+        int rc;
+        while ((rc = s.Step()) == SQLITE_ROW) {
+            ArchivedNight n;
+            n.recordId = s.Int(0);
+            n.day = s.Int(1);
+            n.coverage = s.Real(2);
+            n.defined = s.Int(3) != 0;
+            n.mnf = s.Real(4);
+            n.net = s.Real(5);
+            n.dailyLeakage = s.OptReal(6);
             nights.push_back(n);
         }
         return rc == SQLITE_DONE ? StoreProblem() : Error();
@@ -580,7 +607,9 @@ int PragmaInt(sqlite3* db, const char* sql, bool& ok) {
 
 sqlite3* OpenFile(const std::string& path, int flags, std::string& why) {
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(path.c_str(), &db, flags, nullptr) != SQLITE_OK) {
+    // One thread uses a connection: SQLite need not lock it at every call
+    // (a column read took a mutex each).
+    if (sqlite3_open_v2(path.c_str(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
         why = db ? sqlite3_errmsg(db) : "out of memory";
         sqlite3_close_v2(db);
         return nullptr;

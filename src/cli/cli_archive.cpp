@@ -65,13 +65,6 @@ const char* const kSiteOptions[] = {"--night",      "--average",          "--cov
                                     "--properties", "--use-per-property", "--connections", "--mains-km",
                                     "--n1",         "--azp-offset"};
 
-bool Day(const std::string& text, std::optional<std::int64_t>& day) {
-    const std::optional<std::int64_t> clock = ParseRecordClock(wxString::FromUTF8(text));
-    if (!clock) return false;
-    day = ClockDay(*clock);
-    return true;
-}
-
 // Parses everything after the subcommand; problem set on a bad option.
 bool Parse(const std::vector<std::string>& args, Arguments& a, std::string& problem) {
     for (std::size_t i = 1; i < args.size(); ++i) {
@@ -112,7 +105,7 @@ bool Parse(const std::vector<std::string>& args, Arguments& a, std::string& prob
             }
             a.formatGiven = true;
         } else if (name == "--from" || name == "--to") {
-            if (!Day(value, name == "--from" ? a.from : a.to)) {
+            if (!ParseArchiveDay(value, name == "--from" ? a.from : a.to)) {
                 problem = name + " must be a date, YYYY-MM-DD";
                 return false;
             }

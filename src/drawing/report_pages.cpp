@@ -9,6 +9,7 @@
 #include "drawing/drawing_font.h"
 #include "drawing/printout.h"
 #include "drawing/record_chart.h"
+#include "drawing/trend_chart.h"
 
 namespace {
 
@@ -17,6 +18,10 @@ namespace {
 constexpr int kTitleLines = 2;
 // The chart takes at most this share of the first page's height.
 constexpr double kChartShare = 0.45;
+// The trend's chart: drawn at this size, then scaled into at most this share
+// of its page's height.
+const wxSize kTrendChartSize(900, 520);
+constexpr double kTrendChartShare = 0.6;
 
 wxString Text(const std::string& utf8) { return wxString::FromUTF8(utf8.c_str()); }
 
@@ -49,10 +54,21 @@ std::vector<int> ColumnWidths(wxDC& dc, const ReportTable& table, int width) {
 
 } // namespace
 
-ReportPages::ReportPages(FieldReport report, mpWindow& chart) : m_report(std::move(report)), m_chart(chart) {}
+ReportPages::ReportPages(FieldReport report, mpWindow& chart) : m_report(std::move(report)), m_chart(chart) {
+    if (m_report.trend) {
+        m_trendChart =
+            std::make_unique<TrendChart>(m_report.trend->nights, m_report.trend->flowUnit, kTrendChartSize);
+        // Numbers with a decimal comma, as everywhere in the report.
+        m_trendChart->Chart().SetCroatianForms(true);
+    }
+}
 
 ReportPages::ReportPages(FieldReport report, std::shared_ptr<const RecordChart> chart)
-    : m_report(std::move(report)), m_ownChart(std::move(chart)), m_chart(m_ownChart->Chart()) {}
+    : ReportPages(std::move(report), chart->Chart()) {
+    m_ownChart = std::move(chart);
+}
+
+ReportPages::~ReportPages() = default;
 
 int ReportPages::DrawFirstPageTop(wxDC& dc, const wxRect& area, bool draw) {
     int y = area.y;
@@ -171,8 +187,30 @@ void ReportPages::DrawFooter(wxDC& dc, int page, const wxRect& area) {
     dc.DrawText(number, area.GetRight() + 1 - dc.GetTextExtent(number).x, y);
 }
 
+void ReportPages::DrawTrendPage(wxDC& dc, const wxRect& area) {
+    const ReportTrend& trend = *m_report.trend;
+    int y = area.y;
+    dc.SetTextForeground(*wxBLACK);
+    dc.SetFont(ReportFont(16, true));
+    const wxSize title = dc.GetTextExtent(Text(trend.title));
+    dc.DrawText(Text(trend.title), area.x, y);
+    y += title.y + title.y / 3;
+    dc.SetFont(ReportFont(10));
+    dc.DrawText(Text(trend.facts), area.x, y);
+    y += dc.GetTextExtent("Ag").y * 2;
+    mpWindow& chart = m_trendChart->Chart();
+    const ChartPlacement placement = PlaceChartInArea(area.x, y, area.width, area.height * kTrendChartShare,
+                                                      chart.GetScrX(), chart.GetScrY());
+    DrawChartPlaced(dc, chart, placement);
+}
+
 void ReportPages::DrawPage(wxDC& dc, int page, const wxRect& area) {
     if (page < 1 || page > PageCount()) return;
+    if (m_trendChart && page == PageCount()) {
+        DrawTrendPage(dc, area);
+        DrawFooter(dc, page, area);
+        return;
+    }
     int y = page == 1 ? DrawFirstPageTop(dc, area, true) : area.y;
     for (const TableSlice& slice : m_pages[static_cast<std::size_t>(page - 1)]) DrawSlice(dc, slice, area, y);
     DrawFooter(dc, page, area);
@@ -196,8 +234,11 @@ bool RenderReportPdf(ReportPages& pages, std::string& bytes, wxString& reason) {
 }
 
 bool RenderFieldReport(const Storage& record, mpWindow& chart, const AnalysisOptions& options,
-                       const ReportSource& source, std::string& bytes, wxString& reason) {
-    ReportPages pages(BuildFieldReport(record, options, source), chart);
+                       const ReportSource& source, std::string& bytes, wxString& reason,
+                       std::optional<ReportTrend> trend) {
+    FieldReport report = BuildFieldReport(record, options, source);
+    report.trend = std::move(trend);
+    ReportPages pages(std::move(report), chart);
     return RenderReportPdf(pages, bytes, reason);
 }
 
@@ -224,7 +265,7 @@ bool ReportPrintout::OnPrintPage(int page) {
     if (!dc || !PrintoutKnowsThePaper(*this)) return false;
     MapScreenSizeToPageMargins(m_pageSetup);
     const wxRect area = GetLogicalPageMarginsRect(m_pageSetup);
-    if (m_pages->PageCount() == 0) m_pages->Layout(*dc, area);
+    if (!m_pages->LaidOut()) m_pages->Layout(*dc, area);
     m_pages->DrawPage(*dc, page, area);
     return true;
 }

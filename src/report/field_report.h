@@ -3,11 +3,13 @@
 // statistics as tables of texts, the footer; and how the tables fall onto
 // pages. The window draws it (on screen, printer and PDF alike).
 #include <ctime>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "analysis/record_analysis.h"
+#include "report/report_trend.h"
 
 class Storage;
 
@@ -28,6 +30,8 @@ struct FieldReport {
     std::vector<std::pair<std::string, std::string>> facts; // label, value
     std::vector<ReportTable> tables;
     std::string footer;
+    // A last page with a site's trend, when asked for.
+    std::optional<ReportTrend> trend;
 };
 
 struct ReportSource {

@@ -82,6 +82,12 @@ inline constexpr const char* kNoClock = "Zapis nema datum i vrijeme, pa se dani 
 inline constexpr const char* kNoLevel = "Razina niskog tlaka nije zadana, pa se ovo ne računa.";
 inline constexpr const char* kNoStep = "Najmanji skok tlaka nije zadan, pa se skokovi ne traže.";
 
+// The last page, with a site's trend from the archive.
+inline constexpr const char* kTrendTitle = "Trend minimalnog noćnog protoka: %s";
+inline constexpr const char* kTrendFacts = "Prikazano noći: %d, označenih noći: %d, %s.";
+inline constexpr const char* kTrendLastMnf = "zadnji MNF %s %s (noć od %s)";
+inline constexpr const char* kTrendNoMnf = "nijedna noć nema određen MNF";
+
 inline constexpr const char* kFooter = "pmxflow %s · izvješće izrađeno %s";
 inline constexpr const char* kPage = "Stranica %d od %d";
 inline constexpr const char* kContinued = "(nastavak)";
@@ -99,6 +105,9 @@ inline constexpr const char* kReportFiles = "PDF (*.pdf)|*.pdf";
 inline constexpr const char* kNoRecordShown = "Najprije odaberite zapis na popisu.";
 inline constexpr const char* kReportNotSaved = "Izvješće nije spremljeno: %s: %s.";
 inline constexpr const char* kPreviewTitle = "Pregled izvješća";
+// Asked when the archive holds a site for the record.
+inline constexpr const char* kOfferTrendPage =
+    "Arhiva vodi ovaj zapis pod mjestom \"%s\".\nDodati izvješću stranicu s trendom tog mjesta?";
 inline constexpr const char* kUnsavedWorkspace = "(nije spremljen)";
 
 } // namespace report_texts

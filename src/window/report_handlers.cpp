@@ -1,6 +1,7 @@
 // The field report from the main window: as a PDF file, and in the print
 // preview (from which it prints).
 #include <memory>
+#include <optional>
 
 #include <wx/filedlg.h>
 #include <wx/filename.h>
@@ -12,6 +13,7 @@
 #include "records/file_extension_rule.h"
 #include "report/field_report.h"
 #include "report/report_texts.h"
+#include "report/report_trend.h"
 #include "settings/app_settings.h"
 #include "drawing/chart_export.h"
 #include "drawing/printout.h"
@@ -49,6 +51,24 @@ AnalysisOptions WindowAnalysisOptions(const AnalysisOptions& statisticsOptions) 
     return options;
 }
 
+// The page of the record's site's trend, when the archive holds a site for
+// the record and the user wants it.
+std::optional<ReportTrend> OfferedTrend(wxWindow* parent, const std::string& archivePath,
+                                        const Storage& record) {
+    const std::optional<std::string> site = ReportSiteOfRecord(archivePath, record);
+    if (!site) return std::nullopt;
+    wxMessageDialog ask(parent, wxString::Format(Text(t::kOfferTrendPage), wxString::FromUTF8(*site)),
+                        Text(t::kTitle), wxYES_NO | wxICON_QUESTION);
+    if (ask.ShowModal() != wxID_YES) return std::nullopt;
+    ReportTrend trend;
+    std::string problem;
+    if (!LoadReportTrend(archivePath, *site, gAppSettings.flowUnit, trend, problem)) {
+        wxLogError("%s", wxString::FromUTF8(problem));
+        return std::nullopt;
+    }
+    return trend;
+}
+
 } // namespace
 
 void MainFrame::OnFieldReport(wxCommandEvent&) {
@@ -58,11 +78,12 @@ void MainFrame::OnFieldReport(wxCommandEvent&) {
         return;
     }
     const Storage& record = session.records[static_cast<std::size_t>(session.shownRecordIndex)];
+    std::optional<ReportTrend> trend = OfferedTrend(this, ArchivePath(), record);
     std::string bytes;
     wxString reason;
-    const bool drawn = RenderFieldReport(record, ReportChart(record, chartState)->Chart(),
-                                         WindowAnalysisOptions(statisticsOptions),
-                                         SourceOf(session.workspacePath, chartState), bytes, reason);
+    const bool drawn = RenderFieldReport(
+        record, ReportChart(record, chartState)->Chart(), WindowAnalysisOptions(statisticsOptions),
+        SourceOf(session.workspacePath, chartState), bytes, reason, std::move(trend));
 
     // Beside the workspace, under the record's title and start date.
     const wxString folder =
@@ -86,10 +107,10 @@ void MainFrame::OnFieldReportPreview(wxCommandEvent&) {
         return;
     }
     const Storage& record = session.records[static_cast<std::size_t>(session.shownRecordIndex)];
-    auto pages =
-        std::make_shared<ReportPages>(BuildFieldReport(record, WindowAnalysisOptions(statisticsOptions),
-                                                       SourceOf(session.workspacePath, chartState)),
-                                      ReportChart(record, chartState));
+    FieldReport report = BuildFieldReport(record, WindowAnalysisOptions(statisticsOptions),
+                                          SourceOf(session.workspacePath, chartState));
+    report.trend = OfferedTrend(this, ArchivePath(), record);
+    auto pages = std::make_shared<ReportPages>(std::move(report), ReportChart(record, chartState));
     const wxPageSetupDialogData pageSetup = PageSetupSettings(PrintSettings());
     wxPrintDialogData printDialogData(pageSetup.GetPrintData());
     auto* preview =

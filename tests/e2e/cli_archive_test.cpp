@@ -99,6 +99,104 @@ TEST_F(CliArchive, TrendPictureDrawsASiteOrNothing) {
         EXPECT_FALSE(fs::exists(dir / name)) << name;
 }
 
+TEST_F(CliArchive, TrendPictureTakesTheNightsOfADateRange) {
+    Write("ws.vqd", {Nights("1/03/2026 0:00:00", 20, 60, [](int d) { return d == 17 ? 9.0 : 4.0; })});
+    ASSERT_EQ(Cli("archive add ws.vqd --site Z --archive a.sqlite").status, 0);
+    // The date axis of a PDF picture is text: the range's days and no others.
+    ShellOutcome r = Cli("trend-picture Z all.pdf --archive a.sqlite");
+    ASSERT_EQ(r.status, 0) << r.err;
+    r = Cli("trend-picture Z part.pdf --from 2026-03-18 --to 2026-03-19 --archive a.sqlite");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string all = RunShellIn(dir, "pdftotext -enc UTF-8 all.pdf -").out;
+    const std::string part = RunShellIn(dir, "pdftotext -enc UTF-8 part.pdf -").out;
+    EXPECT_NE(all.find("12.3.2026."), std::string::npos) << all;
+    EXPECT_NE(part.find("18.3.2026."), std::string::npos) << part;
+    EXPECT_NE(part.find("19.3.2026."), std::string::npos) << part;
+    EXPECT_EQ(part.find("12.3.2026."), std::string::npos) << part;
+    // A range without nights draws the empty chart's words.
+    r = Cli("trend-picture Z none.pdf --from 2027-01-01 --archive a.sqlite");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(RunShellIn(dir, "pdftotext -enc UTF-8 none.pdf -").out.find(std::string("noći")),
+              std::string::npos);
+
+    r = Cli("trend-picture Z bad.png --from 18.3. --archive a.sqlite");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "pmxflow-cli: trend-picture: --from must be a date, YYYY-MM-DD\n");
+    EXPECT_EQ(Cli("trend-picture Z bad.png --to --archive a.sqlite").status, 1);
+    EXPECT_FALSE(fs::exists(dir / "bad.png"));
+}
+
+// pdfinfo's page count of a file in the test's folder.
+int PdfPages(const fs::path& dir, const std::string& name) {
+    const std::string info = RunShellIn(dir, "pdfinfo '" + name + "'").out;
+    const std::size_t at = info.find("Pages:");
+    return at == std::string::npos ? 0 : std::atoi(info.c_str() + at + 6);
+}
+
+TEST_F(CliArchive, TheReportEndsWithTheSitesTrendPage) {
+    Write("ws.vqd",
+          {Nights("1/03/2026 0:00:00", 20, 60, [](int d) { return d == 17 ? 9.0 : 4.0 + (d % 3) * 0.1; })});
+    ASSERT_EQ(Cli("archive add ws.vqd --site 'Zona Šipan' --archive a.sqlite").status, 0);
+    ShellOutcome r = Cli("report ws.vqd 1 plain.pdf");
+    ASSERT_EQ(r.status, 0) << r.err;
+    r = Cli("report ws.vqd 1 trend.pdf --site 'Zona Šipan' --archive a.sqlite");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    const int pages = PdfPages(dir, "plain.pdf");
+    ASSERT_GE(pages, 1);
+    ASSERT_EQ(PdfPages(dir, "trend.pdf"), pages + 1);
+
+    const std::string last = RunShellIn(dir, "pdftotext -enc UTF-8 -f " + std::to_string(pages + 1) + " -l " +
+                                                 std::to_string(pages + 1) + " trend.pdf -")
+                                 .out;
+    // The site named in the title; the nights, the flagged one and the last
+    // night's MNF (4.1 L/min on 20 March) in the facts line; the chart's key.
+    for (const char* expected :
+         {"Trend minimalnog noćnog protoka: Zona Šipan", "Prikazano noći: 20, označenih noći: 1",
+          "zadnji MNF 4,100 L/min (noć od 20.3.2026.)", "Medijan 14 noći", "Označena noć"})
+        EXPECT_NE(last.find(expected), std::string::npos) << expected << " in\n" << last;
+    const std::string count = std::to_string(pages + 1);
+    EXPECT_NE(last.find("Stranica " + count + " od " + count), std::string::npos) << last;
+    // The report's own pages stay as they were.
+    const std::string first = RunShellIn(dir, "pdftotext -enc UTF-8 -l 1 trend.pdf -").out;
+    EXPECT_NE(first.find("Izvješće s terena"), std::string::npos) << first;
+    EXPECT_EQ(first.find("Trend minimalnog"), std::string::npos) << first;
+}
+
+TEST_F(CliArchive, AReportsTrendPageThatCannotBeMadeLeavesNoFile) {
+    Write("ws.vqd", {Nights("1/03/2026 0:00:00", 3, 60, [](int) { return 4.0; })});
+    ASSERT_EQ(Cli("archive add ws.vqd --site Z --archive a.sqlite").status, 0);
+    std::ofstream(dir / "tudje.sqlite") << "name;value\n";
+    struct Case {
+        std::string args;
+        int status;
+        std::string message; // what stderr starts with
+    };
+    const Case cases[] = {
+        {"--site Nema --archive a.sqlite", 2, "pmxflow-cli: Mjesta \"Nema\" nema u arhivi."},
+        {"--site Z --archive nema.sqlite", 2, "pmxflow-cli: Arhiva nema.sqlite još ne postoji."},
+        {"--site Z --archive tudje.sqlite", 2, "pmxflow-cli: Datoteka tudje.sqlite nije arhiva pmxflow"},
+        // The default archive, in a data folder that has none.
+        {"--site Z", 2, "pmxflow-cli: Arhiva "},
+        {"--archive a.sqlite", 1, "usage: pmxflow-cli report"},
+        {"--site '' --archive a.sqlite", 1, "usage: pmxflow-cli report"},
+        {"--archive a.sqlite --site", 1, "usage: pmxflow-cli report"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        const ShellOutcome r = RunShellIn(dir, "XDG_DATA_HOME='" + dir.string() +
+                                                   "/data' '" PMX_CLI "' report ws.vqd 1 r.pdf " + c.args);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.err.rfind(c.message, 0), 0u) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        EXPECT_FALSE(fs::exists(dir / "r.pdf"));
+    }
+    EXPECT_FALSE(fs::exists(dir / "nema.sqlite"));
+    EXPECT_FALSE(fs::exists(dir / "data"));
+    std::ifstream foreign(dir / "tudje.sqlite");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(foreign), {}), "name;value\n");
+}
+
 TEST_F(CliArchive, CommandsGiveTheDocumentedForms) {
     // Twenty nights at 4 L/min, the 18th at 9: flagged against its 14 before.
     Write("ws.vqd",
@@ -160,7 +258,9 @@ TEST_F(CliArchive, CommandsGiveTheDocumentedForms) {
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out.substr(0, r.out.find('\n')),
               "date,mnf (m3/h),net (m3/h),daily_leakage (m3/day),median (m3/h),flagged,record");
-    EXPECT_NE(r.out.find("\n2026-03-18,0.54,0.54,12.96"), std::string::npos) << r.out;
+    // Converted figures at the samples' precision, as stats converts them:
+    // 4.1 L/min is 0.24599999 m³/h, not a double's 0.24599999427795412.
+    EXPECT_NE(r.out.find("\n2026-03-18,0.54,0.54,12.96,0.24599999,1,1\n"), std::string::npos) << r.out;
     EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 3);
     r = Cli("archive check --archive a.sqlite");
     EXPECT_EQ(r.status, 0) << r.err;

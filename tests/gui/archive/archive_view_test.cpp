@@ -1,11 +1,13 @@
 // The archive view over a crafted archive, records opened from it into the
 // workspace, and records of the list added to the archive.
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 
 #include <wx/evtloop.h>
 #include <wx/listctrl.h>
+#include <wx/print.h>
 #include <wx/statusbr.h>
 #include <wx/timer.h>
 
@@ -206,6 +208,66 @@ TEST_F(ArchiveViewTest, AddToArchiveAsksTheSiteAndAddsTheSelectedRecordsOnce) {
     wxTEST_DIALOG(Menu(ID_ADD_TO_ARCHIVE), ExpectTextEntry("Drugo", wxID_CANCEL));
     view->Reload();
     EXPECT_EQ(view->siteList->GetItemCount(), 1);
+}
+
+// What a command printed on its standard output.
+std::string Output(const std::string& command) {
+    std::string out;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[4096];
+        for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+        pclose(pipe);
+    }
+    return out;
+}
+
+TEST_F(ArchiveViewTest, TheFieldReportOffersTheTrendOfTheRecordsSite) {
+    CraftArchive();
+    // The archived "Sjever" (its samples are the site's), and one the archive does not know.
+    OpenRecords({NightRecord(
+                     "5/04/2026 0:00:00", 3, [](int) { return 2.0; }, 2002, "Sjever"),
+                 MakeRecord("Drugi", 30)});
+    const auto text = [this](const char* name) {
+        return Output("pdftotext -enc UTF-8 '" + (dir / name).string() + "' -");
+    };
+    const auto pages = [this](const char* name) {
+        const std::string info = Output("pdfinfo '" + (dir / name).string() + "'");
+        const std::size_t at = info.find("Pages:");
+        return at == std::string::npos ? 0 : std::atoi(info.c_str() + at + 6);
+    };
+    SelectOnly(0);
+    const wxString offer = wxString::FromUTF8("Arhiva vodi ovaj zapis pod mjestom \"Zona Sjever\".\n"
+                                              "Dodati izvješću stranicu s trendom tog mjesta?");
+    wxTEST_DIALOG(Menu(ID_FIELD_REPORT), ExpectMessage(wxID_YES, offer), ExpectFile(Path("s-trendom")));
+    wxTEST_DIALOG(Menu(ID_FIELD_REPORT), ExpectMessage(wxID_NO), ExpectFile(Path("bez")));
+    const std::string with = text("s-trendom.pdf"), without = text("bez.pdf");
+    EXPECT_NE(with.find("Trend minimalnog noćnog protoka: Zona Sjever"), std::string::npos) << with;
+    EXPECT_NE(with.find("Prikazano noći: 3, označenih noći: 0, zadnji MNF 2,000 L/min"), std::string::npos)
+        << with;
+    EXPECT_EQ(without.find("Trend minimalnog"), std::string::npos) << without;
+    EXPECT_EQ(pages("s-trendom.pdf"), pages("bez.pdf") + 1);
+
+    // The print preview ends with the same page.
+    wxTEST_DIALOG(Menu(ID_FIELD_REPORT_PREVIEW), ExpectMessage(wxID_YES, offer));
+    gui::PumpEvents();
+    wxPreviewFrame* preview = nullptr;
+    for (wxWindow* w : wxTopLevelWindows)
+        if (auto* p = dynamic_cast<wxPreviewFrame*>(w)) preview = p;
+    ASSERT_NE(preview, nullptr);
+    wxPrintPreviewBase* print = nullptr;
+    for (wxWindow* child : preview->GetChildren())
+        if (auto* bar = dynamic_cast<wxPreviewControlBar*>(child)) print = bar->GetPrintPreview();
+    ASSERT_NE(print, nullptr);
+    EXPECT_EQ(print->GetMaxPage(), pages("s-trendom.pdf"));
+    EXPECT_TRUE(preview->Close());
+    gui::PumpEvents();
+
+    // A record the archive knows no site for: no question.
+    SelectOnly(1);
+    wxTEST_DIALOG(Menu(ID_FIELD_REPORT), ExpectFile(Path("drugi")));
+    EXPECT_EQ(text("drugi.pdf").find("Trend minimalnog"), std::string::npos);
+    EXPECT_TRUE(gui::UnexpectedDialogs().empty());
+    EXPECT_TRUE(gui::LoggedErrors().empty());
 }
 
 // Run by hand to look at the view: PMX_SCREENSHOT=file.png with

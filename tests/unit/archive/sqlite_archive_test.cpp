@@ -183,15 +183,16 @@ TEST_F(Archive, TheTrendTakesEachNightOnceAndFollowsTheSiteOptions) {
     const std::int64_t from = trend[1].day;
     ASSERT_EQ(SiteTrend(*store, "Zona", 2, from, std::nullopt, trend), "");
     ASSERT_EQ(trend.size(), 3u);
-    EXPECT_NEAR(trend[0].mnf, 4 * 0.06, 1e-9);
+    // Converted figures are held at the samples' (float) precision.
+    EXPECT_EQ(trend[0].mnf, static_cast<double>(static_cast<float>(4 * 0.06)));
     // The daily leakage in the unit's volume: m³ for m³/h, US gallons for GPM.
     std::vector<TrendNight> inLitres, inGallons;
     ASSERT_EQ(SiteTrend(*store, "Zona", 0, from, std::nullopt, inLitres), "");
     ASSERT_EQ(SiteTrend(*store, "Zona", 3, from, std::nullopt, inGallons), "");
     ASSERT_TRUE(inLitres[0].dailyLeakage && trend[0].dailyLeakage && inGallons[0].dailyLeakage);
     EXPECT_GT(*inLitres[0].dailyLeakage, 4 * 60 * 20);
-    EXPECT_NEAR(*trend[0].dailyLeakage, *inLitres[0].dailyLeakage / 1000, 1e-9);
-    EXPECT_NEAR(*inGallons[0].dailyLeakage, *inLitres[0].dailyLeakage / kLitresPerUsGallon, 1e-9);
+    EXPECT_FLOAT_EQ(*trend[0].dailyLeakage, *inLitres[0].dailyLeakage / 1000);
+    EXPECT_FLOAT_EQ(*inGallons[0].dailyLeakage, *inLitres[0].dailyLeakage / kLitresPerUsGallon);
 
     // A night window that misses the low hour: every night recomputed.
     SiteOptions options;
@@ -346,7 +347,7 @@ TEST_F(Archive, AVersionOneArchiveIsUpgradedInPlaceAndItsNightsRecomputed) {
     Sql(dir / "v1.sqlite", "ALTER TABLE sites DROP COLUMN use_per_property; UPDATE nights SET ndf = NULL, "
                            "daily_leakage = NULL, leakage_share = NULL, leakage_per_connection = NULL, "
                            "leakage_per_km = NULL, net = mnf; UPDATE sites SET n1 = 3, main_km = 0; "
-                           "PRAGMA user_version = 1");
+                           "DROP INDEX nights_trend; PRAGMA user_version = 1");
     options.mainKm.reset();
     // An upgrade that fails half-way leaves the file as it was.
     fs::copy_file(dir / "v1.sqlite", dir / "failing.sqlite");
@@ -362,7 +363,8 @@ TEST_F(Archive, AVersionOneArchiveIsUpgradedInPlaceAndItsNightsRecomputed) {
 
     auto store = Open("v1.sqlite", false);
     ASSERT_TRUE(store) << problem;
-    EXPECT_EQ(SqlInt(dir / "v1.sqlite", "PRAGMA user_version"), 2);
+    EXPECT_EQ(SqlInt(dir / "v1.sqlite", "PRAGMA user_version"), 3);
+    EXPECT_EQ(SqlInt(dir / "v1.sqlite", "SELECT COUNT(*) FROM sqlite_master WHERE name = 'nights_trend'"), 1);
     std::optional<ArchiveSite> site;
     ASSERT_EQ(store->FindSite("Zona", site), "");
     ASSERT_TRUE(site);

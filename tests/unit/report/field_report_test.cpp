@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <numeric>
 #include <string>
 
 #include "records/storage.h"
 #include "report/field_report.h"
+#include "report/report_trend.h"
 #include "settings/version.h"
 
 namespace {
@@ -237,6 +242,47 @@ TEST(FieldReport, LongTablesGoOnMorePagesWithNoRowAlone) {
             EXPECT_EQ(next[t], c.rows[t]);
         }
     }
+}
+
+// The site the window offers a record's trend page for: the one its samples
+// are archived under, else the one last used with its meter; nothing from an
+// archive that is missing or not ours, and nothing made or changed there.
+TEST(ReportTrend, TheSiteOfARecordFromTheArchive) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::path(::testing::TempDir()) / ("pmx-report-trend-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const std::string path = (dir / "a.sqlite").string();
+    const Storage kept = TwoDays();
+    EXPECT_FALSE(ReportSiteOfRecord(path, kept));
+    EXPECT_FALSE(fs::exists(path));
+    std::ofstream(dir / "tudje.sqlite") << "x";
+    EXPECT_FALSE(ReportSiteOfRecord((dir / "tudje.sqlite").string(), kept));
+    EXPECT_EQ(fs::file_size(dir / "tudje.sqlite"), 1u);
+
+    ASSERT_TRUE(ArchiveSavedDownload(path, {kept}, "Vrt", "d").archived);
+    Storage later("9/03/2010 22:00:00", 60000, 1, 0, 0, 1);
+    later.SetSerialNumber(4711);
+    later.AddSample(0, 1, 1, 1);
+    ASSERT_TRUE(ArchiveSavedDownload(path, {later}, "Park", "d").archived);
+    Storage unknown = later;
+    unknown.AddSample(60, 1, 1, 2);
+    Storage otherMeter = unknown;
+    otherMeter.SetSerialNumber(0);
+    EXPECT_EQ(ReportSiteOfRecord(path, kept), "Vrt");
+    EXPECT_EQ(ReportSiteOfRecord(path, unknown), "Park");
+    EXPECT_FALSE(ReportSiteOfRecord(path, otherMeter));
+
+    // The page says what it shows.
+    ReportTrend trend;
+    std::string problem;
+    ASSERT_TRUE(LoadReportTrend(path, "Vrt", 0, trend, problem)) << problem;
+    EXPECT_EQ(trend.title, "Trend minimalnog noćnog protoka: Vrt");
+    EXPECT_EQ(trend.facts,
+              "Prikazano noći: 2, označenih noći: 0, zadnji MNF 2,000 L/min (noć od 7.3.2010.).");
+    EXPECT_FALSE(LoadReportTrend(path, "Nema", 0, trend, problem));
+    EXPECT_EQ(problem, "Mjesta \"Nema\" nema u arhivi.");
+    fs::remove_all(dir);
 }
 
 } // namespace
