@@ -17,7 +17,8 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # where PMX_WINDOWS_DEPS is not known, as for compiler checks: leave the
 # environment as it is there.)
 if(PMX_WINDOWS_DEPS)
-  set(PMX_PKG_DIRS "")
+  # MinGW's own zlib (Debian's libz-mingw-w64-dev), which libpng requires.
+  set(PMX_PKG_DIRS /usr/${PMX_MINGW}/lib/pkgconfig)
   foreach(prefix ${PMX_WINDOWS_DEPS})
     list(APPEND PMX_PKG_DIRS ${prefix}/lib/pkgconfig)
   endforeach()
