@@ -17,13 +17,15 @@ namespace {
 // or in the build folder (share\pmxflow\fonts beside the programs).
 void TakeShippedFonts() {
     const wxFileName program(wxStandardPaths::Get().GetExecutablePath());
-    for (const wxString& relative : {wxString("..\\share\\pmxflow\\fonts"), wxString("share\\pmxflow\\fonts")}) {
+    for (const wxString& relative :
+         {wxString("..\\share\\pmxflow\\fonts"), wxString("share\\pmxflow\\fonts")}) {
         wxFileName folder = wxFileName::DirName(program.GetPath() + "\\" + relative);
         folder.Normalize(wxPATH_NORM_DOTS | wxPATH_NORM_ABSOLUTE);
         int taken = 0;
         for (const wchar_t* file : {L"DejaVuSans.ttf", L"DejaVuSans-Bold.ttf"}) {
             const wxString path = folder.GetPath(wxPATH_GET_SEPARATOR) + file;
-            if (wxFileName::FileExists(path) && AddFontResourceExW(path.wc_str(), FR_PRIVATE, nullptr) > 0) ++taken;
+            if (wxFileName::FileExists(path) && AddFontResourceExW(path.wc_str(), FR_PRIVATE, nullptr) > 0)
+                ++taken;
         }
         if (taken > 0) return;
     }
