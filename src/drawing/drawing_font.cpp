@@ -1,5 +1,8 @@
 #include "drawing/drawing_font.h"
 
+#include <cmath>
+#include <cstdlib>
+
 #ifdef _WIN32
 #include <windows.h>
 
@@ -10,6 +13,11 @@
 #endif
 
 namespace {
+
+// DejaVu Sans: ascender 1901 and descender 483 in 2048 units to the em.
+constexpr double kLineSpacing = (1901.0 + 483.0) / 2048.0;
+// How far hinting and rounding move a line's measured height.
+constexpr int kHintingSlack = 2;
 
 #ifdef _WIN32
 // The shipped font files, for this process only (nothing is installed into
@@ -43,4 +51,14 @@ wxFont DrawingFont(int points, bool bold) {
     info.Family(wxFONTFAMILY_SWISS).FaceName(kDrawingFontFace);
     if (bold) info.Bold();
     return wxFont(info);
+}
+
+int DrawingLineHeight(int points, int measured) {
+    const int own = static_cast<int>(std::ceil(points * 96.0 / 72.0 * kLineSpacing));
+    return std::abs(measured - own) <= kHintingSlack ? own : measured;
+}
+
+int DrawingLineHeight(wxDC& dc, int points, bool bold) {
+    dc.SetFont(DrawingFont(points, bold));
+    return DrawingLineHeight(points, dc.GetTextExtent("Ag").y);
 }

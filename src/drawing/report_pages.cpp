@@ -73,17 +73,16 @@ ReportPages::~ReportPages() = default;
 int ReportPages::DrawFirstPageTop(wxDC& dc, const wxRect& area, bool draw) {
     int y = area.y;
     dc.SetTextForeground(*wxBLACK);
-    dc.SetFont(ReportFont(16, true));
-    const wxSize title = dc.GetTextExtent(Text(m_report.title));
+    const int titleHeight = DrawingLineHeight(dc, 16, true);
     if (draw) dc.DrawText(Text(m_report.title), area.x, y);
-    y += title.y + title.y / 3;
+    y += titleHeight + titleHeight / 3;
 
     // The facts in two columns: labels, then values.
     dc.SetFont(ReportFont(10, true));
     int labelWidth = 0;
     for (const auto& [label, value] : m_report.facts)
         labelWidth = std::max(labelWidth, dc.GetTextExtent(Text(label) + ":").x);
-    const int factLine = dc.GetTextExtent("Ag").y * 5 / 4;
+    const int factLine = DrawingLineHeight(dc, 10, true) * 5 / 4;
     for (const auto& [label, value] : m_report.facts) {
         if (draw) {
             dc.SetFont(ReportFont(10, true));
@@ -103,10 +102,8 @@ int ReportPages::DrawFirstPageTop(wxDC& dc, const wxRect& area, bool draw) {
 
 void ReportPages::Layout(wxDC& dc, const wxRect& area) {
     // A font that measures nothing must not leave a line of no height.
-    dc.SetFont(ReportFont(9));
-    m_line = std::max(4, dc.GetTextExtent("Ag").y * 3 / 2);
-    dc.SetFont(ReportFont(8));
-    m_footer = std::max(4, dc.GetTextExtent("Ag").y * 2);
+    m_line = std::max(4, DrawingLineHeight(dc, 9) * 3 / 2);
+    m_footer = std::max(4, DrawingLineHeight(dc, 8) * 2);
     const int bottom = area.GetBottom() + 1 - m_footer;
     const int firstTop = DrawFirstPageTop(dc, area, false);
     // A long event list runs in as many columns side by side as the width holds.
@@ -125,10 +122,9 @@ void ReportPages::Layout(wxDC& dc, const wxRect& area) {
 void ReportPages::DrawSlice(wxDC& dc, const TableSlice& slice, const wxRect& area, int& y) {
     const ReportTable& table = m_report.tables[slice.table];
     dc.SetTextForeground(*wxBLACK);
-    dc.SetFont(ReportFont(11, true));
     const wxString title =
         Text(table.title) + (slice.continued ? wxString(" ") + Text(report_texts::kContinued) : "");
-    const int titleHeight = dc.GetTextExtent(title).y;
+    const int titleHeight = DrawingLineHeight(dc, 11, true);
     dc.DrawText(title, area.x, y + kTitleLines * m_line - titleHeight - m_line / 4);
     y += kTitleLines * m_line;
     if (!slice.continued && !table.caption.empty()) {
@@ -191,13 +187,12 @@ void ReportPages::DrawTrendPage(wxDC& dc, const wxRect& area) {
     const ReportTrend& trend = *m_report.trend;
     int y = area.y;
     dc.SetTextForeground(*wxBLACK);
-    dc.SetFont(ReportFont(16, true));
-    const wxSize title = dc.GetTextExtent(Text(trend.title));
+    const int titleHeight = DrawingLineHeight(dc, 16, true);
     dc.DrawText(Text(trend.title), area.x, y);
-    y += title.y + title.y / 3;
-    dc.SetFont(ReportFont(10));
+    y += titleHeight + titleHeight / 3;
+    const int factsHeight = DrawingLineHeight(dc, 10);
     dc.DrawText(Text(trend.facts), area.x, y);
-    y += dc.GetTextExtent("Ag").y * 2;
+    y += factsHeight * 2;
     mpWindow& chart = m_trendChart->Chart();
     const ChartPlacement placement = PlaceChartInArea(area.x, y, area.width, area.height * kTrendChartShare,
                                                       chart.GetScrX(), chart.GetScrY());

@@ -13,6 +13,7 @@
 
 #include "chartkit/mp_window.h"
 #include "composition_fixture.h"
+#include "drawing/drawing_font.h"
 #include "picture_compare.h"
 #include "records/workspace_file.h"
 #include "settings/version.h"
@@ -345,6 +346,29 @@ TEST_F(ReportTest, TheWindowSavesTheReportAndShowsItInThePrintPreview) {
     EXPECT_TRUE(preview->Close());
     gui::PumpEvents();
     EXPECT_TRUE(gui::UnexpectedDialogs().empty());
+}
+
+// The report's lines are the font's own height wherever the text measure
+// rounds within a pixel or two of it (so that Windows lays a page out as
+// Linux does); a DC of another scale keeps its own measure.
+TEST(DrawingLineHeight, TheFontsOwnHeightUnlessTheScaleDiffers) {
+    wxBitmap bitmap(10, 10);
+    wxMemoryDC dc(bitmap);
+    const struct {
+        int points;
+        bool bold;
+        int height;
+    } cases[] = {{8, false, 13}, {9, false, 14}, {10, true, 16}, {11, true, 18}, {16, true, 25}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(DrawingLineHeight(dc, c.points, c.bold), c.height) << c.points;
+        EXPECT_EQ(dc.GetFont().GetPointSize(), c.points) << "the font is left set";
+    }
+    // 9 points is 14 pixels: a measure a pixel or two off is the rounding;
+    // one of 21 is a DC of 144 pixels an inch, and a font that measures
+    // nothing measures nothing.
+    const std::pair<int, int> measures[] = {{13, 14}, {16, 14}, {12, 14}, {17, 17}, {21, 21}, {0, 0}};
+    for (const auto& [measured, height] : measures)
+        EXPECT_EQ(DrawingLineHeight(9, measured), height) << measured;
 }
 
 } // namespace
