@@ -20,9 +20,8 @@ int RunTrendPicture(const std::vector<std::string>& args);
 
 const CliCommand kTrendPicture{
     "trend-picture",
-    "SITE OUT.png|.bmp|.svg|.pdf [--archive FILE] [--from YYYY-MM-DD] [--to YYYY-MM-DD] [--flow-unit "
-    "0|1|2|3] "
-    "[--size WxH]",
+    "SITE OUT.png|.bmp|.svg|.pdf [--archive FILE] [--from YYYY-MM-DD] [--to YYYY-MM-DD] "
+    "[--flow-unit 0|1|2|3] [--size WxH]",
     "the trend chart of a site of the archive as the archive view shows it (minimum and net night "
     "flow per night, the rolling median's band, flagged nights marked; default 900x450), the nights "
     "from..to only as archive trend gives them",

@@ -35,8 +35,6 @@ wxString ClockText(int fromMinute, double seconds) {
     return wxString::Format("%02ld:%02ld", minute / 60, minute % 60);
 }
 
-wxFont PictureFont(int points, bool bold = false) { return DrawingFont(points, bold); }
-
 } // namespace
 
 wxColour NightColour(std::size_t k) {
@@ -90,11 +88,11 @@ void DrawNightsPicture(wxDC& dc, const wxSize& size, const NightCurves& curves) 
     const wxString title = curves.title.empty()
                                ? Formatted(nights_texts::kTitleWindowOnly, window)
                                : wxString::Format(Text(nights_texts::kTitle), Text(curves.title), window);
-    dc.SetFont(PictureFont(11, true));
+    dc.SetFont(DrawingFont(11, true));
     dc.DrawText(title, kLeft, 10);
 
     // Grid and axes.
-    dc.SetFont(PictureFont(9));
+    dc.SetFont(DrawingFont(9));
     const wxPen grid(wxColour(220, 220, 220), 1);
     const double yStep = NiceStep(layout.yMax / 5);
     for (double y = 0; y <= layout.yMax + yStep / 2; y += yStep) {

@@ -25,8 +25,6 @@ constexpr double kTrendChartShare = 0.6;
 
 wxString Text(const std::string& utf8) { return wxString::FromUTF8(utf8.c_str()); }
 
-wxFont ReportFont(int points, bool bold = false) { return DrawingFont(points, bold); }
-
 // Room between the columns of an event list that runs side by side.
 constexpr int kAcrossGap = 28;
 // An event list runs in at most this many columns, and only when it is longer.
@@ -38,10 +36,10 @@ constexpr std::size_t kRowsBeforeAcross = 12;
 std::vector<int> ColumnWidths(wxDC& dc, const ReportTable& table, int width) {
     std::vector<int> widths(table.columns.size(), 0);
     const int padding = 16;
-    dc.SetFont(ReportFont(9, true));
+    dc.SetFont(DrawingFont(9, true));
     for (std::size_t c = 0; c < table.columns.size(); ++c)
         widths[c] = dc.GetTextExtent(Text(table.columns[c])).x + padding;
-    dc.SetFont(ReportFont(9));
+    dc.SetFont(DrawingFont(9));
     for (const auto& row : table.rows)
         for (std::size_t c = 0; c < row.size() && c < widths.size(); ++c)
             widths[c] = std::max(widths[c], dc.GetTextExtent(Text(row[c])).x + padding);
@@ -78,16 +76,16 @@ int ReportPages::DrawFirstPageTop(wxDC& dc, const wxRect& area, bool draw) {
     y += titleHeight + titleHeight / 3;
 
     // The facts in two columns: labels, then values.
-    dc.SetFont(ReportFont(10, true));
+    dc.SetFont(DrawingFont(10, true));
     int labelWidth = 0;
     for (const auto& [label, value] : m_report.facts)
         labelWidth = std::max(labelWidth, dc.GetTextExtent(Text(label) + ":").x);
     const int factLine = DrawingLineHeight(dc, 10, true) * 5 / 4;
     for (const auto& [label, value] : m_report.facts) {
         if (draw) {
-            dc.SetFont(ReportFont(10, true));
+            dc.SetFont(DrawingFont(10, true));
             dc.DrawText(Text(label) + ":", area.x, y);
-            dc.SetFont(ReportFont(10));
+            dc.SetFont(DrawingFont(10));
             dc.DrawText(Text(value), area.x + labelWidth + 12, y);
         }
         y += factLine;
@@ -128,12 +126,12 @@ void ReportPages::DrawSlice(wxDC& dc, const TableSlice& slice, const wxRect& are
     dc.DrawText(title, area.x, y + kTitleLines * m_line - titleHeight - m_line / 4);
     y += kTitleLines * m_line;
     if (!slice.continued && !table.caption.empty()) {
-        dc.SetFont(ReportFont(9));
+        dc.SetFont(DrawingFont(9));
         dc.DrawText(Text(table.caption), area.x, y);
         y += m_line;
     }
     if (slice.note) {
-        dc.SetFont(ReportFont(9));
+        dc.SetFont(DrawingFont(9));
         dc.DrawText(Text(table.note), area.x, y);
         y += m_line;
         y += m_line; // the gap after a table
@@ -145,7 +143,7 @@ void ReportPages::DrawSlice(wxDC& dc, const TableSlice& slice, const wxRect& are
     int tableWidth = 0;
     for (int w : widths) tableWidth += w;
     // Rows run down each block of columns, then on in the next one.
-    dc.SetFont(ReportFont(9, true));
+    dc.SetFont(DrawingFont(9, true));
     dc.SetPen(wxPen(*wxBLACK, 1));
     const int lines = RowLines(slice.rowCount, across);
     for (int b = 0; b < across && static_cast<std::size_t>(lines * b) < slice.rowCount; ++b) {
@@ -158,7 +156,7 @@ void ReportPages::DrawSlice(wxDC& dc, const TableSlice& slice, const wxRect& are
         dc.DrawLine(left, y + m_line - m_line / 6, left + tableWidth, y + m_line - m_line / 6);
     }
     y += m_line;
-    dc.SetFont(ReportFont(9));
+    dc.SetFont(DrawingFont(9));
     for (std::size_t k = 0; k < slice.rowCount; ++k) {
         const int b = static_cast<int>(k) / lines, line = static_cast<int>(k) % lines;
         int x = area.x + b * (blockWidth + kAcrossGap);
@@ -176,7 +174,7 @@ void ReportPages::DrawFooter(wxDC& dc, int page, const wxRect& area) {
     const int y = area.GetBottom() + 1 - m_footer / 2;
     dc.SetPen(wxPen(*wxBLACK, 1));
     dc.DrawLine(area.x, y - m_footer / 4, area.GetRight() + 1, y - m_footer / 4);
-    dc.SetFont(ReportFont(8));
+    dc.SetFont(DrawingFont(8));
     dc.SetTextForeground(*wxBLACK);
     dc.DrawText(Text(m_report.footer), area.x, y);
     const wxString number = wxString::Format(wxString::FromUTF8(report_texts::kPage), page, PageCount());
